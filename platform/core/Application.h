@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace owie {
+
+// Process-level requests: quitting, and opening a link with the platform.
+class Application {
+public:
+    static void Quit() { quitRequested_ = true; }
+    static bool QuitRequested() { return quitRequested_; }
+    static void ResetQuit() { quitRequested_ = false; }
+
+    // Opens a link with the platform's opener. Only https, http, market and mailto links pass;
+    // the link is handed over as one argument of a spawned process, never through a shell.
+    static bool OpenURL(std::string_view url);
+    static bool IsAllowedUrl(std::string_view url);
+
+    using UrlOpener = std::function<bool(const std::string& url)>;
+    // Headless runs and tests replace the opener; the default spawns xdg-open.
+    static void SetUrlOpener(UrlOpener opener);
+    static bool SpawnOpener(const std::string& url);
+
+private:
+    static inline bool quitRequested_ = false;
+};
+
+}  // namespace owie

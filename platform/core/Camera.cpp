@@ -1,0 +1,42 @@
+#include "platform/core/Camera.h"
+
+#include "platform/core/Screen.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+
+namespace owie {
+
+Camera* Camera::Main() {
+    static Ref<Camera> cached;
+    Camera* c = cached.Get();
+    if (c && c->IsActiveAndEnabled()) return c;
+    if (!World::HasCurrent()) return nullptr;
+    c = World::Current().FindObjectOfType<Camera>();
+    cached = c;
+    return c;
+}
+
+float Camera::Aspect() const {
+    return Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height())
+                                : 1.0f;
+}
+
+float Camera::PixelsPerUnit() const {
+    return static_cast<float>(Screen::Height()) / (2 * orthographicSize);
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    Vec3 eye = Object().Position();
+    float ppu = PixelsPerUnit();
+    return {(world.x - eye.x) * ppu + static_cast<float>(Screen::Width()) / 2,
+            (world.y - eye.y) * ppu + static_cast<float>(Screen::Height()) / 2, world.z - eye.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    Vec3 eye = Object().Position();
+    float ppu = PixelsPerUnit();
+    return {(screen.x - static_cast<float>(Screen::Width()) / 2) / ppu + eye.x,
+            (screen.y - static_cast<float>(Screen::Height()) / 2) / ppu + eye.y, screen.z + eye.z};
+}
+
+}  // namespace owie

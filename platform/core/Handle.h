@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+namespace owie {
+
+class Component;
+class SceneObject;
+
+// Generation-checked identity of a scene object or component: a handle held across frames finds
+// "gone" once its target is destroyed, never a dangling pointer.
+struct ObjectId {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0 never names a live entry
+    friend bool operator==(ObjectId a, ObjectId b) {
+        return a.index == b.index && a.generation == b.generation;
+    }
+};
+
+class HandleTable {
+public:
+    static ObjectId Register(void* target);
+    static void Release(ObjectId id);
+    static void* Lookup(ObjectId id) {
+        auto& e = Entries();
+        if (id.index >= e.size()) return nullptr;
+        const Entry& entry = e[id.index];
+        return entry.generation == id.generation ? entry.target : nullptr;
+    }
+
+private:
+    struct Entry {
+        void* target = nullptr;
+        uint32_t generation = 1;
+    };
+    static std::vector<Entry>& Entries();
+    static std::vector<uint32_t>& FreeList();
+};
+
+// A checked reference: converts to false and yields nullptr once the target is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : id_(target ? target->Id() : ObjectId{}) {}
+    template <class U>
+    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+
+    T* Get() const {
+        // The table stores the base pointer; cast through it so derived offsets stay right.
+        using Base = std::conditional_t<std::is_base_of_v<Component, T>, Component, SceneObject>;
+        return static_cast<T*>(static_cast<Base*>(HandleTable::Lookup(id_)));
+    }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    ObjectId Id() const { return id_; }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+
+private:
+    ObjectId id_;
+};
+
+}  // namespace owie

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace owie {
+
+// The frame clock. The world sets it; everyone reads it. Inside physics-step callbacks the
+// delta reads as the step time.
+class Time {
+public:
+    static float DeltaTime() { return delta_; }
+    static float FixedDeltaTime() { return kFixedDelta; }
+    static double GameTime() { return gameTime_; }
+    static uint64_t FrameCount() { return frame_; }
+
+    static constexpr float kFixedDelta = 0.02f;
+
+private:
+    friend class World;
+    static inline float delta_ = 0;
+    static inline double gameTime_ = 0;
+    static inline uint64_t frame_ = 0;
+};
+
+}  // namespace owie

@@ -1,0 +1,249 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace owie {
+
+World::World() {
+    current_ = this;
+    Time::delta_ = 0;
+    Time::gameTime_ = 0;
+    Time::frame_ = 0;
+}
+
+World::~World() {
+    // Routines first: their frames may hold references into objects.
+    routines_.Clear();
+    roots_.clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+    std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name)));
+    SceneObject* raw = object.get();
+    Adopt(std::move(object), parent);
+    raw->UpdateActiveInHierarchy(parent ? parent->ActiveInHierarchy() : true);
+    return raw;
+}
+
+std::unique_ptr<SceneObject> World::Detach(SceneObject* object) {
+    auto& list = object->parent_ ? object->parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == object; });
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    list.erase(it);
+    object->parent_ = nullptr;
+    return owned;
+}
+
+void World::Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent, int index) {
+    object->parent_ = parent;
+    if (parent) object->persistent_ = false;
+    auto& list = parent ? parent->children_ : roots_;
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        list.push_back(std::move(object));
+    } else {
+        list.insert(list.begin() + index, std::move(object));
+    }
+}
+
+void World::Destroy(SceneObject* object) {
+    if (!object || object->pendingDestroy_) return;
+    object->pendingDestroy_ = true;
+    destroyQueue_.emplace_back(object);
+}
+
+void World::DestroyImmediate(SceneObject* object) {
+    if (object) DestroyNow(object);
+}
+
+void World::DestroyNow(SceneObject* object) {
+    Ref<SceneObject> ref(object);
+    object->pendingDestroy_ = true;
+    // Disable the subtree first (OnDisable, routines end), then tell every created component.
+    object->UpdateActiveInHierarchy(false);
+    std::vector<Ref<Component>> created;
+    std::function<void(SceneObject*)> collect = [&](SceneObject* o) {
+        for (auto& c : o->components_) {
+            c->StopAllRoutines();
+            if (c->created_) created.emplace_back(c.get());
+        }
+        for (auto& child : o->children_) collect(child.get());
+    };
+    collect(object);
+    for (auto& c : created) {
+        if (Component* comp = c.Get()) comp->OnDestroy();
+    }
+    if (SceneObject* still = ref.Get()) Detach(still);
+}
+
+void World::FlushDestroyed() {
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& ref : queue) {
+            if (SceneObject* o = ref.Get()) DestroyNow(o);
+        }
+    }
+}
+
+void World::MarkPersistent(SceneObject* object) {
+    if (object) object->Root()->persistent_ = true;
+}
+
+bool World::IsPersistent(const SceneObject* object) const {
+    const SceneObject* r = object;
+    while (r->parent_) r = r->parent_;
+    return r->persistent_;
+}
+
+void World::DestroySceneObjects() {
+    std::vector<Ref<SceneObject>> doomed;
+    for (auto& root : roots_) {
+        if (!root->persistent_) doomed.emplace_back(root.get());
+    }
+    for (auto& ref : doomed) {
+        if (SceneObject* o = ref.Get()) DestroyNow(o);
+    }
+    FlushDestroyed();
+}
+
+SceneObject* World::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        std::string_view path = nameOrPath;
+        if (path.front() == '/') path.remove_prefix(1);
+        size_t slash = path.find('/');
+        std::string_view rootName = path.substr(0, slash);
+        std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+        for (const auto& root : roots_) {
+            if (root->name_ != rootName || !root->activeInHierarchy_) continue;
+            SceneObject* found = root->Find(rest);
+            if (found && found->activeInHierarchy_ && !found->pendingDestroy_) return found;
+        }
+        return nullptr;
+    }
+    std::function<SceneObject*(SceneObject*)> search = [&](SceneObject* o) -> SceneObject* {
+        if (!o->activeInHierarchy_) return nullptr;
+        if (o->name_ == nameOrPath && !o->pendingDestroy_) return o;
+        for (auto& c : o->children_) {
+            if (SceneObject* f = search(c.get())) return f;
+        }
+        return nullptr;
+    };
+    for (const auto& root : roots_) {
+        if (SceneObject* f = search(root.get())) return f;
+    }
+    return nullptr;
+}
+
+int World::AddSystem(FramePhase phase, System system) {
+    int id = nextSystemId_++;
+    systems_.push_back({id, phase, std::move(system)});
+    return id;
+}
+
+void World::RemoveSystem(int id) {
+    std::erase_if(systems_, [id](const SystemEntry& e) { return e.id == id; });
+}
+
+void World::RunSystems(FramePhase phase) {
+    // A system may add or remove systems; walk by index over a stable count.
+    size_t n = systems_.size();
+    for (size_t i = 0; i < n && i < systems_.size(); ++i) {
+        if (systems_[i].phase == phase) systems_[i].fn();
+    }
+}
+
+void World::CollectComponents(std::vector<Ref<Component>>& out) const {
+    std::function<void(const SceneObject*)> walk = [&](const SceneObject* o) {
+        if (!o->activeInHierarchy_) return;
+        for (const auto& c : o->components_) {
+            if (c->enabled_) out.emplace_back(c.get());
+        }
+        for (const auto& child : o->children_) walk(child.get());
+    };
+    for (const auto& root : roots_) walk(root.get());
+}
+
+void World::RunFrameCallbacks() {
+    frameScratch_.clear();
+    CollectComponents(frameScratch_);
+    for (auto& ref : frameScratch_) {
+        Component* c = ref.Get();
+        if (c && !c->started_ && c->IsActiveAndEnabled()) {
+            c->started_ = true;
+            c->OnFirstFrame();
+        }
+    }
+    for (auto& ref : frameScratch_) {
+        Component* c = ref.Get();
+        if (c && c->wantsFrame_ && c->started_ && c->IsActiveAndEnabled()) c->OnFrame();
+    }
+}
+
+void World::Step(double frameTime) {
+    Time::frame_ += 1;
+    Time::gameTime_ += frameTime;
+    Time::delta_ = static_cast<float>(frameTime);
+
+    RunSystems(FramePhase::Input);
+    FlushDestroyed();
+
+    physicsAccumulator_ += frameTime;
+    int steps = 0;
+    while (physicsAccumulator_ + 1e-9 >= Time::kFixedDelta && steps < kMaxPhysicsSteps) {
+        physicsAccumulator_ -= Time::kFixedDelta;
+        ++steps;
+        Time::delta_ = Time::kFixedDelta;
+        RunSystems(FramePhase::PhysicsStep);
+        Time::delta_ = static_cast<float>(frameTime);
+        FlushDestroyed();
+    }
+    // Falling behind by more than the step cap: drop the backlog rather than spiral.
+    if (steps == kMaxPhysicsSteps && physicsAccumulator_ >= Time::kFixedDelta) physicsAccumulator_ = 0;
+
+    RunSystems(FramePhase::Pointer);
+    FlushDestroyed();
+    RunFrameCallbacks();
+    FlushDestroyed();
+    routines_.ResumeDue(Time::gameTime_, Time::frame_);
+    routines_.ResumeNextFrame();
+    FlushDestroyed();
+    RunSystems(FramePhase::Advance);
+    FlushDestroyed();
+    RunSystems(FramePhase::Render);
+    routines_.ResumeEndOfFrame();
+    FlushDestroyed();
+    RunSystems(FramePhase::AfterFrame);
+    FlushDestroyed();
+}
+
+void World::ForEachComponentOnActive(const std::function<void(Component&)>& fn) {
+    std::vector<Ref<Component>> all;
+    std::function<void(const SceneObject*)> walk = [&](const SceneObject* o) {
+        if (!o->activeInHierarchy_) return;
+        for (const auto& c : o->components_) all.emplace_back(c.get());
+        for (const auto& child : o->children_) walk(child.get());
+    };
+    for (const auto& root : roots_) walk(root.get());
+    for (auto& ref : all) {
+        if (Component* c = ref.Get(); c && c->created_) fn(*c);
+    }
+    FlushDestroyed();
+}
+
+void World::NotifyPause(bool paused) {
+    ForEachComponentOnActive([paused](Component& c) { c.OnPause(paused); });
+}
+
+void World::NotifyQuit() {
+    ForEachComponentOnActive([](Component& c) { c.OnQuit(); });
+}
+
+void World::NotifySceneLoaded(const SceneInfo& scene) {
+    ForEachComponentOnActive([&scene](Component& c) { c.OnSceneLoaded(scene); });
+}
+
+}  // namespace owie

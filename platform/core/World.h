@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneObject.h"
+
+namespace owie {
+
+// The services hook into the frame at these points, in this order (see World::Step).
+enum class FramePhase { Input, PhysicsStep, Pointer, Advance, Render, AfterFrame, Count };
+
+// Owns the loaded objects and runs the frame loop. One world is current at a time; game code
+// reaches it through World::Current().
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current() { return *current_; }
+    static bool HasCurrent() { return current_ != nullptr; }
+
+    // A new object under `parent` (a root when null). It becomes live at once: components added
+    // to an active object get OnCreate and OnEnable straight away.
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Destruction is deferred to the next safe point of the frame.
+    void Destroy(SceneObject* object);
+    void DestroyImmediate(SceneObject* object);
+    // Moves the object's root out of the scene so that scene loads leave it alone.
+    void MarkPersistent(SceneObject* object);
+    bool IsPersistent(const SceneObject* object) const;
+    // Destroys every root that is not persistent, now.
+    void DestroySceneObjects();
+
+    // The first active object with this name, or at this slash path from a root.
+    SceneObject* Find(std::string_view nameOrPath) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (const auto& root : roots_) {
+            if (auto* t = root->GetComponentInChildren<T>(false)) return t;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+    size_t ObjectCount() const { return objectCount_; }
+
+    RoutineScheduler& Routines() { return routines_; }
+
+    using System = std::function<void()>;
+    int AddSystem(FramePhase phase, System system);
+    void RemoveSystem(int id);
+
+    // One frame of `frameTime` seconds.
+    void Step(double frameTime);
+    void NotifyPause(bool paused);
+    void NotifyQuit();
+    void NotifySceneLoaded(const SceneInfo& scene);
+    void FlushDestroyed();
+
+    static constexpr int kMaxPhysicsSteps = 5;
+
+private:
+    friend class SceneObject;
+    void RunSystems(FramePhase phase);
+    void RunFrameCallbacks();
+    void DestroyNow(SceneObject* object);
+    void CollectComponents(std::vector<Ref<Component>>& out) const;
+    std::unique_ptr<SceneObject> Detach(SceneObject* object);
+    void Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent, int index = -1);
+    void ForEachComponentOnActive(const std::function<void(Component&)>& fn);
+
+    static inline World* current_ = nullptr;
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    RoutineScheduler routines_;
+    struct SystemEntry {
+        int id;
+        FramePhase phase;
+        System fn;
+    };
+    std::vector<SystemEntry> systems_;
+    int nextSystemId_ = 1;
+    double physicsAccumulator_ = 0;
+    size_t objectCount_ = 0;
+    std::vector<Ref<Component>> frameScratch_;
+};
+
+}  // namespace owie

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+
+namespace owie {
+namespace {
+
+std::vector<std::string> events;
+
+class Recorder : public Component {
+public:
+    std::string tag;
+    explicit Recorder(std::string t = "r") : tag(std::move(t)) {}
+    void OnCreate() override { events.push_back(tag + ".create"); }
+    void OnEnable() override { events.push_back(tag + ".enable"); }
+    void OnDisable() override { events.push_back(tag + ".disable"); }
+    void OnFirstFrame() override { events.push_back(tag + ".first"); }
+    void OnFrame() override { events.push_back(tag + ".frame"); }
+    void OnDestroy() override { events.push_back(tag + ".destroy"); }
+};
+
+class Quiet : public Component {};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { events.clear(); }
+    World world;
+};
+
+TEST_F(LifecycleTest, CallbacksRunInOrderOnActiveObject) {
+    SceneObject* o = world.CreateObject("A");
+    o->AddComponent<Recorder>("a");
+    world.Step(1.0 / 60);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.create", "a.enable", "a.first", "a.frame",
+                                                 "a.frame"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectGetsCreateOnFirstActivationOnly) {
+    SceneObject* o = world.CreateObject("A");
+    o->SetActive(false);
+    o->AddComponent<Recorder>("a");
+    world.Step(1.0 / 60);
+    EXPECT_TRUE(events.empty());
+    o->SetActive(true);
+    o->SetActive(false);
+    o->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.create", "a.enable", "a.disable", "a.enable"}));
+}
+
+TEST_F(LifecycleTest, ChildFollowsParentActivity) {
+    SceneObject* parent = world.CreateObject("P");
+    SceneObject* child = world.CreateObject("C", parent);
+    child->AddComponent<Recorder>("c");
+    parent->SetActive(false);
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    world.Step(1.0 / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"c.create", "c.enable", "c.disable"}));
+}
+
+TEST_F(LifecycleTest, SwitchedOffComponentGetsNoFrames) {
+    SceneObject* o = world.CreateObject("A");
+    auto* r = o->AddComponent<Recorder>("a");
+    r->SetEnabled(false);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.create", "a.enable", "a.disable"}));
+    r->SetEnabled(true);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(events.back(), "a.frame");
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredAndHandlesFindGone) {
+    SceneObject* o = world.CreateObject("A");
+    SceneObject* child = world.CreateObject("B", o);
+    auto* r = child->AddComponent<Recorder>("b");
+    Ref<SceneObject> ref(o);
+    Ref<Recorder> comp(r);
+    world.Destroy(o);
+    EXPECT_TRUE(ref);  // still there until the safe point
+    world.FlushDestroyed();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(comp);
+    EXPECT_EQ(comp.Get(), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"b.create", "b.enable", "b.disable", "b.destroy"}));
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DestroyFromOwnFrameCallbackIsSafe) {
+    class SelfDestroy : public Component {
+    public:
+        void OnFrame() override { Object().GetWorld().Destroy(&Object()); }
+    };
+    SceneObject* o = world.CreateObject("A");
+    o->AddComponent<SelfDestroy>();
+    Ref<SceneObject> ref(o);
+    world.Step(1.0 / 60);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, PersistentRootsSurviveSceneUnload) {
+    SceneObject* keep = world.CreateObject("Keep");
+    SceneObject* drop = world.CreateObject("Drop");
+    world.MarkPersistent(world.CreateObject("Inner", keep));
+    Ref<SceneObject> keepRef(keep), dropRef(drop);
+    world.DestroySceneObjects();
+    EXPECT_TRUE(keepRef);
+    EXPECT_FALSE(dropRef);
+}
+
+TEST_F(LifecycleTest, FindByNameAndPathSeesActiveObjectsOnly) {
+    SceneObject* canvas = world.CreateObject("Canvas");
+    SceneObject* popups = world.CreateObject("PopUps", canvas);
+    SceneObject* rate = world.CreateObject("PopUpRate", popups);
+    EXPECT_EQ(world.Find("PopUpRate"), rate);
+    EXPECT_EQ(world.Find("Canvas/PopUps/PopUpRate"), rate);
+    EXPECT_EQ(canvas->Find("PopUps/PopUpRate"), rate);
+    EXPECT_EQ(world.Find("Canvas/PopUps/Missing"), nullptr);
+    popups->SetActive(false);
+    EXPECT_EQ(world.Find("PopUpRate"), nullptr);
+    EXPECT_EQ(world.Find("Canvas/PopUps/PopUpRate"), nullptr);
+    EXPECT_EQ(canvas->Find("PopUps/PopUpRate"), rate);  // a path below an object finds inactive ones
+}
+
+TEST_F(LifecycleTest, QuietComponentsAreSkippedByFramePass) {
+    SceneObject* o = world.CreateObject("A");
+    o->AddComponent<Quiet>();
+    o->AddComponent<Recorder>("a");
+    world.Step(1.0 / 60);
+    EXPECT_EQ(events.back(), "a.frame");
+}
+
+}  // namespace
+}  // namespace owie

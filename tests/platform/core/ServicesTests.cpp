@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+
+namespace owie {
+namespace {
+
+TEST(RandomTest, SameSeedSameDrawsAndHalfOpenRange) {
+    Random::Seed(42);
+    std::vector<int> first;
+    for (int i = 0; i < 50; ++i) first.push_back(Random::Range(0, 7));
+    Random::Seed(42);
+    std::set<int> seen;
+    for (int i = 0; i < 50; ++i) {
+        int v = Random::Range(0, 7);
+        EXPECT_EQ(v, first[static_cast<size_t>(i)]);
+        seen.insert(v);
+    }
+    EXPECT_EQ(*seen.begin(), 0);
+    EXPECT_EQ(*seen.rbegin(), 6);
+    EXPECT_EQ(Random::Range(3, 3), 3);
+    EXPECT_EQ(Random::Range(-2, -1), -2);
+}
+
+TEST(CameraTest, WorldAndScreenPointsRoundTrip) {
+    World world;
+    Screen::SetSize(720, 1280, 320);
+    SceneObject* cam = world.CreateObject("Main Camera");
+    cam->AddComponent<Camera>();
+    Camera* main = Camera::Main();
+    ASSERT_NE(main, nullptr);
+    EXPECT_NEAR(main->Aspect(), 0.5625f, 1e-6);
+    // Ten world units span the height: the top edge is 5 units up.
+    Vec3 top = main->WorldToScreenPoint({0, 5, 0});
+    EXPECT_NEAR(top.x, 360, 1e-3);
+    EXPECT_NEAR(top.y, 1280, 1e-3);
+    Vec3 back = main->ScreenToWorldPoint({100, 200, 0});
+    Vec3 again = main->WorldToScreenPoint(back);
+    EXPECT_NEAR(again.x, 100, 1e-3);
+    EXPECT_NEAR(again.y, 200, 1e-3);
+}
+
+TEST(InputTest, EdgesLastOneFrameAndAxesMeasureMovement) {
+    Input::Reset();
+    Input::BeginFrame();
+    Input::PressPointer({100, 100});
+    EXPECT_TRUE(Input::PointerDown());
+    EXPECT_TRUE(Input::PointerHeld());
+    Input::BeginFrame();
+    Input::MovePointer({130, 90});
+    EXPECT_FALSE(Input::PointerDown());
+    EXPECT_NEAR(Input::Axis("Mouse X"), 3.0f, 1e-5);
+    EXPECT_NEAR(Input::Axis("Mouse Y"), -1.0f, 1e-5);
+    EXPECT_EQ(Input::Axis("Horizontal"), 0);
+    Input::BeginFrame();
+    Input::ReleasePointer({130, 90});
+    EXPECT_TRUE(Input::PointerUp());
+    EXPECT_FALSE(Input::PointerHeld());
+    EXPECT_EQ(Input::Axis("Mouse X"), 0);
+}
+
+TEST(ApplicationTest, OnlyPlainAllowedLinksReachTheOpener) {
+    std::vector<std::string> opened;
+    Application::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    LogCapture log;
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    for (Case c : {Case{"https://example.org/privacy", true}, Case{"market://details?id=x", true},
+                   Case{"mailto:help@example.org", true}, Case{"http://a.b", true},
+                   Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+                   Case{"https://a.b; rm -rf ~", false}, Case{"https://a.b\n--foo", false},
+                   Case{"https://", false}, Case{"", false}, Case{"-https://x", false}}) {
+        EXPECT_EQ(Application::OpenURL(c.url), c.allowed) << c.url;
+    }
+    EXPECT_EQ(opened.size(), 4u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 7);
+    Application::SetUrlOpener(nullptr);
+}
+
+TEST(LogTest, SwitchOffSilencesSinks) {
+    LogCapture log;
+    Log::Info("one");
+    Log::SetEnabled(false);
+    Log::Error("two");
+    Log::SetEnabled(true);
+    Log::Warning("three");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[1].level, LogLevel::Warning);
+    EXPECT_FALSE(log.Contains("two"));
+}
+
+}  // namespace
+}  // namespace owie
