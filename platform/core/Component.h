@@ -5,12 +5,21 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 
 namespace owie {
 
 class SceneObject;
 class World;
+class TriggerShape;
+
+// A pointer event as components receive it; positions are screen pixels.
+struct PointerEvent {
+    Vec2 position;
+    Vec2 pressPosition;
+    Vec2 delta;  // movement since the last event
+};
 
 struct SceneInfo {
     std::string name;
@@ -55,6 +64,18 @@ public:
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnQuit() {}
     virtual void OnSceneLoaded(const SceneInfo& /*scene*/) {}
+
+    // Trigger overlaps, delivered after each physics step to the components of both objects.
+    virtual void OnOverlapBegin(TriggerShape& /*other*/) {}
+    virtual void OnOverlapStay(TriggerShape& /*other*/) {}
+    virtual void OnOverlapEnd(TriggerShape& /*other*/) {}
+
+    // Pointer events on the object under the pointer (a UI element or a trigger shape). A
+    // press that no component of an object takes goes on to its parent; the component that
+    // took the press gets the drags and the release, wherever the pointer is then.
+    virtual bool OnPointerDown(const PointerEvent& /*event*/) { return false; }
+    virtual void OnPointerDrag(const PointerEvent& /*event*/) {}
+    virtual void OnPointerUp(const PointerEvent& /*event*/) {}
 
 private:
     friend class SceneObject;

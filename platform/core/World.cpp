@@ -7,7 +7,7 @@
 
 namespace owie {
 
-World::World() {
+World::World() : previous_(current_) {
     current_ = this;
     Time::delta_ = 0;
     Time::gameTime_ = 0;
@@ -18,7 +18,8 @@ World::~World() {
     // Routines first: their frames may hold references into objects.
     routines_.Clear();
     roots_.clear();
-    if (current_ == this) current_ = nullptr;
+    // A scratch world (the scene checker's) hands the current slot back.
+    if (current_ == this) current_ = previous_;
 }
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
@@ -99,10 +100,11 @@ bool World::IsPersistent(const SceneObject* object) const {
     return r->persistent_;
 }
 
-void World::DestroySceneObjects() {
+void World::DestroySceneObjects(const std::vector<Ref<SceneObject>>& keep) {
     std::vector<Ref<SceneObject>> doomed;
     for (auto& root : roots_) {
-        if (!root->persistent_) doomed.emplace_back(root.get());
+        bool kept = std::any_of(keep.begin(), keep.end(), [&](const Ref<SceneObject>& k) { return k.Get() == root.get(); });
+        if (!root->persistent_ && !kept) doomed.emplace_back(root.get());
     }
     for (auto& ref : doomed) {
         if (SceneObject* o = ref.Get()) DestroyNow(o);

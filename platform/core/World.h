@@ -36,8 +36,8 @@ public:
     // Moves the object's root out of the scene so that scene loads leave it alone.
     void MarkPersistent(SceneObject* object);
     bool IsPersistent(const SceneObject* object) const;
-    // Destroys every root that is not persistent, now.
-    void DestroySceneObjects();
+    // Destroys every root that is neither persistent nor in `keep`, now.
+    void DestroySceneObjects(const std::vector<Ref<SceneObject>>& keep = {});
 
     // The first active object with this name, or at this slash path from a root.
     SceneObject* Find(std::string_view nameOrPath) const;
@@ -77,6 +77,7 @@ private:
     void ForEachComponentOnActive(const std::function<void(Component&)>& fn);
 
     static inline World* current_ = nullptr;
+    World* previous_;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Ref<SceneObject>> destroyQueue_;

@@ -1,0 +1,91 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace owie {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: owie-clinic [options]\n"
+           "  --headless            run without a window or sound device (fixed 1/60 s frames)\n"
+           "  --frames N            stop after N frames (headless default: 600)\n"
+           "  --seed N              seed the random draws, for reproducible runs\n"
+           "  --prefs FILE          keep the preferences in FILE instead of the user's data folder\n"
+           "  --scene NAME          start in this scene instead of the first one\n"
+           "  --patient N           the chosen patient when starting in \"Level\"\n"
+           "  --input FILE          play timed pointer, key, pause and resume events from FILE\n"
+           "  --dump FILE           write the scene state as JSON to FILE at exit\n"
+           "  --screenshot FILE@S   save what the window shows at game second S (repeatable)\n"
+           "  --autoplay            let the bot play\n"
+           "  --check [DIR]         check every scene file (default: the game's scenes) and exit\n"
+           "  --now YYYY-MM-DDTHH:MM:SS  the local time at start\n"
+           "  --culture NAME        date and time culture (invariant, en-US, ...)\n"
+           "  --content DIR         the game's content folder\n"
+           "  --help                show this text\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string* error) {
+    auto fail = [error](const std::string& what) {
+        if (error) *error = what;
+        return false;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a whole number of frames");
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number");
+            o.seed = s;
+        } else if (a == "--patient") {
+            int p = 0;
+            if (!value(v) || !ParseNumber(v, p) || p < 0) return fail("--patient needs a patient index (0 or more)");
+            o.patient = p;
+        } else if (a == "--prefs") {
+            if (!value(o.prefsPath)) return fail("--prefs needs a file path");
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return fail("--scene needs a scene name");
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return fail("--input needs a file path");
+        } else if (a == "--dump") {
+            if (!value(o.dumpFile)) return fail("--dump needs a file path");
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.find('@') == std::string::npos) return fail("--screenshot needs FILE@SECONDS");
+            o.screenshots.push_back(v);
+        } else if (a == "--check") {
+            o.checkDirectory = "";
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkDirectory = args[++i];
+        } else if (a == "--now") {
+            if (!value(o.now)) return fail("--now needs a time like 2026-12-24T08:30:00");
+        } else if (a == "--culture") {
+            if (!value(o.culture)) return fail("--culture needs a culture name such as en-US");
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return fail("--content needs a folder");
+        } else {
+            return fail("unknown option '" + a + "' (see --help)");
+        }
+    }
+    return true;
+}
+
+}  // namespace owie

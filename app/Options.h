@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace owie {
+
+// The player's command line.
+struct Options {
+    bool headless = false;
+    int frames = -1;  // -1: until the game quits (headless: a default length)
+    std::optional<uint64_t> seed;
+    std::string prefsPath;
+    std::string scene;
+    std::optional<int> patient;
+    std::string inputFile;
+    std::string dumpFile;
+    std::vector<std::string> screenshots;
+    bool autoplay = false;
+    std::optional<std::string> checkDirectory;  // "" means the content's scenes
+    std::string now;
+    std::string culture;
+    std::string contentDir;
+    bool help = false;
+};
+
+// Returns false with a message for the user when the command line is wrong.
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string* error);
+std::string UsageText();
+
+}  // namespace owie

@@ -1,0 +1,35 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Player.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    owie::Options options;
+    std::string error;
+    if (!owie::ParseOptions(args, options, &error)) {
+        std::cerr << "owie-clinic: " << error << "\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << owie::UsageText();
+        return 0;
+    }
+    if (options.checkDirectory) return owie::RunSceneCheck(options);
+    if (!options.headless) {
+        std::cerr << "owie-clinic: this build has no desktop window yet; running headless\n";
+        options.headless = true;
+    }
+    if (!options.screenshots.empty()) {
+        std::cerr << "owie-clinic: --screenshot needs the desktop window\n";
+        return 2;
+    }
+    owie::Player player;
+    if (!player.Start(options, &error)) {
+        std::cerr << "owie-clinic: " << error << "\n";
+        return 2;
+    }
+    return player.Run();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace game {
+
+// The first scene's start-up: asks for a resolution that suits the device and goes on to the
+// splash.
+class IntroLoading : public owie::Component {
+public:
+    // Called once by the first scene.
+    void LoadSpashScreen();
+
+    struct Resolution {
+        int width, height;
+    };
+    // The resolution for a screen `width` pixels wide whose camera aspect is `aspect`;
+    // {0, 0} when the screen stays as it is.
+    static Resolution ChooseResolution(int width, float aspect);
+};
+
+}  // namespace game

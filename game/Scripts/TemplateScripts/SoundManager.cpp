@@ -1,0 +1,133 @@
+#include "game/Scripts/TemplateScripts/SoundManager.h"
+
+#include <array>
+
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace game {
+namespace {
+
+// What each name selects, whether stopping it fades it out, and whether it reports playing.
+struct SoundEntry {
+    const char* name;
+    owie::Ref<owie::AudioSource> SoundManager::*source;
+    bool fadesOnStop;
+    bool reportsPlaying;
+};
+
+constexpr std::array<SoundEntry, 25> kSounds = {{
+    {"ButtonClick", &SoundManager::buttonClick, false, true},
+    {"PopupArrive", &SoundManager::popupArrive, false, true},
+    {"PopupDepart", &SoundManager::popupDepart, false, true},
+    {"SmallParticle", &SoundManager::smallParticle, false, true},
+    {"BigParticle", &SoundManager::bigParticle, false, true},
+    {"IceMelting", &SoundManager::iceMelting, true, true},
+    {"LiquidSuck", &SoundManager::liquidSuck, true, true},
+    {"RendgenSound", &SoundManager::rendgenSound, false, true},
+    {"LaserSound", &SoundManager::laserSound, true, true},
+    {"SpraySound", &SoundManager::spraySound, true, true},
+    {"BandageSound", &SoundManager::bandageSound, false, true},
+    {"PowderSound", &SoundManager::powderSound, true, true},
+    {"GrickalicaSound", &SoundManager::grickalicaSound, false, true},
+    {"PolishingSound", &SoundManager::polishingSound, true, true},
+    {"FillingSound", &SoundManager::fillingSound, true, true},
+    {"ZanokticaSound", &SoundManager::zanokticaSound, true, true},
+    {"BoneMatchedSound", &SoundManager::boneMatchedSound, false, true},
+    {"WoundStichedSound", &SoundManager::woundStichedSound, true, true},
+    {"SmallClockSound", &SoundManager::smallClockSound, true, true},
+    {"CharacterSelected", &SoundManager::characterSelected, true, true},
+    {"CameraSound", &SoundManager::cameraSound, false, false},
+    {"CremeSound", &SoundManager::cremeTubeSound, true, true},
+    {"BlueDirtSound", &SoundManager::blueDirtSound, true, true},
+    {"GlassSound", &SoundManager::glassSound, true, true},
+    {"Music", &SoundManager::menuMusic, false, true},
+}};
+
+const SoundEntry* FindSound(const std::string& name) {
+    for (const auto& e : kSounds) {
+        if (name == e.name) return &e;
+    }
+    return nullptr;
+}
+
+owie::AudioSource* SourceFor(const std::string& name, const SoundEntry** entry = nullptr) {
+    if (SoundManager::soundOn != 1) return nullptr;
+    const SoundEntry* e = FindSound(name);
+    SoundManager* m = e ? SoundManager::Instance() : nullptr;
+    if (entry) *entry = e;
+    return m ? (m->*(e->source)).Get() : nullptr;
+}
+
+}  // namespace
+
+SoundManager* SoundManager::Instance() {
+    if (SoundManager* cached = instance.Get()) return cached;
+    if (!owie::World::HasCurrent()) return nullptr;
+    instance = owie::World::Current().FindObjectOfType<SoundManager>();
+    return instance.Get();
+}
+
+bool SoundManager::IsKnownSoundName(const std::string& soundName) { return FindSound(soundName) != nullptr; }
+
+void SoundManager::PlaySound(const std::string& soundName) {
+    if (owie::AudioSource* s = SourceFor(soundName)) s->Play();
+}
+
+void SoundManager::StopSound(const std::string& soundName) {
+    const SoundEntry* e = nullptr;
+    owie::AudioSource* s = SourceFor(soundName, &e);
+    if (s && e->fadesOnStop) Instance()->StartRoutine(Instance()->FadeOut(s, kFadeStep));
+}
+
+bool SoundManager::IsSoundPlaying(const std::string& soundName) {
+    const SoundEntry* e = nullptr;
+    owie::AudioSource* s = SourceFor(soundName, &e);
+    return s && e->reportsPlaying && s->IsPlaying();
+}
+
+void SoundManager::OnFirstFrame() {
+    Object().GetWorld().MarkPersistent(&Object());
+    auto& prefs = owie::Prefs();
+    if (prefs.HasKey("SoundOn")) {
+        musicOn = prefs.GetInt("MusicOn");
+        soundOn = prefs.GetInt("SoundOn");
+    } else {
+        prefs.SetInt("SoundOn", 1);
+        prefs.SetInt("MusicOn", 1);
+        musicOn = 1;
+        soundOn = 1;
+    }
+    owie::Screen::SetSleepTimeout(owie::Screen::kNeverSleep);
+}
+
+void SoundManager::OnSceneLoaded(const owie::SceneInfo& scene) {
+    int n = scene.buildIndex;
+    if (!(n == 1 || n == 2 || (n == 3 && soundOn == 1))) return;
+    if (!IsSoundPlaying("Music")) PlaySound("Music");
+}
+
+owie::Routine SoundManager::FadeOut(owie::Ref<owie::AudioSource> source, float step) {
+    // The volume comes back to full after the stop, whatever it was before the fade.
+    constexpr float restore = 1.0f;
+    while (source) {
+        float v = source->Volume();
+        if (v == 0) {
+            source->Stop();
+            source->SetVolume(restore);
+            co_return;
+        }
+        source->SetVolume(v <= step ? 0.0f : v - step);
+        co_await owie::NextFrame();
+    }
+}
+
+void SoundManager::ResetShared() {
+    musicOn = 1;
+    soundOn = 1;
+    forceTurnOff = false;
+    instance = nullptr;
+}
+
+}  // namespace game

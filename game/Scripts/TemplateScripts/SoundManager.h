@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Sprite.h"
+
+namespace game {
+
+// Plays every sound of the game by name. Its object survives scene loads, so the menu music
+// keeps playing across scenes. `soundOn` switches all sound, music included.
+class SoundManager : public owie::Component {
+public:
+    static inline int32_t musicOn = 1;
+    static inline int32_t soundOn = 1;
+    static inline bool forceTurnOff = false;
+    static inline owie::Ref<SoundManager> instance;
+
+    owie::Ref<owie::AudioSource> buttonClick, popupArrive, popupDepart, smallParticle, bigParticle,
+        iceMelting, liquidSuck, rendgenSound, laserSound, spraySound, bandageSound, powderSound,
+        grickalicaSound, polishingSound, fillingSound, zanokticaSound, boneMatchedSound,
+        woundStichedSound, smallClockSound, characterSelected, cameraSound, cremeTubeSound,
+        blueDirtSound, glassSound, menuMusic, gameplayMusic;
+    owie::Ref<owie::SceneObject> musicObjectsHolder, fxObjectsHolder;
+    owie::Sprite musicOffImageHolder, musicOffSprite, musicOnImageHolder, musicOnSprite;
+
+    // The manager, found again when the cached one is gone; null when there is none.
+    static SoundManager* Instance();
+    static void PlaySound(const std::string& soundName);
+    static void StopSound(const std::string& soundName);
+    static bool IsSoundPlaying(const std::string& soundName);
+    // Whether a name selects a sound at all (the scene checker uses it).
+    static bool IsKnownSoundName(const std::string& soundName);
+
+    void OnFirstFrame() override;
+    void OnSceneLoaded(const owie::SceneInfo& scene) override;
+
+    static constexpr float kFadeStep = 0.03f;
+    static void ResetShared();
+
+private:
+    owie::Routine FadeOut(owie::Ref<owie::AudioSource> source, float step);
+};
+
+// Marks the object that holds the sound sources; it has no behaviour.
+class SoundSettings : public owie::Component {};
+
+}  // namespace game

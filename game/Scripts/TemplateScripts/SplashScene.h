@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+
+namespace game {
+
+// Counts the application's starts, fills the splash bar for about three seconds, then opens
+// the main menu.
+class SplashScene : public owie::Component {
+public:
+    void OnFirstFrame() override;
+
+    int32_t appStartedNumber = 0;
+    owie::Ref<owie::Image> progressBar;
+    float myProgress = 0;
+    std::string sceneToLoad;
+
+private:
+    owie::Routine Progress();
+};
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace owie {
+
+class World;
+
+// Timed input for headless runs and tests, from a JSON list such as
+// [{"t": 1.5, "type": "press", "x": 360, "y": 640}, {"t": 1.6, "type": "release"}]
+// Types: press, move, release (x and y in screen pixels, origin bottom left; a missing x or y
+// keeps the last one), back, pause, resume, quit. "t" is game seconds.
+class ScriptedInput {
+public:
+    struct Event {
+        double time = 0;
+        std::string type;
+        Vec2 position;
+        bool hasX = false, hasY = false;
+    };
+
+    bool LoadFile(const std::string& path, std::string* error);
+    bool LoadText(const std::string& text, const std::string& name, std::string* error);
+    void Add(Event event);
+    // Feeds every event that is due by `gameTime` into the input state and the world.
+    void Apply(double gameTime, World& world);
+    bool Finished() const { return next_ >= events_.size(); }
+    double LastEventTime() const { return events_.empty() ? 0 : events_.back().time; }
+
+private:
+    std::vector<Event> events_;
+    size_t next_ = 0;
+    Vec2 last_;
+};
+
+}  // namespace owie

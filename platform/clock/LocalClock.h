@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "platform/clock/DateTime.h"
+
+namespace owie {
+
+// The game's one source of wall-clock time. It reads the system clock in local time unless a
+// start time was set (tests, the --now option), in which case that time runs on with the game
+// clock.
+class LocalClock {
+  public:
+    static DateTime Now();
+
+    // From now on Now() is start plus the game seconds elapsed since this call. gameSeconds is
+    // called on every Now(), outside any lock, so it may itself use the clock.
+    static void SetStart(DateTime start, std::function<double()> gameSeconds);
+    static void UseSystemClock();
+
+    // "YYYY-MM-DDTHH:MM:SS", as given to --now.
+    static std::optional<DateTime> ParseCommandLine(std::string_view text);
+};
+
+}  // namespace owie

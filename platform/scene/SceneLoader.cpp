@@ -1,0 +1,389 @@
+#include "platform/scene/SceneLoader.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/scene/TypeRegistry.h"
+
+namespace owie {
+namespace {
+
+const std::set<std::string> kObjectKeys = {"name",     "active",     "position", "scale",
+                                           "rotation", "components", "children", "template"};
+
+std::string LineColumn(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(col);
+}
+
+// Merges `over` into `base`: keys replace, except components (merged by type) and children
+// (merged by name).
+void MergeObject(Json& base, const Json& over) {
+    for (const auto& [key, value] : over.items()) {
+        if (key == "template") continue;
+        if (key == "components" && base.contains("components") && value.is_array() &&
+            base["components"].is_array()) {
+            for (const auto& comp : value) {
+                bool merged = false;
+                for (auto& existing : base["components"]) {
+                    if (comp.is_object() && existing.is_object() && comp.contains("type") &&
+                        existing.value("type", Json()) == comp["type"]) {
+                        existing.update(comp);
+                        merged = true;
+                        break;
+                    }
+                }
+                if (!merged) base["components"].push_back(comp);
+            }
+        } else if (key == "children" && base.contains("children") && value.is_array() &&
+                   base["children"].is_array()) {
+            for (const auto& child : value) {
+                bool merged = false;
+                for (auto& existing : base["children"]) {
+                    if (child.is_object() && existing.is_object() && child.contains("name") &&
+                        existing.value("name", Json()) == child["name"]) {
+                        MergeObject(existing, child);
+                        merged = true;
+                        break;
+                    }
+                }
+                if (!merged) base["children"].push_back(child);
+            }
+        } else {
+            base[key] = value;
+        }
+    }
+}
+
+struct Expander {
+    const Json& templates;
+    const std::string& file;
+    std::vector<std::string>& problems;
+    std::vector<std::string> stack;
+
+    bool Expand(Json& object, const std::string& where) {
+        if (!object.is_object()) return true;
+        if (object.contains("template")) {
+            const Json& nameJson = object["template"];
+            if (!nameJson.is_string()) {
+                problems.push_back(ProblemLine(file, where, "template", "expected a template name"));
+                return false;
+            }
+            std::string name = nameJson.get<std::string>();
+            if (!templates.is_object() || !templates.contains(name)) {
+                problems.push_back(ProblemLine(file, where, "template", "no template '" + name + "'"));
+                return false;
+            }
+            for (const auto& s : stack) {
+                if (s == name) {
+                    problems.push_back(ProblemLine(file, where, "template",
+                                                   "template '" + name + "' uses itself"));
+                    return false;
+                }
+            }
+            Json base = templates[name];
+            stack.push_back(name);
+            bool ok = Expand(base, "template " + name);
+            stack.pop_back();
+            if (!ok) return false;
+            MergeObject(base, object);
+            object = std::move(base);
+        }
+        if (object.contains("children") && object["children"].is_array()) {
+            for (auto& child : object["children"]) {
+                std::string childName = child.is_object() && child.contains("name") && child["name"].is_string()
+                                            ? child["name"].get<std::string>()
+                                            : "?";
+                if (!Expand(child, where + "/" + childName)) return false;
+            }
+        }
+        return true;
+    }
+};
+
+struct Builder {
+    const std::string& file;
+    World& world;
+    std::vector<std::string>& problems;
+    LoadContext ctx;
+
+    Builder(const std::string& f, World& w, std::vector<std::string>& p) : file(f), world(w), problems(p) {
+        ctx.file = f;
+        ctx.problems = &p;
+    }
+
+    void Problem(const std::string& path, const std::string& field, const std::string& what) {
+        problems.push_back(ProblemLine(file, path, field, what));
+    }
+
+    void Transform(const Json& j, SceneObject& o) {
+        ctx.holder = &o;
+        ctx.objectPath = o.Path();
+        if (j.contains("position")) {
+            ctx.fieldPath = "position";
+            Vec3 p = o.LocalPosition();
+            FieldCodec<Vec3>::Read(j["position"], p, ctx);
+            o.SetLocalPosition(p);
+        }
+        if (j.contains("scale")) {
+            ctx.fieldPath = "scale";
+            Vec3 s{1, 1, 1};
+            FieldCodec<Vec3>::Read(j["scale"], s, ctx);
+            o.SetLocalScale(s);
+        }
+        if (j.contains("rotation")) {
+            ctx.fieldPath = "rotation";
+            float r = 0;
+            FieldCodec<float>::Read(j["rotation"], r, ctx);
+            o.SetLocalRotation(r);
+        }
+        ctx.fieldPath.clear();
+    }
+
+    void Components(const Json& list, SceneObject& o) {
+        const std::string path = o.Path();
+        if (!list.is_array()) {
+            Problem(path, "components", "expected a list");
+            return;
+        }
+        for (const auto& entry : list) {
+            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+                Problem(path, "components", "each component needs a \"type\"");
+                continue;
+            }
+            std::string typeName = entry["type"].get<std::string>();
+            const ComponentType* type = TypeRegistry::Get().Find(typeName);
+            if (!type) {
+                Problem(path, "", "unknown component type '" + typeName + "'");
+                continue;
+            }
+            std::unique_ptr<Component> c = type->create();
+            if (entry.contains("enabled")) {
+                if (entry["enabled"].is_boolean()) {
+                    c->SetEnabled(entry["enabled"].get<bool>());
+                } else {
+                    Problem(path, typeName + ".enabled", "expected true or false");
+                }
+            }
+            Component* comp = o.AttachComponent(std::move(c), type->wantsFrame);
+            ctx.holder = &o;
+            ctx.objectPath = path;
+            for (const auto& [key, value] : entry.items()) {
+                if (key == "type" || key == "enabled") continue;
+                const FieldInfo* field = type->FindField(key);
+                if (!field) {
+                    Problem(path, typeName + "." + key, "no such field on " + typeName);
+                    continue;
+                }
+                ctx.fieldPath = typeName + "." + key;
+                field->read(*comp, value, ctx);
+            }
+            ctx.fieldPath.clear();
+        }
+    }
+
+    SceneObject* Object(const Json& j, SceneObject* parent, const std::string& parentPath) {
+        std::string name = j.is_object() && j.contains("name") && j["name"].is_string()
+                               ? j["name"].get<std::string>()
+                               : std::string();
+        std::string where = parentPath.empty() ? name : parentPath + "/" + name;
+        if (!j.is_object()) {
+            Problem(parentPath, "children", "expected an object, got " + JsonKind(j));
+            return nullptr;
+        }
+        if (name.empty()) {
+            Problem(where, "name", "every object needs a non-empty \"name\"");
+            return nullptr;
+        }
+        if (name.find('/') != std::string::npos) {
+            Problem(where, "name", "a name may not contain '/'");
+            return nullptr;
+        }
+        for (const auto& [key, value] : j.items()) {
+            if (!kObjectKeys.count(key)) Problem(where, key, "unknown key on an object");
+        }
+        SceneObject* o = world.CreateObject(name, parent);
+        // Roots stay switched off while the tree is built, so nothing runs before it is whole.
+        if (!parent) o->SetActive(false);
+        if (parent && j.contains("active")) {
+            if (j["active"].is_boolean()) {
+                o->SetActive(j["active"].get<bool>());
+            } else {
+                Problem(where, "active", "expected true or false");
+            }
+        }
+        Transform(j, *o);
+        if (j.contains("components")) Components(j["components"], *o);
+        if (j.contains("children")) {
+            if (!j["children"].is_array()) {
+                Problem(where, "children", "expected a list");
+            } else {
+                std::set<std::string> seen;
+                for (const auto& child : j["children"]) {
+                    SceneObject* c = Object(child, o, where);
+                    if (c && !seen.insert(c->Name()).second) {
+                        Problem(c->Path(), "name", "two children of one object share this name");
+                    }
+                }
+            }
+        }
+        return o;
+    }
+};
+
+}  // namespace
+
+std::optional<Json> SceneLoader::Parse(const std::string& text, const std::string& displayName,
+                                       std::vector<std::string>& problems) {
+    try {
+        Json doc = Json::parse(text, nullptr, true, true);
+        if (!doc.is_object()) {
+            problems.push_back(displayName + ": a scene file holds one JSON object");
+            return std::nullopt;
+        }
+        return doc;
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        // The library's message starts with its own prefix; keep the part after "error".
+        size_t at = what.find("syntax error");
+        problems.push_back(displayName + ":" + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
+                           (at != std::string::npos ? what.substr(at) : what));
+        return std::nullopt;
+    }
+}
+
+std::optional<Json> SceneLoader::ReadFile(const std::string& path, const std::string& displayName,
+                                          std::vector<std::string>& problems) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problems.push_back(displayName + ": cannot read " + path);
+        return std::nullopt;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return Parse(buffer.str(), displayName, problems);
+}
+
+bool SceneLoader::ExpandTemplates(Json& doc, const std::string& file,
+                                  std::vector<std::string>& problems) {
+    static const Json none = Json::object();
+    const Json& templates = doc.contains("templates") ? doc["templates"] : none;
+    if (!templates.is_object()) {
+        problems.push_back(file + ": \"templates\" must map names to objects");
+        return false;
+    }
+    if (!doc.contains("objects") || !doc["objects"].is_array()) {
+        problems.push_back(file + ": a scene needs an \"objects\" list");
+        return false;
+    }
+    for (const auto& [key, value] : doc.items()) {
+        if (key != "templates" && key != "objects") {
+            problems.push_back(file + ": unknown top-level key '" + key + "'");
+        }
+    }
+    Expander ex{templates, file, problems, {}};
+    bool ok = true;
+    for (auto& object : doc["objects"]) {
+        std::string name = object.is_object() && object.contains("name") && object["name"].is_string()
+                               ? object["name"].get<std::string>()
+                               : "?";
+        ok = ex.Expand(object, name) && ok;
+    }
+    return ok && problems.empty();
+}
+
+SceneObject* SceneLoader::ResolvePath(SceneObject* holder, const std::string& path,
+                                      const std::vector<Ref<SceneObject>>& roots) {
+    if (path.empty()) return nullptr;
+    std::string_view rest = path;
+    SceneObject* at = nullptr;
+    if (rest == "." || rest.substr(0, 2) == "./" || rest.substr(0, 3) == "../" || rest == "..") {
+        at = holder;
+        while (at && !rest.empty()) {
+            size_t slash = rest.find('/');
+            std::string_view part = rest.substr(0, slash);
+            rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+            if (part == ".") continue;
+            if (part == "..") {
+                at = at->Parent();
+                continue;
+            }
+            at = at->FindChild(part);
+        }
+        return at;
+    }
+    size_t slash = rest.find('/');
+    std::string_view rootName = rest.substr(0, slash);
+    std::string_view below = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    for (const auto& r : roots) {
+        SceneObject* root = r.Get();
+        if (root && root->Name() == rootName) {
+            SceneObject* found = root->Find(below);
+            if (found) return found;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<SceneLoader::Built> SceneLoader::Build(const Json& doc, const std::string& file, World& world,
+                                                     std::vector<std::string>& problems) {
+    size_t before = problems.size();
+    Builder b(file, world, problems);
+    Built built;
+    std::set<std::string> rootNames;
+    for (const auto& object : doc["objects"]) {
+        SceneObject* root = b.Object(object, nullptr, "");
+        if (!root) continue;
+        if (!rootNames.insert(root->Name()).second) {
+            b.Problem(root->Name(), "name", "two root objects share this name");
+        }
+        built.roots.emplace_back(root);
+        bool active = true;
+        if (object.contains("active")) {
+            if (object["active"].is_boolean()) {
+                active = object["active"].get<bool>();
+            } else {
+                b.Problem(root->Name(), "active", "expected true or false");
+            }
+        }
+        built.active.push_back(active);
+    }
+    for (auto& pending : b.ctx.pendingRefs) {
+        SceneObject* target = ResolvePath(pending.holder, pending.path, built.roots);
+        std::string problem = pending.bind(target);
+        if (!problem.empty()) {
+            problems.push_back(ProblemLine(pending.file, pending.objectPath, pending.fieldPath, problem));
+        }
+    }
+    if (problems.size() != before) {
+        for (auto& r : built.roots) {
+            if (SceneObject* o = r.Get()) world.DestroyImmediate(o);
+        }
+        return std::nullopt;
+    }
+    return built;
+}
+
+void SceneLoader::Activate(const Built& built) {
+    for (size_t i = 0; i < built.roots.size(); ++i) {
+        if (SceneObject* o = built.roots[i].Get()) o->SetActive(built.active[i]);
+    }
+}
+
+std::optional<SceneLoader::Built> SceneLoader::LoadFile(const std::string& path, const std::string& displayName,
+                                                        World& world, std::vector<std::string>& problems) {
+    auto doc = ReadFile(path, displayName, problems);
+    if (!doc || !ExpandTemplates(*doc, displayName, problems)) return std::nullopt;
+    return Build(*doc, displayName, world, problems);
+}
+
+}  // namespace owie

@@ -1,0 +1,166 @@
+#include "platform/scene/SceneManager.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/core/Log.h"
+
+namespace owie {
+namespace {
+
+std::string Joined(const std::vector<std::string>& problems) {
+    std::string out;
+    for (const auto& p : problems) out += (out.empty() ? "" : "; ") + p;
+    return out;
+}
+
+AsyncSceneLoad::Parsed ReadAndExpand(const std::string& path, const std::string& display) {
+    AsyncSceneLoad::Parsed result;
+    result.doc = SceneLoader::ReadFile(path, display, result.problems);
+    if (result.doc && !SceneLoader::ExpandTemplates(*result.doc, display, result.problems)) {
+        result.doc.reset();
+    }
+    return result;
+}
+
+}  // namespace
+
+SceneManager& SceneManager::Get() {
+    static SceneManager manager;
+    return manager;
+}
+
+bool SceneManager::Configure(const std::string& sceneDirectory, std::string* error) {
+    directory_ = sceneDirectory;
+    buildList_.clear();
+    std::vector<std::string> problems;
+    auto doc = SceneLoader::ReadFile(sceneDirectory + "/build.json", "build.json", problems);
+    if (doc && (!doc->contains("scenes") || !(*doc)["scenes"].is_array())) {
+        problems.push_back("build.json: expected {\"scenes\": [names...]}");
+    }
+    if (problems.empty()) {
+        for (const auto& s : (*doc)["scenes"]) {
+            if (!s.is_string()) {
+                problems.push_back("build.json: scenes: every entry is a scene name");
+                continue;
+            }
+            std::string name = s.get<std::string>();
+            if (std::find(buildList_.begin(), buildList_.end(), name) != buildList_.end()) {
+                problems.push_back("build.json: scenes: '" + name + "' is listed twice");
+            }
+            buildList_.push_back(name);
+        }
+        if (buildList_.empty()) problems.push_back("build.json: scenes: the list is empty");
+    }
+    if (!problems.empty()) {
+        if (error) *error = Joined(problems);
+        return false;
+    }
+    return true;
+}
+
+void SceneManager::Attach(World& world) {
+    Detach();
+    world_ = &world;
+    systemId_ = world.AddSystem(FramePhase::AfterFrame, [this] { AfterFrame(); });
+    pending_.reset();
+    async_.reset();
+    active_ = {};
+}
+
+void SceneManager::Detach() {
+    if (world_ && World::HasCurrent() && &World::Current() == world_) world_->RemoveSystem(systemId_);
+    world_ = nullptr;
+    pending_.reset();
+    async_.reset();
+}
+
+int SceneManager::BuildIndexOf(const std::string& name) const {
+    auto it = std::find(buildList_.begin(), buildList_.end(), name);
+    return it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+}
+
+std::string SceneManager::ScenePath(const std::string& name) const {
+    return directory_ + "/" + name + ".json";
+}
+
+bool SceneManager::LoadScene(const std::string& name, std::string* error) {
+    if (BuildIndexOf(name) < 0) {
+        if (error) *error = "Scene '" + name + "' is not in the build's scene list";
+        return false;
+    }
+    auto parsed = ReadAndExpand(ScenePath(name), name + ".json");
+    if (!parsed.doc) {
+        if (error) *error = Joined(parsed.problems);
+        return false;
+    }
+    // The last request of a frame wins, as it would if each replaced the scene in turn.
+    pending_ = Pending{name, std::move(*parsed.doc)};
+    async_.reset();
+    return true;
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& name, std::string* error) {
+    if (BuildIndexOf(name) < 0) {
+        if (error) *error = "Scene '" + name + "' is not in the build's scene list";
+        return nullptr;
+    }
+    auto load = std::make_shared<AsyncSceneLoad>();
+    load->name = name;
+    load->parsed = std::async(std::launch::async, ReadAndExpand, ScenePath(name), name + ".json");
+    async_ = load;
+    return load;
+}
+
+bool SceneManager::LoadNow(const std::string& name, std::string* error) {
+    if (BuildIndexOf(name) < 0) {
+        if (error) *error = "Scene '" + name + "' is not in the build's scene list";
+        return false;
+    }
+    auto parsed = ReadAndExpand(ScenePath(name), name + ".json");
+    if (!parsed.doc) {
+        if (error) *error = Joined(parsed.problems);
+        return false;
+    }
+    return Replace(name, std::move(*parsed.doc), error);
+}
+
+bool SceneManager::Replace(const std::string& name, Json doc, std::string* error) {
+    std::vector<std::string> problems;
+    auto built = SceneLoader::Build(doc, name + ".json", *world_, problems);
+    if (!built) {
+        for (const auto& p : problems) Log::Error(p);
+        if (error) *error = Joined(problems);
+        return false;
+    }
+    world_->DestroySceneObjects(built->roots);
+    SceneLoader::Activate(*built);
+    active_ = {name, BuildIndexOf(name)};
+    Log::Info("Loaded scene " + name + " (build position " + std::to_string(active_.buildIndex) + ")");
+    world_->NotifySceneLoaded(active_);
+    return true;
+}
+
+void SceneManager::AfterFrame() {
+    if (pending_) {
+        Pending p = std::move(*pending_);
+        pending_.reset();
+        Replace(p.name, std::move(p.doc), nullptr);
+        return;
+    }
+    if (async_ && async_->parsed.valid() &&
+        async_->parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        auto load = std::move(async_);
+        async_.reset();
+        auto parsed = load->parsed.get();
+        load->ready_ = true;
+        bool ok = parsed.doc && Replace(load->name, std::move(*parsed.doc), nullptr);
+        if (!parsed.doc) {
+            for (const auto& p : parsed.problems) Log::Error(p);
+        }
+        load->failed_ = !ok;
+        load->done_ = true;
+    }
+}
+
+}  // namespace owie

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "app/Player.h"
+#include "game/GameTypes.h"
+#include "game/Scripts/TemplateScripts/SoundManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace game {
+namespace {
+
+using owie::AudioSource;
+
+// A manager with a few real clips on its direct children, and one source deeper down.
+class SoundManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGameState();
+        owie::Player::RegisterTypes();
+        owie::AudioClip::SetDirectory(owie::Player::GeneratedDirectory() + "/sounds");
+        owie::Prefs().Open("", nullptr);
+        manager = world.CreateObject("SoundManager")->AddComponent<SoundManager>();
+        click = Source("ButtonClick");
+        manager->buttonClick = click;
+        music = Source("Music");
+        music->loop = true;
+        manager->menuMusic = music;
+        spray = Source("SpraySound");
+        manager->spraySound = spray;
+        camera = Source("CameraSound");
+        manager->cameraSound = camera;
+    }
+
+    AudioSource* Source(const std::string& clip) {
+        auto* s = world.CreateObject(clip, &manager->Object())->AddComponent<AudioSource>();
+        s->clip = {owie::AudioClip::Find(clip), clip};
+        EXPECT_TRUE(s->clip.clip) << "missing generated clip " << clip;
+        return s;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            world.Step(1.0 / 60);
+            AudioSource::AdvanceAll(1.0 / 60);
+        }
+    }
+
+    owie::World world;
+    SoundManager* manager = nullptr;
+    AudioSource *click = nullptr, *music = nullptr, *spray = nullptr, *camera = nullptr;
+};
+
+TEST_F(SoundManagerTest, FirstStartStoresTheSwitchOnAndKeepsTheScreenAwake) {
+    Frames(1);
+    EXPECT_EQ(owie::Prefs().GetInt("SoundOn"), 1);
+    EXPECT_EQ(owie::Prefs().GetInt("MusicOn"), 1);
+    EXPECT_EQ(SoundManager::soundOn, 1);
+    EXPECT_EQ(owie::Screen::SleepTimeout(), owie::Screen::kNeverSleep);
+    EXPECT_TRUE(world.IsPersistent(&manager->Object()));
+    EXPECT_EQ(SoundManager::Instance(), manager);
+}
+
+TEST_F(SoundManagerTest, StoredSoundOffSilencesEverything) {
+    owie::Prefs().SetInt("SoundOn", 0);
+    Frames(1);
+    SoundManager::PlaySound("ButtonClick");
+    SoundManager::PlaySound("Music");
+    EXPECT_FALSE(click->IsPlaying());
+    EXPECT_FALSE(SoundManager::IsSoundPlaying("ButtonClick"));
+    for (int n : {1, 2, 3}) manager->OnSceneLoaded({"Any", n});
+    EXPECT_FALSE(music->IsPlaying());
+}
+
+TEST_F(SoundManagerTest, NamesAreExactAndTheTableDecidesWhatEachOperationDoes) {
+    Frames(1);
+    SoundManager::PlaySound("buttonclick");
+    EXPECT_FALSE(click->IsPlaying());
+    SoundManager::PlaySound("ButtonClick");
+    EXPECT_TRUE(SoundManager::IsSoundPlaying("ButtonClick"));
+    SoundManager::StopSound("ButtonClick");  // no stop for clicks: it plays to its end
+    Frames(1);
+    EXPECT_TRUE(click->IsPlaying());
+    Frames(120);
+    EXPECT_FALSE(click->IsPlaying());
+    SoundManager::PlaySound("CameraSound");
+    EXPECT_TRUE(camera->IsPlaying());
+    EXPECT_FALSE(SoundManager::IsSoundPlaying("CameraSound"));
+    SoundManager::PlaySound("Music");
+    SoundManager::StopSound("Music");
+    Frames(60);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_FALSE(SoundManager::IsSoundPlaying("NoSuchSound"));
+}
+
+TEST_F(SoundManagerTest, FadeOutStopsAfter34FramesAndRestoresFullVolume) {
+    Frames(1);
+    spray->loop = true;
+    spray->SetVolume(0.5f);
+    SoundManager::PlaySound("SpraySound");
+    spray->SetVolume(1.0f);
+    SoundManager::StopSound("SpraySound");
+    EXPECT_FLOAT_EQ(spray->Volume(), 0.97f);  // the first pass runs at once
+    Frames(33);
+    EXPECT_TRUE(spray->IsPlaying());
+    EXPECT_EQ(spray->Volume(), 0.0f);
+    Frames(1);
+    EXPECT_FALSE(spray->IsPlaying());
+    EXPECT_EQ(spray->Volume(), 1.0f);
+}
+
+TEST_F(SoundManagerTest, PlayingDuringAFadeRestartsAtTheLoweredVolumeAndTheFadeStillStops) {
+    Frames(1);
+    spray->loop = true;
+    SoundManager::PlaySound("SpraySound");
+    SoundManager::StopSound("SpraySound");
+    Frames(10);
+    float lowered = spray->Volume();
+    SoundManager::PlaySound("SpraySound");
+    EXPECT_EQ(spray->Volume(), lowered);
+    EXPECT_EQ(spray->PlaybackTime(), 0);
+    Frames(40);
+    EXPECT_FALSE(spray->IsPlaying());
+    EXPECT_EQ(spray->Volume(), 1.0f);
+}
+
+TEST_F(SoundManagerTest, MusicRuleStartsMusicOnlyAtPositionsOneToThree) {
+    Frames(1);
+    for (int n : {0, 4, 5}) {
+        manager->OnSceneLoaded({"Any", n});
+        EXPECT_FALSE(music->IsPlaying()) << n;
+    }
+    manager->OnSceneLoaded({"MainScene", 1});
+    EXPECT_TRUE(music->IsPlaying());
+    Frames(30);
+    double at = music->PlaybackTime();
+    manager->OnSceneLoaded({"CharacterSelect", 2});
+    EXPECT_EQ(music->PlaybackTime(), at);  // playing already: not restarted
+    EXPECT_EQ(music->PlayCount(), 1);
+}
+
+TEST_F(SoundManagerTest, MutedSourceStillPlaysUntilItsClipEnds) {
+    Frames(1);
+    SoundManager::PlaySound("ButtonClick");
+    click->SetMute(true);
+    EXPECT_TRUE(SoundManager::IsSoundPlaying("ButtonClick"));
+    Frames(120);
+    EXPECT_FALSE(click->IsPlaying());  // muting does not stop the clip from ending
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ostream>
+
+#include "platform/clock/DateFormat.h"
+#include "platform/clock/DateTime.h"
+#include "platform/clock/TimeSpan.h"
+
+namespace owie {
+
+// Readable failure messages instead of raw bytes.
+inline void PrintTo(const DateTime& dateTime, std::ostream* out) {
+    *out << Format(dateTime, "yyyy-MM-ddTHH:mm:ss.fffffff", Culture::Invariant()) << " ("
+         << dateTime.Ticks() << " ticks)";
+}
+
+inline void PrintTo(const TimeSpan& span, std::ostream* out) {
+    *out << span.ToString();
+}
+
+namespace test {
+
+// For instants a test knows to be valid.
+inline DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                   int millisecond = 0) {
+    return DateTime::FromFields(year, month, day, hour, minute, second, millisecond).value();
+}
+
+inline const Culture& CultureNamed(std::string_view name) {
+    return *Culture::Find(name);
+}
+
+}  // namespace test
+}  // namespace owie

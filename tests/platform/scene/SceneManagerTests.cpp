@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/scene/SceneChecker.h"
+#include "platform/scene/SceneManager.h"
+#include "tests/platform/scene/TestTypes.h"
+
+namespace owie::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Listener : public Component {
+public:
+    static inline std::vector<std::string> heard;
+    void OnSceneLoaded(const SceneInfo& s) override {
+        heard.push_back(s.name + "@" + std::to_string(s.buildIndex));
+    }
+};
+
+class SceneManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTestTypes();
+        TypeRegistry::Get().Add<Listener>("Listener");
+        Listener::heard.clear();
+        dir = fs::temp_directory_path() / ("owie-scenes-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Write("build.json", R"({"scenes": ["First", "Second", "Broken"]})");
+        Write("First.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "Listener"}]},
+                                            {"name": "FirstOnly"}]})");
+        Write("Second.json", R"({"objects": [{"name": "SecondOnly", "components": [{"type": "Probe"}]}]})");
+        Write("Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Probe", "other": "Nope"}]}]})");
+        std::string error;
+        ASSERT_TRUE(scenes.Configure(dir.string(), &error)) << error;
+        scenes.Attach(world);
+    }
+    void TearDown() override {
+        scenes.Detach();
+        fs::remove_all(dir);
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+
+    fs::path dir;
+    World world;
+    SceneManager scenes;
+};
+
+TEST_F(SceneManagerTest, LoadTakesEffectAtFrameEndAndPersistentObjectsStay) {
+    std::string error;
+    ASSERT_TRUE(scenes.LoadNow("First", &error)) << error;
+    world.MarkPersistent(world.Find("Keeper"));
+    EXPECT_EQ(scenes.ActiveScene().name, "First");
+    ASSERT_TRUE(scenes.LoadScene("Second", &error)) << error;
+    EXPECT_NE(world.Find("FirstOnly"), nullptr);  // nothing changes before the frame ends
+    world.Step(1.0 / 60);
+    EXPECT_EQ(world.Find("FirstOnly"), nullptr);
+    EXPECT_NE(world.Find("SecondOnly"), nullptr);
+    EXPECT_NE(world.Find("Keeper"), nullptr);
+    EXPECT_EQ(scenes.ActiveScene().buildIndex, 1);
+    EXPECT_EQ(Listener::heard, (std::vector<std::string>{"First@0", "Second@1"}));
+}
+
+TEST_F(SceneManagerTest, UnknownOrBrokenScenesLeaveTheCurrentOne) {
+    std::string error;
+    ASSERT_TRUE(scenes.LoadNow("First", &error));
+    EXPECT_FALSE(scenes.LoadScene("Nowhere", &error));
+    EXPECT_NE(error.find("Nowhere"), std::string::npos);
+    LogCapture log;
+    ASSERT_TRUE(scenes.LoadScene("Broken", &error));  // the name is fine; the file is not
+    world.Step(1.0 / 60);
+    EXPECT_EQ(scenes.ActiveScene().name, "First");
+    EXPECT_NE(world.Find("FirstOnly"), nullptr);
+    EXPECT_TRUE(log.Contains("Broken.json: X Probe.other: no object 'Nope'"));
+}
+
+TEST_F(SceneManagerTest, AsyncLoadReplacesTheSceneOnceReady) {
+    std::string error;
+    ASSERT_TRUE(scenes.LoadNow("First", &error));
+    auto load = scenes.LoadSceneAsync("Second", &error);
+    ASSERT_NE(load, nullptr);
+    // The file is read on another thread: give it real time, not only frames.
+    for (int i = 0; i < 5000 && !load->IsDone(); ++i) {
+        world.Step(1.0 / 60);
+        if (!load->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_FALSE(load->Failed());
+    EXPECT_EQ(scenes.ActiveScene().name, "Second");
+    EXPECT_EQ(scenes.LoadSceneAsync("Nowhere", &error), nullptr);
+}
+
+TEST_F(SceneManagerTest, CheckerListsEveryProblemOfTheFolder) {
+    Write("Extra.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    Write("build.json", R"({"scenes": ["First", "Second", "Broken", "Ghost"]})");
+    auto problems = SceneChecker::CheckDirectory(dir.string());
+    ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("build.json: scene 'Ghost' has no file Ghost.json"), std::string::npos);
+    EXPECT_NE(problems[1].find("Broken.json: X Probe.other"), std::string::npos);
+    EXPECT_NE(problems[2].find("Extra.json: A: unknown component type 'Nope'"), std::string::npos);
+}
+
+TEST_F(SceneManagerTest, BuildListProblems) {
+    SceneManager other;
+    std::string error;
+    Write("build.json", R"({"scenes": ["A", "A"]})");
+    EXPECT_FALSE(other.Configure(dir.string(), &error));
+    EXPECT_NE(error.find("listed twice"), std::string::npos);
+    Write("build.json", "{ nope");
+    EXPECT_FALSE(other.Configure(dir.string(), &error));
+    EXPECT_NE(error.find("build.json:1:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace owie::test
