@@ -6,6 +6,8 @@
 #include <iostream>
 
 #include "game/GameTypes.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTypes.h"
@@ -18,12 +20,16 @@
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/CoreTypes.h"
 #include "platform/scene/SceneChecker.h"
 #include "platform/scene/SceneDump.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 
 #ifndef OWIE_CONTENT_DIR
@@ -56,13 +62,24 @@ void Player::RegisterTypes() {
     RegisterCoreTypes();
     RegisterAudioTypes();
     RegisterUiTypes();
+    RegisterAnimationTypes();
+    RegisterPhysicsTypes();
     game::RegisterGameTypes();
+}
+
+void Player::SetAssetDirectories(const std::string& content) {
+    Sprite::SetDirectory(content + "/art");
+    AnimationClip::SetDirectory(content + "/animations");
+    SceneLoader::SetTemplateDirectory(content + "/templates");
+    AudioClip::SetDirectory(GeneratedDirectory() + "/sounds");
 }
 
 Player::Player() = default;
 
 Player::~Player() {
     SceneManager::Get().Detach();
+    UiSystem::Detach();
+    Physics2D::Detach();
     world_.reset();
 }
 
@@ -75,8 +92,7 @@ bool Player::Start(const Options& options, std::string* error) {
         *error = "No game content in " + content + " (set --content or OWIE_CONTENT_DIR)";
         return false;
     }
-    Sprite::SetDirectory(content + "/art");
-    AudioClip::SetDirectory(GeneratedDirectory() + "/sounds");
+    SetAssetDirectories(content);
     if (!Settings::Load(content + "/settings.json", error)) return false;
 
     if (!options.culture.empty()) {
@@ -122,7 +138,10 @@ bool Player::Start(const Options& options, std::string* error) {
         Input::BeginFrame();
         script_.Apply(Time::GameTime(), world);
     });
+    Physics2D::Attach(world);
+    UiSystem::Attach(world);
     world.AddSystem(FramePhase::Pointer, [] { PointerDispatch::Dispatch(); });
+    AttachAnimation(world);
     world.AddSystem(FramePhase::Advance, [] { AudioSource::AdvanceAll(Time::DeltaTime()); });
 
     SceneManager& scenes = SceneManager::Get();
@@ -176,8 +195,7 @@ bool Player::Finish(std::string* error) {
 int RunSceneCheck(const Options& options) {
     Player::RegisterTypes();
     std::string content = Player::ContentDirectory(options);
-    Sprite::SetDirectory(content + "/art");
-    AudioClip::SetDirectory(Player::GeneratedDirectory() + "/sounds");
+    Player::SetAssetDirectories(content);
     std::string dir = options.checkDirectory->empty() ? content + "/scenes" : *options.checkDirectory;
     auto problems = SceneChecker::CheckDirectory(dir);
     for (const auto& p : problems) std::cout << p << "\n";

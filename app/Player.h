@@ -32,8 +32,10 @@ public:
 
     static std::string ContentDirectory(const Options& options);
     static std::string GeneratedDirectory();
-    // The type table and the content folders, set once per process.
+    // The type table, once per process.
     static void RegisterTypes();
+    // Where art, animation clips and sound clips are read from.
+    static void SetAssetDirectories(const std::string& contentDirectory);
 
 private:
     Options options_;

@@ -1,6 +1,12 @@
 #include "game/GameTypes.h"
 
+#include "game/Scripts/AnimEvents.h"
 #include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Level/ItemDragScript.h"
+#include "game/Scripts/Menu/Menu.h"
+#include "game/Scripts/Menu/MenuManager.h"
+#include "game/Scripts/TemplateScripts/DynamicContentSize.h"
+#include "game/Scripts/TemplateScripts/FPS_Counter.h"
 #include "game/Scripts/IntroLoading.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "game/Scripts/TemplateScripts/SplashScene.h"
@@ -13,6 +19,52 @@ void RegisterGameTypes() {
     r.Add<GlobalVariables>("GlobalVariables").Operation("DisableLog", &GlobalVariables::DisableLog);
     r.Add<IntroLoading>("IntroLoading").Operation("LoadSpashScreen", &IntroLoading::LoadSpashScreen);
     r.Add<SplashScene>("SplashScene");
+    r.Add<AnimEvents>("AnimEvents")
+        .Operation("LoadScene", &AnimEvents::LoadScene)
+        .Operation("PlayButtonClickSound", &AnimEvents::PlayButtonClickSound)
+        .Operation("OpenUrl", &AnimEvents::OpenUrl);
+    r.Add<ItemDragScript>("ItemDragScript")
+        .Field("draggingSpeed", &ItemDragScript::draggingSpeed)
+        .Field("offsetVector", &ItemDragScript::offsetVector)
+        .Field("scaleWhenGrabbed", &ItemDragScript::scaleWhenGrabbed)
+        .Field("scaleVector", &ItemDragScript::scaleVector)
+        .Field("returnToStartPosition", &ItemDragScript::returnToStartPosition)
+        .Operation("ReleaseItem", &ItemDragScript::ReleaseItem);
+    r.Add<Menu>("Menu")
+        .Operation("ResetObject", &Menu::ResetObject)
+        .Operation("DisableObject", &Menu::DisableObject)
+        .Validate([](const Menu& m, owie::LoadContext& ctx) {
+            if (!m.Object().GetComponent<owie::Animator>()) ctx.Problem("a menu panel needs an Animator with \"IsOpen\"");
+        });
+    r.Add<MenuManager>("MenuManager")
+        .Field("currentMenu", &MenuManager::currentMenu)
+        .Field("disabledObjects", &MenuManager::disabledObjects)
+        .Field("soundButton", &MenuManager::soundButton)
+        .Field("loadingHolder", &MenuManager::loadingHolder)
+        .Operation("ShowMenu", &MenuManager::ShowMenu)
+        .Operation("CloseMenu", &MenuManager::CloseMenu)
+        .Operation("ShowPopUpMenu", &MenuManager::ShowPopUpMenu)
+        .Operation("ClosePopUpMenu", &MenuManager::ClosePopUpMenu)
+        .Operation("EnableObject", &MenuManager::EnableObject)
+        .Operation("DisableObject", &MenuManager::DisableObject)
+        .Operation("ShowMessage", &MenuManager::ShowMessage)
+        .Operation("ShowPopUpMessageTitleText", &MenuManager::ShowPopUpMessageTitleText)
+        .Operation("ShowPopUpMessageCustomMessageText", &MenuManager::ShowPopUpMessageCustomMessageText)
+        .Operation("ShowPopUpDialogTitleText", &MenuManager::ShowPopUpDialogTitleText)
+        .Operation("ShowPopUpDialogCustomMessageText", &MenuManager::ShowPopUpDialogCustomMessageText)
+        .Operation("PlayButtonPressed", &MenuManager::PlayButtonPressed)
+        .Operation("ToggleSound", &MenuManager::ToggleSound)
+        .Operation("PlayButtonClickSound", &MenuManager::PlayButtonClickSound)
+        .Validate([](const MenuManager& m, owie::LoadContext& ctx) {
+            if (m.Object().Name() != "Canvas") ctx.Problem("the menu manager belongs on the object named \"Canvas\"");
+        });
+    r.Add<DynamicContentSize>("DynamicContentSize")
+        .Field("isVertical", &DynamicContentSize::isVertical)
+        .Field("itemSpacing", &DynamicContentSize::itemSpacing)
+        .Operation("SetSizeAndChildern", &DynamicContentSize::SetSizeAndChildern);
+    r.Add<FPS_Counter>("FPS_Counter")
+        .Field("updateInterval", &FPS_Counter::updateInterval)
+        .Field("screenresolution", &FPS_Counter::screenresolution);
     r.Add<SoundSettings>("SoundSettings");
     r.Add<SoundManager>("SoundManager")
         .Field("buttonClick", &SoundManager::buttonClick)

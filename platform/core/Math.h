@@ -42,7 +42,12 @@ struct Affine2D {
     float zScale = 1;
 
     static Affine2D FromTRS(Vec3 t, float rotationDeg, Vec3 s) {
-        float cr = std::cos(rotationDeg * kDegToRad), sr = std::sin(rotationDeg * kDegToRad);
+        // Most objects are not rotated: skip the trigonometry for them.
+        float cr = 1, sr = 0;
+        if (rotationDeg != 0) {
+            cr = std::cos(rotationDeg * kDegToRad);
+            sr = std::sin(rotationDeg * kDegToRad);
+        }
         return {cr * s.x, sr * s.x, -sr * s.y, cr * s.y, t.x, t.y, t.z, s.z};
     }
     Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z * zScale + tz}; }

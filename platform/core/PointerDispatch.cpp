@@ -31,6 +31,11 @@ SceneObject* PointerDispatch::HitAt(Vec2 p) {
     return nullptr;
 }
 
+void PointerDispatch::Transfer(Component* to, const PointerEvent& press) {
+    pressed_ = to;
+    if (to) to->OnPointerDown(press);
+}
+
 void PointerDispatch::Dispatch() {
     Vec2 p = Input::PointerPosition();
     if (Input::PointerDown()) {
@@ -48,14 +53,15 @@ void PointerDispatch::Dispatch() {
             }
         }
     }
-    Component* holder = pressed_.Get();
-    if (!holder) return;
+    if (!pressed_.Get()) return;
     PointerEvent e{p, pressPosition_, p - lastPosition_};
     lastPosition_ = p;
     if (Input::PointerHeld() && !Input::PointerUp() && (e.delta.x != 0 || e.delta.y != 0)) {
-        holder->OnPointerDrag(e);
+        pressed_->OnPointerDrag(e);
     }
-    if (Input::PointerUp()) {
+    // The drag may have handed the press on.
+    Component* holder = pressed_.Get();
+    if (holder && Input::PointerUp()) {
         pressed_ = nullptr;
         holder->OnPointerUp(e);
     }

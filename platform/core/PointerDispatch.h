@@ -25,6 +25,9 @@ public:
     static Component* PressedComponent() { return pressed_.Get(); }
     // Ends the current press without a release event (a pause, a scene change).
     static void Cancel() { pressed_ = nullptr; }
+    // Hands the current press to another component (a button inside a scroll view gives its
+    // press to the scroll view once the finger moves). It gets OnPointerDown with the press.
+    static void Transfer(Component* to, const PointerEvent& press);
     static SceneObject* HitAt(Vec2 screenPoint);
 
 private:

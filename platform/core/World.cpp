@@ -112,30 +112,36 @@ void World::DestroySceneObjects(const std::vector<Ref<SceneObject>>& keep) {
     FlushDestroyed();
 }
 
-SceneObject* World::Find(std::string_view nameOrPath) const {
-    if (nameOrPath.find('/') != std::string_view::npos) {
-        std::string_view path = nameOrPath;
-        if (path.front() == '/') path.remove_prefix(1);
-        size_t slash = path.find('/');
-        std::string_view rootName = path.substr(0, slash);
-        std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
-        for (const auto& root : roots_) {
-            if (root->name_ != rootName || !root->activeInHierarchy_) continue;
-            SceneObject* found = root->Find(rest);
-            if (found && found->activeInHierarchy_ && !found->pendingDestroy_) return found;
-        }
-        return nullptr;
+namespace {
+
+// Whether `o` is named by the last segment of `path` and its ancestors by the ones before it.
+bool PathEndsAt(const SceneObject* o, std::string_view path) {
+    while (true) {
+        size_t slash = path.rfind('/');
+        std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (!o || o->Name() != last) return false;
+        if (slash == std::string_view::npos) return true;
+        path = path.substr(0, slash);
+        o = o->Parent();
+        if (path.empty()) return o == nullptr;  // a leading '/' anchors at a root
     }
-    std::function<SceneObject*(SceneObject*)> search = [&](SceneObject* o) -> SceneObject* {
-        if (!o->activeInHierarchy_) return nullptr;
-        if (o->name_ == nameOrPath && !o->pendingDestroy_) return o;
-        for (auto& c : o->children_) {
-            if (SceneObject* f = search(c.get())) return f;
-        }
-        return nullptr;
-    };
+}
+
+SceneObject* FindActive(SceneObject* o, std::string_view path) {
+    if (!o->ActiveInHierarchy()) return nullptr;
+    if (!o->PendingDestroy() && PathEndsAt(o, path)) return o;
+    for (int i = 0; i < o->ChildCount(); ++i) {
+        if (SceneObject* f = FindActive(o->Child(i), path)) return f;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+SceneObject* World::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.empty()) return nullptr;
     for (const auto& root : roots_) {
-        if (SceneObject* f = search(root.get())) return f;
+        if (SceneObject* f = FindActive(root.get(), nameOrPath)) return f;
     }
     return nullptr;
 }

@@ -39,7 +39,8 @@ public:
     // Destroys every root that is neither persistent nor in `keep`, now.
     void DestroySceneObjects(const std::vector<Ref<SceneObject>>& keep = {});
 
-    // The first active object with this name, or at this slash path from a root.
+    // The first active object, in hierarchy order, with this name, or whose path ends with
+    // this slash path ("PopUps/PopUpRate"); a leading '/' anchors the path at a root.
     SceneObject* Find(std::string_view nameOrPath) const;
     template <class T>
     T* FindObjectOfType() const {

@@ -240,6 +240,28 @@ struct Builder {
     }
 };
 
+void ValidateTree(SceneObject& o, LoadContext& ctx) {
+    const TypeRegistry& registry = TypeRegistry::Get();
+    for (const auto& c : o.Components()) {
+        const ComponentType* type = registry.TypeOf(*c);
+        if (!type || !type->validate) continue;
+        ctx.holder = &o;
+        ctx.objectPath = o.Path();
+        ctx.fieldPath = type->name;
+        type->validate(*c, ctx);
+    }
+    for (int i = 0; i < o.ChildCount(); ++i) ValidateTree(*o.Child(i), ctx);
+}
+
+void Validate(const std::vector<Ref<SceneObject>>& roots, const std::string& file, std::vector<std::string>& problems) {
+    LoadContext ctx;
+    ctx.file = file;
+    ctx.problems = &problems;
+    for (const auto& r : roots) {
+        if (SceneObject* o = r.Get()) ValidateTree(*o, ctx);
+    }
+}
+
 }  // namespace
 
 std::optional<Json> SceneLoader::Parse(const std::string& text, const std::string& displayName,
@@ -273,10 +295,18 @@ std::optional<Json> SceneLoader::ReadFile(const std::string& path, const std::st
     return Parse(buffer.str(), displayName, problems);
 }
 
-bool SceneLoader::ExpandTemplates(Json& doc, const std::string& file,
-                                  std::vector<std::string>& problems) {
-    static const Json none = Json::object();
-    const Json& templates = doc.contains("templates") ? doc["templates"] : none;
+namespace {
+std::string& TemplateDirectory() {
+    static std::string dir;
+    return dir;
+}
+}  // namespace
+
+void SceneLoader::SetTemplateDirectory(const std::string& directory) { TemplateDirectory() = directory; }
+
+bool SceneLoader::ExpandTemplates(Json& doc, const std::string& file, std::vector<std::string>& problems) {
+    size_t before = problems.size();
+    Json templates = doc.contains("templates") ? doc["templates"] : Json::object();
     if (!templates.is_object()) {
         problems.push_back(file + ": \"templates\" must map names to objects");
         return false;
@@ -286,10 +316,33 @@ bool SceneLoader::ExpandTemplates(Json& doc, const std::string& file,
         return false;
     }
     for (const auto& [key, value] : doc.items()) {
-        if (key != "templates" && key != "objects") {
+        if (key != "templates" && key != "objects" && key != "include") {
             problems.push_back(file + ": unknown top-level key '" + key + "'");
         }
     }
+    // Shared templates: {"include": ["Popups"]} reads templates/Popups.json; the scene's own
+    // templates of the same name win.
+    if (doc.contains("include")) {
+        const Json& include = doc["include"];
+        if (!include.is_array()) problems.push_back(file + ": include: expected a list of template file names");
+        for (const auto& nameJson : include.is_array() ? include : Json::array()) {
+            std::string name = nameJson.is_string() ? nameJson.get<std::string>() : std::string();
+            if (name.empty() || name.find('/') != std::string::npos || name.find('.') != std::string::npos) {
+                problems.push_back(file + ": include: '" + nameJson.dump() + "' is not a template file name");
+                continue;
+            }
+            auto shared = ReadFile(TemplateDirectory() + "/" + name + ".json", "templates/" + name + ".json", problems);
+            if (!shared) continue;
+            if (!shared->contains("templates") || !(*shared)["templates"].is_object()) {
+                problems.push_back("templates/" + name + ".json: expected {\"templates\": {...}}");
+                continue;
+            }
+            for (const auto& [key, value] : (*shared)["templates"].items()) {
+                if (!templates.contains(key)) templates[key] = value;
+            }
+        }
+    }
+    if (problems.size() != before) return false;
     Expander ex{templates, file, problems, {}};
     bool ok = true;
     for (auto& object : doc["objects"]) {
@@ -298,7 +351,7 @@ bool SceneLoader::ExpandTemplates(Json& doc, const std::string& file,
                                : "?";
         ok = ex.Expand(object, name) && ok;
     }
-    return ok && problems.empty();
+    return ok && problems.size() == before;
 }
 
 SceneObject* SceneLoader::ResolvePath(SceneObject* holder, const std::string& path,
@@ -364,6 +417,7 @@ std::optional<SceneLoader::Built> SceneLoader::Build(const Json& doc, const std:
             problems.push_back(ProblemLine(pending.file, pending.objectPath, pending.fieldPath, problem));
         }
     }
+    if (problems.size() == before) Validate(built.roots, file, problems);
     if (problems.size() != before) {
         for (auto& r : built.roots) {
             if (SceneObject* o = r.Get()) world.DestroyImmediate(o);

@@ -12,7 +12,8 @@ namespace owie {
 // Turns scene files into objects. Everything is checked before anything runs: a file with
 // problems leaves nothing behind and reports one line per problem (file, object, field, what).
 //
-// A file: {"templates": {"Name": object...}, "objects": [object...]}; an object:
+// A file: {"include": ["Popups"], "templates": {"Name": object...}, "objects": [object...]};
+// an object:
 // {"name", "active", "position", "scale", "rotation", "template", "components": [{"type",
 // "enabled", field: value...}], "children": [object...]}. An object naming a template starts
 // as a copy of it; its own keys win, its components merge with the template's by type and its
@@ -29,6 +30,8 @@ public:
                                         std::vector<std::string>& problems);
     static std::optional<Json> Parse(const std::string& text, const std::string& displayName,
                                      std::vector<std::string>& problems);
+    // Where the files named by a scene's "include" list live (content/templates).
+    static void SetTemplateDirectory(const std::string& directory);
     // Replaces every "template" use by its expansion.
     static bool ExpandTemplates(Json& doc, const std::string& file,
                                 std::vector<std::string>& problems);

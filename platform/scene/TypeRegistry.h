@@ -39,6 +39,8 @@ struct ComponentType {
     bool wantsFrame = true;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    // Checks on a loaded component once the whole scene is built; each problem names a field.
+    std::function<void(const Component&, LoadContext&)> validate;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const OperationInfo* FindOperation(std::string_view operationName) const;
@@ -87,6 +89,13 @@ public:
             FieldCodec<V>::Copy(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, map);
         };
         type_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // `check(component, ctx)` reports problems with ctx.Problem after references resolve;
+    // ctx.fieldPath is "Type" and may be extended with the field's name.
+    TypeBuilder& Validate(std::function<void(const T&, LoadContext&)> check) {
+        type_.validate = [check](const Component& c, LoadContext& ctx) { check(static_cast<const T&>(c), ctx); };
         return *this;
     }
 

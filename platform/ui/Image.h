@@ -9,7 +9,7 @@ namespace owie {
 enum class FillMethod { Horizontal, Vertical, Radial };
 
 // A UI picture with a tint. A filled image shows the share `fillAmount` (0..1) of itself.
-class Image : public Component {
+class Image final : public Component {
 public:
     Sprite sprite;
     Color color;

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "game/Scripts/Menu/MenuManager.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/Image.h"
 #include "platform/core/World.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -106,6 +108,34 @@ void SoundManager::OnSceneLoaded(const owie::SceneInfo& scene) {
     int n = scene.buildIndex;
     if (!(n == 1 || n == 2 || (n == 3 && soundOn == 1))) return;
     if (!IsSoundPlaying("Music")) PlaySound("Music");
+}
+
+void SoundManager::ToggleSound() {
+    SoundManager* m = Instance();
+    if (!m || (soundOn != 0 && soundOn != 1)) return;
+    bool turnOn = soundOn == 0;
+    soundOn = turnOn ? 1 : 0;
+    owie::Prefs().SetInt("SoundOn", soundOn);
+    owie::SceneObject& holder = m->Object();
+    for (int i = 0; i < holder.ChildCount(); ++i) {
+        if (auto* source = holder.Child(i)->GetComponent<owie::AudioSource>()) source->SetMute(!turnOn);
+    }
+    if (turnOn) {
+        PlaySound("Music");
+        m->ShowSoundButtonSprites(m->musicOnImageHolder, m->musicOnSprite);
+    } else {
+        m->ShowSoundButtonSprites(m->musicOffImageHolder, m->musicOffSprite);
+    }
+}
+
+void SoundManager::ShowSoundButtonSprites(const owie::Sprite& buttonSprite, const owie::Sprite& childSprite) {
+    owie::SceneObject* canvas = Object().GetWorld().Find("Canvas");
+    auto* menus = canvas ? canvas->GetComponent<MenuManager>() : nullptr;
+    owie::SceneObject* button = menus ? menus->soundButton.Get() : nullptr;
+    if (!button) return;
+    if (auto* image = button->GetComponent<owie::Image>()) image->sprite = buttonSprite;
+    owie::SceneObject* child = button->Child(0);
+    if (auto* image = child ? child->GetComponent<owie::Image>() : nullptr) image->sprite = childSprite;
 }
 
 owie::Routine SoundManager::FadeOut(owie::Ref<owie::AudioSource> source, float step) {

@@ -31,6 +31,9 @@ public:
     static void PlaySound(const std::string& soundName);
     static void StopSound(const std::string& soundName);
     static bool IsSoundPlaying(const std::string& soundName);
+    // Flips the sound switch: mutes or unmutes the manager's direct children, stores "SoundOn",
+    // restarts the music when sound comes back and swaps the main menu's button images.
+    static void ToggleSound();
     // Whether a name selects a sound at all (the scene checker uses it).
     static bool IsKnownSoundName(const std::string& soundName);
 
@@ -41,6 +44,7 @@ public:
     static void ResetShared();
 
 private:
+    void ShowSoundButtonSprites(const owie::Sprite& buttonSprite, const owie::Sprite& childSprite);
     owie::Routine FadeOut(owie::Ref<owie::AudioSource> source, float step);
 };
 

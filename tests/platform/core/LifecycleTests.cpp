@@ -119,6 +119,9 @@ TEST_F(LifecycleTest, FindByNameAndPathSeesActiveObjectsOnly) {
     EXPECT_EQ(world.Find("PopUpRate"), rate);
     EXPECT_EQ(world.Find("Canvas/PopUps/PopUpRate"), rate);
     EXPECT_EQ(canvas->Find("PopUps/PopUpRate"), rate);
+    EXPECT_EQ(world.Find("PopUps/PopUpRate"), rate);
+    EXPECT_EQ(world.Find("/Canvas/PopUps/PopUpRate"), rate);
+    EXPECT_EQ(world.Find("/PopUps/PopUpRate"), nullptr);
     EXPECT_EQ(world.Find("Canvas/PopUps/Missing"), nullptr);
     popups->SetActive(false);
     EXPECT_EQ(world.Find("PopUpRate"), nullptr);

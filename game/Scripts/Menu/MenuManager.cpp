@@ -1,0 +1,219 @@
+#include "game/Scripts/Menu/MenuManager.h"
+
+#include <array>
+
+#include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/TemplateScripts/SoundManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Application.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiGroup.h"
+
+namespace game {
+
+using owie::Log;
+using owie::SceneObject;
+
+namespace {
+
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+std::string CurrentScene() { return owie::SceneManager::Get().ActiveScene().name; }
+
+void SetBlocksInput(owie::SceneObject* holder, bool block) {
+    if (!holder) return;
+    if (auto* group = holder->GetComponent<owie::UiGroup>()) group->blocksRaycasts = block;
+}
+
+}  // namespace
+
+bool MenuManager::BackKeyNeverCloses(const std::string& popupName) {
+    static constexpr std::array<const char*, 8> names = {"PlastersPopup", "NailPanel1", "NailPanel2", "NailPanel3",
+                                                         "NailPanel4",    "NailPanel5", "SewingWound", "BonesPuzzleGame"};
+    for (const char* n : names) {
+        if (popupName == n) return true;
+    }
+    return false;
+}
+
+void MenuManager::OnCreate() {
+    if (SoundManager::soundOn == 0 && soundButton) {
+        SoundManager* sound = SoundManager::Instance();
+        auto* image = soundButton->GetComponent<owie::Image>();
+        SceneObject* child = soundButton->Child(0);
+        auto* childImage = child ? child->GetComponent<owie::Image>() : nullptr;
+        if (sound && image) image->sprite = sound->musicOffImageHolder;
+        if (sound && childImage) childImage->sprite = sound->musicOffSprite;
+    }
+    StartRoutine(LoadingDeparture());
+}
+
+void MenuManager::OnFirstFrame() {
+    bool mainScene = CurrentScene() == "MainScene";
+    if (mainScene) {
+        ratePopUp = Object().GetWorld().Find("PopUps/PopUpRate");
+        crossPromotionInterstitial = Object().GetWorld().Find("PopUps/PopUpInterstitial");
+    }
+    for (auto& o : disabledObjects) {
+        if (o) o->SetActive(false);
+    }
+    if (CurrentScene() != "MapScene" && currentMenu) ShowMenu(&currentMenu->Object());
+    popupOpened = false;
+    popupFullyOpened = false;
+}
+
+void MenuManager::OnFrame() {
+    if (!owie::Input::BackKeyDown()) return;
+    if (popupOpened && popupFullyOpened && currentPopUpMenu &&
+        !BackKeyNeverCloses(currentPopUpMenu->Object().Name())) {
+        ClosePopUpMenu(&currentPopUpMenu->Object());
+    }
+    if (GlobalVariables::quitGame) owie::Application::Quit();
+}
+
+void MenuManager::ShowMenu(SceneObject* menu) {
+    Log::Info(std::string("ShowMwnu   ") + (menu ? menu->Name() : std::string("null")));
+    if (currentMenu) {
+        currentMenu->SetIsOpen(false);
+        currentMenu->Object().SetActive(false);
+    }
+    if (!menu) return;
+    currentMenu = menu->GetComponent<Menu>();
+    menu->SetActive(true);
+    if (currentMenu) currentMenu->SetIsOpen(true);
+}
+
+void MenuManager::CloseMenu(SceneObject* menu) {
+    Log::Info("CloseMenu");
+    if (!menu) return;
+    if (auto* m = menu->GetComponent<Menu>()) m->SetIsOpen(false);
+    menu->SetActive(false);
+}
+
+void MenuManager::ShowPopUpMenu(SceneObject* menu) {
+    if (!menu) return;
+    Log::Info(menu->Name());
+    Log::Info(std::string("popupOpened: ") + TrueFalse(popupOpened));
+    Log::Info(std::string("popupFullyOpened: ") + TrueFalse(popupFullyOpened));
+    if (!popupOpened && !popupFullyOpened) {
+        popupOpened = true;
+        menu->SetActive(true);
+        currentPopUpMenu = menu->GetComponent<Menu>();
+        if (currentPopUpMenu) currentPopUpMenu->SetIsOpen(true);
+        StartRoutine(WaitForPopupToBeFullyOpened());
+    }
+    // The locked-plaster notice opens over an open picker without taking over the flags.
+    if (menu->Name() == "VideoNotAvailable") {
+        menu->SetActive(true);
+        currentPopUpMenu = menu->GetComponent<Menu>();
+        if (currentPopUpMenu) currentPopUpMenu->SetIsOpen(true);
+    }
+}
+
+owie::Routine MenuManager::WaitForPopupToBeFullyOpened() {
+    co_await owie::Wait(kFullyOpenSeconds);
+    if (popupOpened) popupFullyOpened = true;
+}
+
+void MenuManager::ClosePopUpMenu(SceneObject* menu) {
+    Log::Info("ClosePopUpMenu");
+    if (menu) StartRoutine(HidePopUp(menu));
+    if (GlobalVariables::quitGame) owie::Application::Quit();
+}
+
+owie::Routine MenuManager::HidePopUp(owie::Ref<SceneObject> menu) {
+    if (!menu) co_return;
+    if (auto* m = menu->GetComponent<Menu>()) m->SetIsOpen(false);
+    std::string name = menu->Name();
+    size_t nail = name.find("NailPanel");
+    Log::Info(std::to_string(nail == std::string::npos ? -1 : static_cast<long>(nail)));
+    co_await owie::Wait(nail != std::string::npos ? kNailPanelCloseSeconds : kCloseSeconds);
+    Log::Info(name);
+    if (name == "VideoNotAvailable" && CurrentScene() == "Level") {
+        Log::Info("VideoNotAvailable closed: the plasters picker stays open");
+        SceneObject* plasters = Object().GetWorld().Find("PlastersPopup");
+        currentPopUpMenu = plasters ? plasters->GetComponent<Menu>() : nullptr;
+    } else {
+        popupOpened = false;
+        popupFullyOpened = false;
+    }
+    if (CurrentScene() == "HospitalSelect") {
+        if (SceneObject* back = Object().GetWorld().Find("BackButton")) {
+            if (auto* b = back->GetComponent<owie::Button>()) b->SetEnabled(true);
+        }
+    }
+    if (menu) menu->SetActive(false);
+}
+
+void MenuManager::EnableObject(SceneObject* gameObject) {
+    if (gameObject && !gameObject->ActiveSelf()) gameObject->SetActive(true);
+}
+
+void MenuManager::DisableObject(SceneObject* gameObject) {
+    Log::Info("Disable Object");
+    if (gameObject && gameObject->ActiveSelf()) gameObject->SetActive(false);
+}
+
+void MenuManager::ShowMessage(std::string message) { Log::Info(message); }
+
+void MenuManager::SetMessageTitle(const std::string& text) {
+    SceneObject* label = Object().Find("PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader");
+    if (auto* t = label ? label->GetComponent<owie::Text>() : nullptr) t->text = text;
+}
+
+void MenuManager::SetMessageText(const std::string& text) {
+    SceneObject* label = Object().Find("PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage");
+    if (auto* t = label ? label->GetComponent<owie::Text>() : nullptr) t->text = text;
+}
+
+void MenuManager::ShowPopUpMessage(const std::string& messageTitleText, const std::string& messageText) {
+    SetMessageTitle(messageTitleText);
+    SetMessageText(messageText);
+    ShowPopUpMenu(Object().Find("PopUps/PopUpMessage"));
+}
+
+void MenuManager::ShowPopUpMessageTitleText(std::string messageTitleText) { SetMessageTitle(messageTitleText); }
+
+void MenuManager::ShowPopUpMessageCustomMessageText(std::string messageText) {
+    SetMessageText(messageText);
+    ShowPopUpMenu(Object().Find("PopUps/PopUpMessage"));
+}
+
+void MenuManager::ShowPopUpDialog(const std::string& dialogTitleText, const std::string& dialogMessageText) {
+    ShowPopUpMessage(dialogTitleText, dialogMessageText);
+}
+
+void MenuManager::ShowPopUpDialogTitleText(std::string dialogTitleText) { ShowPopUpMessageTitleText(dialogTitleText); }
+
+void MenuManager::ShowPopUpDialogCustomMessageText(std::string dialogMessageText) {
+    ShowPopUpMessageCustomMessageText(dialogMessageText);
+}
+
+owie::Routine MenuManager::LoadingDeparture() {
+    if (!loadingHolder || !GlobalVariables::playLoadingDepart) co_return;
+    SetBlocksInput(loadingHolder.Get(), true);
+    SceneObject* first = loadingHolder->Child(0);
+    if (auto* anim = first ? first->GetComponent<owie::Animator>() : nullptr) anim->Play("LoadingDeparting", 0, 0);
+    co_await owie::Wait(1.0);
+    SetBlocksInput(loadingHolder.Get(), false);
+}
+
+void MenuManager::PlayButtonPressed() {
+    GlobalVariables::playLoadingDepart = false;
+    if (!GlobalVariables::startInterstitialShown) GlobalVariables::startInterstitialShown = true;
+    SetBlocksInput(loadingHolder.Get(), true);
+    std::string error;
+    if (!owie::SceneManager::Get().LoadScene("CharacterSelect", &error)) Log::Error("Can't load scene: " + error);
+}
+
+void MenuManager::ToggleSound() { SoundManager::ToggleSound(); }
+
+void MenuManager::PlayButtonClickSound() { SoundManager::PlaySound("ButtonClick"); }
+
+}  // namespace game

@@ -1,0 +1,125 @@
+#include "platform/animation/ParticleEffect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/animation/ActiveList.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+
+namespace owie {
+namespace {
+
+ActiveList<ParticleEffect>& Running() {
+    static ActiveList<ParticleEffect> list;
+    return list;
+}
+
+float Lerp(float a, float b, float u) {
+    return a + (b - a) * u;
+}
+
+// A frame longer than this many rounds of a looping effect emits for the last ones only.
+constexpr int kMaxRoundsPerAdvance = 4;
+
+}  // namespace
+
+void ParticleEffect::Play() {
+    emitting_ = true;
+    elapsed_ = 0;
+    owed_ = 0;
+    Emit(burst);
+}
+
+void ParticleEffect::Stop() {
+    emitting_ = false;
+}
+
+void ParticleEffect::Emit(int count) {
+    count = std::min(count, maxParticles - static_cast<int>(particles_.size()));
+    if (count <= 0) return;
+    Vec3 origin;
+    float turn = 0;
+    if (worldSpace) {
+        origin = Object().Position();
+        turn = Object().Rotation();
+    }
+    for (int i = 0; i < count; ++i) {
+        float angle = (direction + turn + Random::Range(-spread / 2, spread / 2)) * kDegToRad;
+        Particle p;
+        p.position = origin;
+        p.velocity = Vec2{std::cos(angle), std::sin(angle)} * speed;
+        p.size = startSize;
+        p.color = startColor;
+        p.life = life;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleEffect::Advance(float dt) {
+    if (dt < 0) dt = 0;
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity.y -= gravity * dt;
+        p.position = p.position + Vec3{p.velocity.x * dt, p.velocity.y * dt, 0};
+        p.rotation += spin * dt;
+        float u = p.life > 0 ? std::min(p.age / p.life, 1.0f) : 1.0f;
+        p.size = Lerp(startSize, endSize, u);
+        p.color = {Lerp(startColor.r, endColor.r, u), Lerp(startColor.g, endColor.g, u),
+                   Lerp(startColor.b, endColor.b, u), Lerp(startColor.a, endColor.a, u)};
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+    if (!emitting_) return;
+
+    double before = elapsed_;
+    elapsed_ += dt;
+    double emitting = dt;
+    int rounds = 0;
+    if (duration <= 0) {
+        // A zero-length effect is its burst only.
+        emitting = 0;
+        emitting_ = false;
+    } else if (elapsed_ >= duration) {
+        if (looping) {
+            rounds = static_cast<int>(elapsed_ / duration);
+            elapsed_ -= rounds * static_cast<double>(duration);
+        } else {
+            emitting = std::max(0.0, duration - before);
+            emitting_ = false;
+        }
+    }
+    owed_ += rate * emitting;
+    int whole = static_cast<int>(owed_);
+    owed_ -= whole;
+    Emit(whole);
+    for (int r = 0; r < std::min(rounds, kMaxRoundsPerAdvance); ++r) Emit(burst);
+}
+
+void ParticleEffect::AdvanceAll(float dt, const World* world) {
+    Running().ForEach([&](ParticleEffect& e) {
+        if (!world || &e.Object().GetWorld() == world) e.Advance(dt);
+    });
+}
+
+void ParticleEffect::OnEnable() {
+    if (!listed_) {
+        Running().Add(this);
+        listed_ = true;
+    }
+    if (playOnAwake) Play();
+}
+
+void ParticleEffect::OnDisable() {
+    if (listed_) {
+        Running().Remove(this);
+        listed_ = false;
+    }
+    emitting_ = false;
+    particles_.clear();
+}
+
+ParticleEffect::~ParticleEffect() {
+    if (listed_) Running().Remove(this);
+}
+
+}  // namespace owie

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Sprite.h"
+
+namespace owie {
+
+class World;
+
+struct Particle {
+    Vec3 position;  // the effect's local space, or world space when the effect says so
+    float size = 1;
+    Color color;
+    float rotation = 0;  // degrees
+    Vec2 velocity;
+    float age = 0;
+    float life = 1;
+};
+
+// Sprite particles: a burst when played, then `rate` a second for `duration` seconds (again
+// and again when looping, with a burst each time round). Each flies off at `speed` within
+// `spread` degrees around `direction` (90 is up), falls by `gravity`, and blends from the
+// start to the end size and colour over its life. Directions come from owie::Random, so a
+// seeded run repeats exactly.
+//
+// Stop() only ends the emission: the effect is playing until its last particle has died.
+// Switching the effect off clears it; switching it on plays it again when `playOnAwake`.
+class ParticleEffect : public Component {
+  public:
+    float rate = 10;
+    int32_t burst = 0;
+    float duration = 1;
+    bool looping = false;
+    float life = 1;
+    float speed = 1;
+    float direction = 90;
+    float spread = 360;
+    float gravity = 0;
+    float spin = 0;  // degrees a second
+    float startSize = 0.2f;
+    float endSize = 0.2f;
+    Color startColor;
+    Color endColor;
+    Sprite sprite;
+    bool playOnAwake = false;
+    // World space leaves particles behind when the effect moves; local space carries them along.
+    bool worldSpace = false;
+    int32_t maxParticles = 500;
+
+    void Play();
+    void Stop();
+    // Removes the live particles at once (emission goes on if it was on).
+    void Clear() { particles_.clear(); }
+    bool IsPlaying() const { return emitting_ || !particles_.empty(); }
+    bool IsEmitting() const { return emitting_; }
+    std::span<const Particle> Particles() const { return particles_; }
+
+    void Advance(float dt);
+    // Every effect that is switched on and on an active object, of `world` or of all worlds.
+    static void AdvanceAll(float dt, const World* world = nullptr);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~ParticleEffect() override;
+
+  private:
+    void Emit(int count);
+
+    std::vector<Particle> particles_;
+    bool emitting_ = false;
+    double elapsed_ = 0;  // into the current emission round
+    double owed_ = 0;     // particles due but not yet whole
+    bool listed_ = false;
+};
+
+}  // namespace owie

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+
+namespace owie {
+
+// What a frame shows, in draw order, in screen pixels (origin bottom left, y up), built from
+// the scene by RenderListBuilder. Backends draw it; nothing here knows how.
+struct RenderVertex {
+    Vec2 position;
+    Vec2 uv;  // 0..1 over the sprite, v = 0 at the top
+};
+
+// Triangles (three vertices each) textured with a sprite, or plain colour when `sprite` is "".
+struct RenderQuad {
+    std::string sprite;
+    // The sprite's whole size on screen, so art can be rasterised once at the size it is shown.
+    Vec2 pixelSize;
+    std::vector<RenderVertex> vertices;
+    Color color;
+    std::optional<Rect> clip;
+    std::string objectPath;  // for messages about missing art
+};
+
+struct RenderText {
+    std::vector<TextRun> runs;
+    Rect box;       // axis-aligned, screen pixels
+    float fontSize;  // pixels
+    Color color;
+    std::string alignment;
+    std::optional<Rect> clip;
+};
+
+struct RenderList {
+    Color background{0, 0, 0, 1};
+    std::vector<std::variant<RenderQuad, RenderText>> items;
+};
+
+}  // namespace owie

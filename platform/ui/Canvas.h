@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/RectTransform.h"
+
+namespace owie {
+
+// The root of a UI tree. It fills the camera's view: 1280 layout units from bottom to top, as
+// wide as the screen's shape allows, so one world unit is 128 layout units.
+class Canvas final : public Component {
+public:
+    float referenceHeight = 1280;
+    float referenceWidth = 720;
+    int32_t sortingOrder = 0;
+
+    Rect LocalRect() const;
+    float LayoutUnitsPerWorldUnit() const;
+    // Follows the camera and the screen's shape.
+    void Fit();
+    void OnCreate() override { Fit(); }
+};
+
+}  // namespace owie

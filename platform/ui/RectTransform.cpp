@@ -1,0 +1,85 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace owie {
+
+Rect RectTransform::ParentRect() const {
+    SceneObject* parent = Object().Parent();
+    if (!parent) return {};
+    if (auto* canvas = parent->GetComponent<Canvas>()) return canvas->LocalRect();
+    if (auto* rect = parent->GetComponent<RectTransform>()) return rect->LocalRect();
+    return {};
+}
+
+Vec2 RectTransform::AnchorPivotPoint(const Rect& parent) const {
+    Vec2 size = parent.Size();
+    Vec2 lo{parent.min.x + size.x * anchorMin.x, parent.min.y + size.y * anchorMin.y};
+    Vec2 hi{parent.min.x + size.x * anchorMax.x, parent.min.y + size.y * anchorMax.y};
+    return {lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
+}
+
+Vec2 RectTransform::Size() const {
+    Vec2 parent = ParentRect().Size();
+    return {parent.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, parent.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+}
+
+void RectTransform::SetSize(Vec2 size) {
+    Vec2 parent = ParentRect().Size();
+    sizeDelta = {size.x - parent.x * (anchorMax.x - anchorMin.x), size.y - parent.y * (anchorMax.y - anchorMin.y)};
+}
+
+Rect RectTransform::LocalRectIn(const Rect& parentRect) const {
+    Vec2 parent = parentRect.Size();
+    Vec2 s{parent.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, parent.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return {{-s.x * pivot.x, -s.y * pivot.y}, {s.x * (1 - pivot.x), s.y * (1 - pivot.y)}};
+}
+
+Vec2 RectTransform::AnchoredPosition() const {
+    Vec3 p = Object().LocalPosition();
+    Vec2 anchor = AnchorPivotPoint(ParentRect());
+    return {p.x - anchor.x, p.y - anchor.y};
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+    anchoredPosition = p;
+    hasApplied_ = false;
+    ApplyLayout();
+}
+
+Vec2 RectTransform::OffsetMin() const {
+    Vec2 s = sizeDelta;
+    return {anchoredPosition.x - s.x * pivot.x, anchoredPosition.y - s.y * pivot.y};
+}
+
+Vec2 RectTransform::OffsetMax() const {
+    Vec2 s = sizeDelta;
+    return {anchoredPosition.x + s.x * (1 - pivot.x), anchoredPosition.y + s.y * (1 - pivot.y)};
+}
+
+void RectTransform::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
+    sizeDelta = offsetMax - offsetMin;
+    anchoredPosition = {offsetMin.x + sizeDelta.x * pivot.x, offsetMin.y + sizeDelta.y * pivot.y};
+    hasApplied_ = false;
+    ApplyLayout();
+}
+
+bool RectTransform::ContainsWorldPoint(Vec3 world) const {
+    Vec3 local = Object().WorldToLocal().Apply(world);
+    return LocalRect().Contains({local.x, local.y});
+}
+
+void RectTransform::ApplyLayoutIn(const Rect& parentRect) {
+    SceneObject& o = Object();
+    Vec3 now = o.LocalPosition();
+    Vec2 anchor = AnchorPivotPoint(parentRect);
+    // Someone moved the object itself (a drag, an animation): that move is the new layout.
+    if (hasApplied_ && !(now == applied_)) anchoredPosition = {now.x - anchor.x, now.y - anchor.y};
+    Vec3 placed{anchor.x + anchoredPosition.x, anchor.y + anchoredPosition.y, now.z};
+    o.SetLocalPosition(placed);
+    applied_ = placed;
+    hasApplied_ = true;
+}
+
+}  // namespace owie

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace owie {
+
+struct Rect {
+    Vec2 min, max;
+    Vec2 Size() const { return max - min; }
+    Vec2 Center() const { return (min + max) * 0.5f; }
+    bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+// A UI object's layout rectangle in layout units, relative to its parent's rectangle: anchors
+// (fractions of the parent), pivot (fraction of its own rectangle), anchored position (pivot
+// from the anchor point) and size delta (size beyond the anchors' span). The object's local
+// position follows the layout; moving the object moves its anchored position with it.
+class RectTransform final : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;
+    Vec2 sizeDelta{100, 100};
+
+    // The rectangle in the object's own space (the pivot at the origin).
+    Rect LocalRect() const { return LocalRectIn(ParentRect()); }
+    // The same, given the parent's rectangle (walks down the tree pass it along).
+    Rect LocalRectIn(const Rect& parentRect) const;
+    Vec2 Size() const;
+    void SetSize(Vec2 size);
+    Vec2 AnchoredPosition() const;
+    void SetAnchoredPosition(Vec2 p);
+    // Corner offsets from the anchors: lower left and upper right.
+    Vec2 OffsetMin() const;
+    Vec2 OffsetMax() const;
+    void SetOffsets(Vec2 offsetMin, Vec2 offsetMax);
+    // Whether a world point lies inside the rectangle.
+    bool ContainsWorldPoint(Vec3 world) const;
+
+    // Puts the object where its layout says, taking in any move made directly on the object.
+    void ApplyLayout() { ApplyLayoutIn(ParentRect()); }
+    void ApplyLayoutIn(const Rect& parentRect);
+    void OnCreate() override { ApplyLayout(); }
+
+    Rect ParentRect() const;
+
+private:
+    Vec2 AnchorPivotPoint(const Rect& parent) const;
+    Vec3 applied_{};
+    bool hasApplied_ = false;
+};
+
+}  // namespace owie

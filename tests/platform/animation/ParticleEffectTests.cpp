@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/animation/AnimationTypes.h"
+#include "platform/animation/ParticleEffect.h"
+#include "platform/core/Random.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/UiTypes.h"
+
+namespace owie::test {
+namespace {
+
+class ParticleEffectTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterUiTypes();
+        RegisterAnimationTypes();
+        AttachAnimation(world);
+        Random::Seed(7);
+    }
+
+    // A root "Sparkles" carrying an effect with these fields ("rate": 5, ...).
+    ParticleEffect* Load(const std::string& fields, const std::string& placement = "") {
+        for (const auto& r : world.Roots()) world.Destroy(r.get());
+        world.FlushDestroyed();
+        std::vector<std::string> problems;
+        auto doc = SceneLoader::Parse(R"({"objects": [{"name": "Sparkles", )" + placement +
+                                          R"("components": [{"type": "ParticleEffect", )" + fields +
+                                          "}]}]}",
+                                      "Test.json", problems);
+        auto built = doc ? SceneLoader::Build(*doc, "Test.json", world, problems) : std::nullopt;
+        EXPECT_TRUE(built) << ::testing::PrintToString(problems);
+        if (!built) return nullptr;
+        SceneLoader::Activate(*built);
+        return built->roots[0]->GetComponent<ParticleEffect>();
+    }
+    void Run(double seconds) {
+        for (long n = std::lround(seconds * 60); n > 0; --n) world.Step(1.0 / 60);
+    }
+
+    World world;
+};
+
+TEST_F(ParticleEffectTest, LiveParticleCountFollowsBurstRateLifeAndCap) {
+    struct Point {
+        double at;
+        int expected;
+        int slack;  // rate emission may land one frame either side
+        bool playing;
+    };
+    struct Case {
+        const char* name;
+        const char* fields;
+        std::vector<Point> points;
+    };
+    const Case cases[] = {
+        {"a burst lives out its life",
+         R"("burst": 12, "rate": 0, "life": 0.5, "playOnAwake": true)",
+         {{0, 12, 0, true}, {0.25, 12, 0, true}, {1.5, 0, 0, false}}},
+        {"a rate for its duration",
+         R"("rate": 30, "duration": 1, "life": 10, "playOnAwake": true)",
+         {{0.5, 15, 1, true}, {2, 30, 1, true}}},
+        {"looping settles at rate times life",
+         R"("rate": 60, "duration": 1, "looping": true, "life": 0.5, "playOnAwake": true)",
+         {{3, 30, 2, true}}},
+        {"looping bursts each round",
+         R"("burst": 5, "rate": 0, "duration": 1, "looping": true, "life": 10, "playOnAwake": true)",
+         {{0.5, 5, 0, true}, {1.5, 10, 0, true}, {2.5, 15, 0, true}}},
+        {"never more than the cap",
+         R"("burst": 100, "rate": 50, "maxParticles": 40, "life": 5, "playOnAwake": true)",
+         {{0, 40, 0, true}, {1, 40, 0, true}}},
+        {"nothing without play", R"("burst": 5, "rate": 10)", {{1, 0, 0, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleEffect* fx = Load(c.fields);
+        ASSERT_NE(fx, nullptr);
+        double played = 0;
+        for (const auto& p : c.points) {
+            Run(p.at - played);
+            played = p.at;
+            EXPECT_NEAR(static_cast<int>(fx->Particles().size()), p.expected, p.slack)
+                << "at " << p.at << " s";
+            EXPECT_EQ(fx->IsPlaying(), p.playing) << "at " << p.at << " s";
+        }
+    }
+}
+
+TEST_F(ParticleEffectTest, StopEndsEmissionAndTheEffectPlaysUntilItsLastParticleDies) {
+    ParticleEffect* fx = Load(R"("rate": 20, "looping": true, "life": 0.5, "playOnAwake": true)");
+    ASSERT_NE(fx, nullptr);
+    Run(1);
+    size_t live = fx->Particles().size();
+    ASSERT_GT(live, 0u);
+    fx->Stop();
+    EXPECT_TRUE(fx->IsPlaying());
+    EXPECT_FALSE(fx->IsEmitting());
+    Run(0.25);
+    EXPECT_LT(fx->Particles().size(), live);
+    EXPECT_TRUE(fx->IsPlaying());
+    Run(0.3);
+    EXPECT_TRUE(fx->Particles().empty());
+    EXPECT_FALSE(fx->IsPlaying());
+
+    // Switched off it clears; switched on it plays again on its own.
+    fx->Play();
+    Run(0.5);
+    SceneObject& holder = fx->Object();
+    holder.SetActive(false);
+    EXPECT_FALSE(fx->IsPlaying());
+    EXPECT_TRUE(fx->Particles().empty());
+    holder.SetActive(true);
+    EXPECT_TRUE(fx->IsEmitting());
+}
+
+TEST_F(ParticleEffectTest, ParticlesFlyFallAndBlendOverTheirLife) {
+    const char* fields =
+        R"("burst": 1, "rate": 0, "spread": 0, "direction": 0, "speed": 2, "gravity": 4,
+        "life": 1, "startSize": 1, "endSize": 0, "startColor": [1, 1, 1, 1], "endColor": [1, 0, 0, 0],
+        "spin": 90, "playOnAwake": true, "worldSpace": )";
+    struct Case {
+        bool worldSpace;
+        Vec3 start;
+        Vec2 heading;  // the effect is turned a quarter, which only world space sees
+    };
+    const Case cases[] = {{false, {0, 0, 0}, {1, 0}}, {true, {3, 4, 0}, {0, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.worldSpace ? "world space" : "local space");
+        ParticleEffect* fx = Load(std::string(fields) + (c.worldSpace ? "true" : "false"),
+                                  R"("position": [3, 4], "rotation": 90, )");
+        ASSERT_NE(fx, nullptr);
+        ASSERT_EQ(fx->Particles().size(), 1u);
+        EXPECT_NEAR(Distance(fx->Particles()[0].position, c.start), 0, 1e-4);
+        Run(0.5);
+        ASSERT_EQ(fx->Particles().size(), 1u);
+        const Particle& p = fx->Particles()[0];
+        float t = 0.5f, g = 4;
+        Vec3 moved = p.position - c.start;
+        EXPECT_NEAR(moved.x, 2 * t * c.heading.x, 1e-3);
+        EXPECT_NEAR(moved.y, 2 * t * c.heading.y - 0.5f * g * t * t, 0.05);
+        EXPECT_NEAR(p.size, 0.5, 1e-3);
+        EXPECT_NEAR(p.color.g, 0.5, 1e-3);
+        EXPECT_NEAR(p.color.a, 0.5, 1e-3);
+        EXPECT_FLOAT_EQ(p.color.r, 1);
+        EXPECT_NEAR(p.rotation, 45, 1e-2);
+    }
+}
+
+TEST_F(ParticleEffectTest, TheSameSeedScattersTheSameWay) {
+    ParticleEffect* fx = Load(R"("burst": 20, "rate": 0, "speed": 1, "life": 5)");
+    ASSERT_NE(fx, nullptr);
+    auto scatter = [&](uint64_t seed) {
+        fx->Clear();
+        Random::Seed(seed);
+        fx->Play();
+        Run(0.2);
+        std::vector<Vec3> out;
+        for (const auto& p : fx->Particles()) out.push_back(p.position);
+        return out;
+    };
+    auto first = scatter(42);
+    ASSERT_EQ(first.size(), 20u);
+    EXPECT_EQ(scatter(42), first);
+    EXPECT_NE(scatter(43), first);
+}
+
+}  // namespace
+}  // namespace owie::test
