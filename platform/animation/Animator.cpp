@@ -76,6 +76,8 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     if (layers_.size() <= static_cast<size_t>(layer))
         layers_.resize(static_cast<size_t>(layer) + 1);
     Layer& l = layers_[static_cast<size_t>(layer)];
+    // Played before the animator came on (its scene is still waking up): the switch-on keeps it.
+    if (!listed_) playedWhileOff_ = true;
     l.state = index;
     const AnimationClip* clip = states[static_cast<size_t>(index)].clip.get();
     float start = std::isfinite(normalizedTime) ? std::max(0.0f, normalizedTime) : 0.0f;
@@ -241,11 +243,16 @@ void Animator::OnEnable() {
         Running().Add(this);
         listed_ = true;
     }
+    if (playedWhileOff_) {
+        playedWhileOff_ = false;
+        return;
+    }
     layers_.clear();
     if (!states.empty()) Play(entry.name.empty() ? states.front().name : entry.name);
 }
 
 void Animator::OnDisable() {
+    playedWhileOff_ = false;
     if (listed_) {
         Running().Remove(this);
         listed_ = false;

@@ -51,7 +51,8 @@ struct EntryState {
 //
 // Each layer plays one state; layers apply in order, so a higher one wins where both animate
 // the same property. Switching the animator on (again) starts the entry state on layer 0 and
-// clears the other layers; parameters keep their values.
+// clears the other layers, unless a state was played while it was off (a scene still waking
+// up): that one goes on. Parameters keep their values.
 class Animator : public Component {
   public:
     std::vector<AnimatorState> states;
@@ -111,6 +112,7 @@ class Animator : public Component {
     std::vector<Layer> layers_;
     std::vector<std::pair<std::string, bool>> values_;
     uint32_t playSerial_ = 0;
+    bool playedWhileOff_ = false;
     bool listed_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -70,8 +71,13 @@ void MenuManager::OnFirstFrame() {
 
 void MenuManager::OnFrame() {
     if (!owie::Input::BackKeyDown()) return;
-    if (popupOpened && popupFullyOpened && currentPopUpMenu &&
-        !BackKeyNeverCloses(currentPopUpMenu->Object().Name())) {
+    auto& scenes = owie::SceneManager::Get();
+    const auto& list = scenes.BuildList();
+    bool atPositionTwo = list.size() > 2 && scenes.ActiveScene().name == list[2];
+    if (!popupOpened && atPositionTwo) {
+        LoadScene("MainScene");
+    } else if (popupOpened && popupFullyOpened && currentPopUpMenu &&
+               !BackKeyNeverCloses(currentPopUpMenu->Object().Name())) {
         ClosePopUpMenu(&currentPopUpMenu->Object());
     }
     if (GlobalVariables::quitGame) owie::Application::Quit();
@@ -200,8 +206,66 @@ owie::Routine MenuManager::LoadingDeparture() {
     SetBlocksInput(loadingHolder.Get(), true);
     SceneObject* first = loadingHolder->Child(0);
     if (auto* anim = first ? first->GetComponent<owie::Animator>() : nullptr) anim->Play("LoadingDeparting", 0, 0);
-    co_await owie::Wait(1.0);
+    co_await owie::Wait(kLoadingDepartureSeconds);
     SetBlocksInput(loadingHolder.Get(), false);
+}
+
+owie::Routine MenuManager::LoadingArrival(std::string sceneName) {
+    if (!loadingHolder) co_return;
+    SetBlocksInput(loadingHolder.Get(), true);
+    SceneObject* first = loadingHolder->Child(0);
+    if (auto* anim = first ? first->GetComponent<owie::Animator>() : nullptr) anim->Play("LoadingArriving", 0, 0);
+    co_await owie::Wait(kLoadingArrivalSeconds);
+    OpenLevelScene(sceneName);
+}
+
+void MenuManager::LoadScene(std::string levelName) {
+    if (levelName.empty()) {
+        Log::Error("Can't load scene: Level name to set");
+        return;
+    }
+    // Interstitials come with the advertising layer; until then the way home shows none.
+    if (levelName == "MainScene" && CurrentScene() == "CharacterSelect") GlobalVariables::playLoadingDepart = false;
+    std::string error;
+    if (!owie::SceneManager::Get().LoadScene(levelName, &error)) Log::Error("Can't load scene: " + error);
+}
+
+void MenuManager::LoadSceneAsync(std::string levelName) {
+    if (levelName.empty()) {
+        Log::Error("Can't load scene: Level name to set");
+        return;
+    }
+    std::string error;
+    if (!owie::SceneManager::Get().LoadSceneAsync(levelName, &error)) Log::Error("Can't load scene: " + error);
+}
+
+void MenuManager::OpenLevelScene(std::string levelName) {
+    std::string error;
+    if (!owie::SceneManager::Get().LoadScene(levelName, &error)) Log::Error("Can't load scene: " + error);
+}
+
+void MenuManager::LoadSceneWithLoading(std::string sceneName) { StartRoutine(LoadingArrival(sceneName)); }
+
+void MenuManager::HomeButtonPressed() {
+    GlobalVariables::playLoadingDepart = true;
+    LoadSceneWithLoading("MainScene");
+}
+
+void MenuManager::NextPatientPressed() {
+    GlobalVariables::playLoadingDepart = true;
+    LoadSceneWithLoading("CharacterSelect");
+}
+
+void MenuManager::RateButtonClicked() { Log::Info("Enter your application URL here!"); }
+
+// The address is a setting of the build; until one is set the parents' button opens nothing.
+void MenuManager::OpenPrivacyPolicyLink() {
+    std::string url = owie::Settings::GetString("privacyPolicyUrl");
+    if (url.empty()) {
+        Log::Info("No privacy policy address is set");
+        return;
+    }
+    owie::Application::OpenURL(url);
 }
 
 void MenuManager::PlayButtonPressed() {

@@ -42,21 +42,34 @@ public:
     void ShowPopUpDialogTitleText(std::string dialogTitleText);
     void ShowPopUpDialogCustomMessageText(std::string dialogMessageText);
 
+    // Scene navigation, with the loading screen that covers each change.
+    void LoadScene(std::string levelName);
+    void LoadSceneAsync(std::string levelName);
+    void OpenLevelScene(std::string levelName);
+    void LoadSceneWithLoading(std::string sceneName);
+    void HomeButtonPressed();
+    void NextPatientPressed();
+
     // The main menu's buttons.
     void PlayButtonPressed();
     void ToggleSound();
     void PlayButtonClickSound();
+    void RateButtonClicked();
+    void OpenPrivacyPolicyLink();
 
     // Panels that the back key never closes: the tool pickers and the mini-games.
     static bool BackKeyNeverCloses(const std::string& popupName);
     static constexpr double kFullyOpenSeconds = 1.2;
     static constexpr double kCloseSeconds = 1.2;
     static constexpr double kNailPanelCloseSeconds = 0.2;
+    static constexpr double kLoadingArrivalSeconds = 2.0;
+    static constexpr double kLoadingDepartureSeconds = 1.0;
 
 private:
     owie::Routine WaitForPopupToBeFullyOpened();
     owie::Routine HidePopUp(owie::Ref<owie::SceneObject> menu);
     owie::Routine LoadingDeparture();
+    owie::Routine LoadingArrival(std::string sceneName);
     void SetMessageTitle(const std::string& text);
     void SetMessageText(const std::string& text);
     bool startInterstitialOpened = false;

@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiGroup.h"
 #include "tests/game/ui/GameSceneFixture.h"
 
 namespace game::test {
@@ -163,6 +164,80 @@ TEST_F(PopupTest, OpeningLogsTheNameAndBothFlags) {
     EXPECT_EQ(log.Lines()[0].text, "PopUpRate");
     EXPECT_EQ(log.Lines()[1].text, "popupOpened: False");
     EXPECT_EQ(log.Lines()[2].text, "popupFullyOpened: False");
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// Three scenes in build order; the one at position 2 is where the back key goes home from.
+std::string NavScene(bool withLoading) {
+    std::string holder = withLoading ? R"(, "loadingHolder": "Canvas/LoadingHolder")" : "";
+    return std::string(R"({"include": ["Loading"], "objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "MenuManager")") + holder + R"(}],
+       "children": [{"name": "LoadingHolder", "template": "LoadingScreen"}]}]})";
+}
+
+class NavigationTest : public PopupTest {
+protected:
+    void Load3() {
+        Scenes({{"MainScene", NavScene(true)}, {"Other", NavScene(true)}, {"CharacterSelect", NavScene(true)}});
+        Frames(1);
+    }
+    MenuManager* Menus() { return world.Find("Canvas")->GetComponent<MenuManager>(); }
+    owie::UiGroup* LoadingGroup() { return world.Find("LoadingHolder")->GetComponent<owie::UiGroup>(); }
+    std::string Scene() { return owie::SceneManager::Get().ActiveScene().name; }
+};
+
+TEST_F(NavigationTest, ArrivalBlocksInputForTwoSecondsThenDepartureUncoversTheNewScene) {
+    Load3();
+    Menus()->NextPatientPressed();
+    EXPECT_TRUE(LoadingGroup()->blocksRaycasts);
+    Seconds(1.9);
+    EXPECT_EQ(Scene(), "MainScene");
+    Seconds(0.2);
+    EXPECT_EQ(Scene(), "CharacterSelect");
+    // The flag carried the departure over: the new scene starts covered and blocked.
+    EXPECT_TRUE(GlobalVariables::playLoadingDepart);
+    EXPECT_TRUE(LoadingGroup()->blocksRaycasts);
+    auto* anim = world.Find("LoadingAnimation")->GetComponent<owie::Animator>();
+    EXPECT_TRUE(anim->IsInState("LoadingDeparting"));
+    Seconds(1.05);
+    EXPECT_FALSE(LoadingGroup()->blocksRaycasts);
+}
+
+TEST_F(NavigationTest, BackKeyAtPositionTwoGoesHomeWithoutDeparture) {
+    Load3();
+    GlobalVariables::playLoadingDepart = true;
+    owie::SceneManager::Get().LoadScene("CharacterSelect", nullptr);
+    Frames(1);
+    ASSERT_EQ(Scene(), "CharacterSelect");
+    Back();
+    EXPECT_EQ(Scene(), "MainScene");
+    EXPECT_FALSE(GlobalVariables::playLoadingDepart);
+    EXPECT_FALSE(LoadingGroup()->blocksRaycasts);
+    Back();  // the main menu is not at position 2: nothing happens
+    EXPECT_EQ(Scene(), "MainScene");
+}
+
+TEST_F(NavigationTest, PlayBlocksInputAndLoadsAtOnceAndEmptyNamesOnlyLog) {
+    Load3();
+    owie::LogCapture log;
+    Menus()->LoadScene("");
+    EXPECT_TRUE(log.Contains("Can't load scene: Level name to set"));
+    Menus()->LoadScene("Nowhere");
+    EXPECT_TRUE(log.Contains("Can't load scene: Scene 'Nowhere' is not in the build's scene list"));
+    Frames(1);
+    EXPECT_EQ(Scene(), "MainScene");
+    Menus()->PlayButtonPressed();
+    EXPECT_TRUE(LoadingGroup()->blocksRaycasts);
+    EXPECT_TRUE(GlobalVariables::startInterstitialShown);
+    Frames(1);
+    EXPECT_EQ(Scene(), "CharacterSelect");
+    EXPECT_FALSE(LoadingGroup()->blocksRaycasts);  // no departure: the flag is false
 }
 
 }  // namespace
