@@ -16,6 +16,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string UsageText() {
     return "Usage: owie-clinic [options]\n"
            "  --headless            run without a window or sound device (fixed 1/60 s frames)\n"
+           "                        (the window needs a display: DISPLAY, or xvfb-run)\n"
            "  --frames N            stop after N frames (headless default: 600)\n"
            "  --seed N              seed the random draws, for reproducible runs\n"
            "  --prefs FILE          keep the preferences in FILE instead of the user's data folder\n"
@@ -29,6 +30,8 @@ std::string UsageText() {
            "  --now YYYY-MM-DDTHH:MM:SS  the local time at start\n"
            "  --culture NAME        date and time culture (invariant, en-US, ...)\n"
            "  --content DIR         the game's content folder\n"
+           "  --fullscreen          let the game take the whole screen when it asks for it\n"
+           "  --stats FILE          write timing figures as JSON to FILE at exit (benchmarks)\n"
            "  --help                show this text\n";
 }
 
@@ -49,6 +52,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--stats") {
+            if (!value(o.statsFile)) return fail("--stats needs a file path");
+        } else if (a == "--fullscreen") {
+            o.fullScreen = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--frames") {

@@ -23,6 +23,9 @@ struct Options {
     std::string now;
     std::string culture;
     std::string contentDir;
+    bool fullScreen = false;
+    // Timing figures (first drawn frame of each scene, frame times, memory) written at exit.
+    std::string statsFile;
     bool help = false;
 };
 

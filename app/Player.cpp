@@ -1,9 +1,17 @@
 #include "app/Player.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include <time.h>
+#include <unistd.h>
 
 #include "game/GameTypes.h"
 #include "platform/animation/AnimationClip.h"
@@ -11,6 +19,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/backend/render/RenderListBuilder.h"
 #include "platform/clock/Culture.h"
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Application.h"
@@ -77,10 +86,12 @@ void Player::SetAssetDirectories(const std::string& content) {
 Player::Player() = default;
 
 Player::~Player() {
+    AudioDevice::Set(nullptr);
     SceneManager::Get().Detach();
     UiSystem::Detach();
     Physics2D::Detach();
     world_.reset();
+    window_.reset();
 }
 
 bool Player::Start(const Options& options, std::string* error) {
@@ -127,6 +138,17 @@ bool Player::Start(const Options& options, std::string* error) {
 
     Input::Reset();
     Application::ResetQuit();
+    for (const auto& shot : options.screenshots) {
+        size_t at = shot.rfind('@');
+        char* end = nullptr;
+        double seconds = std::strtod(shot.c_str() + at + 1, &end);
+        if (at == 0 || !end || *end != '\0' || seconds < 0) {
+            *error = "--screenshot needs FILE@SECONDS, got '" + shot + "'";
+            return false;
+        }
+        shots_.push_back({shot.substr(0, at), seconds});
+    }
+    if (!options.headless && !OpenWindow(error)) return false;
     if (options.headless) {
         Application::SetUrlOpener([](const std::string& url) {
             Log::Info("Would open " + url);
@@ -136,12 +158,19 @@ bool Player::Start(const Options& options, std::string* error) {
     World& world = *world_;
     world.AddSystem(FramePhase::Input, [this, &world] {
         Input::BeginFrame();
+        if (window_) {
+            FrameEvents events = window_->PumpEvents();
+            if (events.quit) Application::Quit();
+            if (events.paused) world.NotifyPause(true);
+            if (events.resumed) world.NotifyPause(false);
+        }
         script_.Apply(Time::GameTime(), world);
     });
     Physics2D::Attach(world);
     UiSystem::Attach(world);
     world.AddSystem(FramePhase::Pointer, [] { PointerDispatch::Dispatch(); });
     AttachAnimation(world);
+    if (window_) world.AddSystem(FramePhase::Render, [this] { Draw(); });
     world.AddSystem(FramePhase::Advance, [] { AudioSource::AdvanceAll(Time::DeltaTime()); });
 
     SceneManager& scenes = SceneManager::Get();
@@ -155,14 +184,97 @@ bool Player::Start(const Options& options, std::string* error) {
     return true;
 }
 
+bool Player::OpenWindow(std::string* error) {
+    window_ = std::make_unique<SdlBackend>();
+    SdlConfig config;
+    config.fullScreen = options_.fullScreen;
+    // The frame loop paces itself.
+    config.vsync = false;
+    if (!window_->Open(config, error)) {
+        window_.reset();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+// The process start, as the kernel counts it, in the steady clock's terms.
+double ProcessStartSeconds() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    std::istringstream rest(close == std::string::npos ? std::string() : text.substr(close + 2));
+    std::string field;
+    // Field 22 is the start time in clock ticks since boot; the state is field 3.
+    for (int i = 3; i <= 22 && rest >> field; ++i) {
+    }
+    double ticks = std::atof(field.c_str());
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    double sinceBoot = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9;
+    return WallSeconds() - (sinceBoot - ticks / static_cast<double>(sysconf(_SC_CLK_TCK)));
+}
+}  // namespace
+
+void Player::Draw() {
+    RenderListBuilder::Build(*world_, renderList_);
+    window_->Draw(renderList_);
+    // The first picture is up; now the sound card may be looked for. What played before has
+    // nothing to catch up on: the first scene plays nothing.
+    if (framesRun_ == 0) AudioDevice::Set(window_->OpenAudio());
+    const std::string& scene = SceneManager::Get().ActiveScene().name;
+    if (!options_.statsFile.empty() &&
+        std::none_of(firstDrawn_.begin(), firstDrawn_.end(), [&](const auto& f) { return f.first == scene; })) {
+        static const double processStart = ProcessStartSeconds();
+        firstDrawn_.emplace_back(scene, WallSeconds() - processStart);
+    }
+    for (auto& shot : shots_) {
+        if (shot.taken || Time::GameTime() + 1e-9 < shot.at) continue;
+        shot.taken = true;
+        std::string error;
+        if (window_->SaveScreenshot(shot.path, &error)) {
+            Log::Info("Screenshot " + shot.path);
+        } else {
+            Log::Error("Screenshot " + shot.path + " failed: " + error);
+        }
+    }
+}
+
+bool Player::ScreenshotsDone() const {
+    return !shots_.empty() && std::all_of(shots_.begin(), shots_.end(), [](const Shot& s) { return s.taken; });
+}
+
 void Player::Frame() {
-    world_->Step(kHeadlessFrame);
+    if (!window_) {
+        world_->Step(kHeadlessFrame);
+        ++framesRun_;
+        return;
+    }
+    // Real time, paced to 60 frames a second by our own clock (vsync is not to be trusted
+    // under every desktop), and never a step so long that the game skips through things.
+    double start = WallSeconds();
+    double dt = lastFrameClock_ < 0 ? kHeadlessFrame : std::min(start - lastFrameClock_, kLongestFrame);
+    lastFrameClock_ = start;
+    world_->Step(dt);
     ++framesRun_;
+    double end = WallSeconds();
+    if (!options_.statsFile.empty()) frameTimes_.push_back({SceneManager::Get().ActiveScene().name, start, end - start});
+    // Frames keep to a fixed schedule, so small oversleeps do not add up; a slow frame starts
+    // the schedule afresh instead of rushing to catch up.
+    nextFrameAt_ = nextFrameAt_ <= 0 ? start + kHeadlessFrame : nextFrameAt_ + kHeadlessFrame;
+    if (nextFrameAt_ < end) nextFrameAt_ = end;
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(nextFrameAt_))));
 }
 
 int Player::Run() {
-    int limit = options_.frames >= 0 ? options_.frames : kHeadlessDefaultFrames;
-    while (framesRun_ < limit && !Application::QuitRequested()) Frame();
+    // Headless runs have an end; the window runs until it is closed, or until the last
+    // screenshot asked for is taken.
+    int limit = options_.frames >= 0 ? options_.frames : (window_ ? -1 : kHeadlessDefaultFrames);
+    while ((limit < 0 || framesRun_ < limit) && !Application::QuitRequested() && !ScreenshotsDone()) Frame();
     std::string error;
     if (!Finish(&error)) {
         std::cerr << "error: " << error << "\n";
@@ -177,6 +289,7 @@ bool Player::Finish(std::string* error) {
     world_->NotifyQuit();
     bool ok = Prefs().SaveIfDirty();
     if (!ok && error) *error = "The preferences could not be saved to " + Prefs().Path();
+    if (!options_.statsFile.empty() && !WriteStats(error)) return false;
     if (!options_.dumpFile.empty()) {
         Json dump = {{"scene", SceneManager::Get().ActiveScene().name},
                      {"frame", Time::FrameCount()},
@@ -190,6 +303,27 @@ bool Player::Finish(std::string* error) {
         }
     }
     return ok;
+}
+
+bool Player::WriteStats(std::string* error) const {
+    Json first = Json::object();
+    for (const auto& [scene, seconds] : firstDrawn_) first[scene] = seconds * 1000;
+    Json frames = Json::object();
+    for (const auto& f : frameTimes_) {
+        if (!frames.contains(f.scene)) frames[f.scene] = {{"startMs", Json::array()}, {"workMs", Json::array()}};
+        frames[f.scene]["startMs"].push_back(f.start * 1000);
+        frames[f.scene]["workMs"].push_back(f.work * 1000);
+    }
+    long rssKb = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) rssKb = std::atol(line.c_str() + 6);
+    }
+    Json stats = {{"firstFrameMs", first}, {"frames", frames}, {"peakResidentKb", rssKb}};
+    std::ofstream out(options_.statsFile);
+    out << stats.dump(1) << "\n";
+    if (!out && error) *error = "Cannot write the figures to " + options_.statsFile;
+    return static_cast<bool>(out);
 }
 
 int RunSceneCheck(const Options& options) {

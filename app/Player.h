@@ -5,6 +5,8 @@
 
 #include "app/Options.h"
 #include "platform/backend/headless/ScriptedInput.h"
+#include "platform/backend/render/RenderList.h"
+#include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/World.h"
 
 namespace owie {
@@ -17,6 +19,8 @@ public:
 
     // Everything up to the first scene; false with a message for the user on failure.
     bool Start(const Options& options, std::string* error);
+    // One frame: of the fixed headless length, or of the time the last frame took (at most
+    // 0.1 s) in the window.
     void Frame();
     // Runs frames until the frame limit or a quit request, then finishes. Returns the exit code.
     int Run();
@@ -28,6 +32,7 @@ public:
     int FramesRun() const { return framesRun_; }
 
     static constexpr double kHeadlessFrame = 1.0 / 60;
+    static constexpr double kLongestFrame = 0.1;
     static constexpr int kHeadlessDefaultFrames = 600;
 
     static std::string ContentDirectory(const Options& options);
@@ -37,8 +42,34 @@ public:
     // Where art, animation clips and sound clips are read from.
     static void SetAssetDirectories(const std::string& contentDirectory);
 
+    // The window, when there is one.
+    SdlBackend* Window() { return window_.get(); }
+
 private:
+    struct Shot {
+        std::string path;
+        double at;
+        bool taken = false;
+    };
+    bool OpenWindow(std::string* error);
+    void Draw();
+    bool ScreenshotsDone() const;
+    bool WriteStats(std::string* error) const;
+
     Options options_;
+    std::unique_ptr<SdlBackend> window_;
+    RenderList renderList_;
+    std::vector<Shot> shots_;
+    double lastFrameClock_ = -1;
+    double nextFrameAt_ = 0;
+    // For --stats: when each scene first showed, and each frame's work (update and drawing,
+    // without the wait for the next frame's turn), by scene.
+    std::vector<std::pair<std::string, double>> firstDrawn_;
+    struct FrameTiming {
+        std::string scene;
+        double start, work;
+    };
+    std::vector<FrameTiming> frameTimes_;
     std::unique_ptr<World> world_;
     ScriptedInput script_;
     int framesRun_ = 0;

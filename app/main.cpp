@@ -18,12 +18,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.checkDirectory) return owie::RunSceneCheck(options);
-    if (!options.headless) {
-        std::cerr << "owie-clinic: this build has no desktop window yet; running headless\n";
-        options.headless = true;
-    }
-    if (!options.screenshots.empty()) {
-        std::cerr << "owie-clinic: --screenshot needs the desktop window\n";
+    if (options.headless && !options.screenshots.empty()) {
+        std::cerr << "owie-clinic: --screenshot needs the window (leave out --headless)\n";
         return 2;
     }
     owie::Player player;

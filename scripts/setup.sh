@@ -5,7 +5,10 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-quicksand
 )
+# Rendering checks and screenshots without a screen.
+if [ "${1:-}" = "--with-xvfb" ]; then packages+=(xvfb xauth); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -30,7 +30,7 @@ struct RenderQuad {
 };
 
 struct RenderText {
-    std::vector<TextRun> runs;
+    std::vector<TextRun> runs;  // run sizes are in pixels, like fontSize
     Rect box;       // axis-aligned, screen pixels
     float fontSize;  // pixels
     Color color;

@@ -100,7 +100,12 @@ struct Walk {
         rt.box = ScreenBounds(m, rect.LocalRect());
         // Layout units to pixels through the object's scale.
         Vec2 unit = ToScreen(m, {0, 1}) - ToScreen(m, {0, 0});
-        rt.fontSize = static_cast<float>(t.fontSize) * unit.Length();
+        float pixelsPerUnit = unit.Length();
+        rt.fontSize = static_cast<float>(t.fontSize) * pixelsPerUnit;
+        // <size=N> is in layout units too.
+        for (auto& run : rt.runs) {
+            if (run.size) run.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(*run.size) * pixelsPerUnit)));
+        }
         rt.color = t.color;
         rt.color.a *= alpha;
         rt.alignment = t.alignment;

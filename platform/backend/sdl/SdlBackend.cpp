@@ -1,0 +1,512 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "platform/backend/sdl/Letterbox.h"
+#include "platform/backend/sdl/SdlAudioDevice.h"
+#include "platform/backend/sdl/SpriteCache.h"
+#include "platform/backend/sdl/TextRenderer.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+
+namespace owie {
+namespace {
+
+constexpr float kUnknownDpi = 160;
+constexpr uint64_t kSweepEvery = 60;
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+// A quad the builder made from two triangles over an axis-aligned rectangle, with uv running
+// linearly across it: such quads take the renderer's rectangle copy, which in software is many
+// times faster than its triangle filler.
+struct Upright {
+    Rect screen;  // game pixels
+    Vec2 uvTopLeft, uvBottomRight;
+};
+
+std::optional<Upright> AsUpright(const std::vector<RenderVertex>& v) {
+    if (v.size() != 6) return std::nullopt;
+    Vec2 lo = v[0].position, hi = lo;
+    for (const auto& p : v) {
+        lo = {std::min(lo.x, p.position.x), std::min(lo.y, p.position.y)};
+        hi = {std::max(hi.x, p.position.x), std::max(hi.y, p.position.y)};
+    }
+    if (!(hi.x > lo.x && hi.y > lo.y)) return std::nullopt;
+    // Corners by index: bit 0 set on the right, bit 1 set at the top.
+    std::optional<Vec2> uv[4];
+    int missing[2] = {0, 0};
+    for (int t = 0; t < 2; ++t) {
+        int seen = 0;
+        for (int i = 0; i < 3; ++i) {
+            const RenderVertex& p = v[static_cast<size_t>(t * 3 + i)];
+            bool left = p.position.x == lo.x, right = p.position.x == hi.x;
+            bool bottom = p.position.y == lo.y, top = p.position.y == hi.y;
+            if (!(left || right) || !(bottom || top)) return std::nullopt;
+            int corner = (right ? 1 : 0) | (top ? 2 : 0);
+            if (uv[corner] && !(*uv[corner] == p.uv)) return std::nullopt;
+            uv[corner] = p.uv;
+            seen |= 1 << corner;
+        }
+        if (std::popcount(static_cast<unsigned>(seen)) != 3) return std::nullopt;
+        missing[t] = std::countr_zero(static_cast<unsigned>(~seen & 15));
+    }
+    // The two triangles cover the rectangle only when they leave out opposite corners.
+    if ((missing[0] ^ missing[1]) != 3) return std::nullopt;
+    for (auto& c : uv) {
+        if (!c) return std::nullopt;
+    }
+    Vec2 tl = *uv[2], tr = *uv[3], bl = *uv[0], br = *uv[1];
+    // Linear across the rectangle: u changes only with x, v only with y.
+    if (tl.x != bl.x || tr.x != br.x || tl.y != tr.y || bl.y != br.y) return std::nullopt;
+    return Upright{{lo, hi}, tl, br};
+}
+
+}  // namespace
+
+struct SdlBackend::State {
+    SdlConfig config;
+    bool videoUp = false, ttfUp = false, imgUp = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    // Frames are drawn here and then copied to the window, so a screenshot can read back
+    // exactly what was shown whatever the renderer does with its buffers on present.
+    SDL_Texture* frame = nullptr;
+    int frameWidth = 0, frameHeight = 0;
+    std::unique_ptr<SpriteCache> sprites;
+    std::unique_ptr<TextRenderer> text;
+    std::unique_ptr<SdlAudioDevice> audio;
+    bool audioTried = false;
+
+    int outputWidth = 0, outputHeight = 0;
+    Letterbox area;
+    float dpi = kUnknownDpi;
+    bool paused = false;
+    bool touching = false;
+    SDL_FingerID finger = 0;
+
+    uint64_t frameCount = 0;
+    std::vector<SDL_Vertex> vertices;
+    SDL_Rect clip{};
+
+    ~State();
+    void Refresh();
+    void Resize(int width, int height, bool fullScreen);
+    Vec2 WindowToGame(float windowX, float windowY) const;
+    bool EnsureFrame();
+    bool SetClip(const std::optional<Rect>& wanted);
+    void DrawQuad(const RenderQuad& quad);
+    void DrawText(const RenderText& text);
+};
+
+SdlBackend::State::~State() {
+    Screen::SetResolutionHandler(nullptr);
+    audio.reset();
+    text.reset();
+    sprites.reset();
+    if (frame) SDL_DestroyTexture(frame);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (ttfUp) TTF_Quit();
+    if (imgUp) IMG_Quit();
+    if (videoUp) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
+}
+
+void SdlBackend::State::Refresh() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    if (w == outputWidth && h == outputHeight) return;
+    outputWidth = w;
+    outputHeight = h;
+    area = Letterbox::Fit(w, h);
+    float ddpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window);
+    dpi = display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0
+              ? ddpi
+              : kUnknownDpi;
+    Screen::SetSize(area.width, area.height, dpi);
+}
+
+void SdlBackend::State::Resize(int width, int height, bool fullScreen) {
+    // A desktop player only goes full screen when it was started that way.
+    bool full = config.fullScreen && fullScreen;
+    SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!full && width > 0 && height > 0) {
+        SDL_Rect usable;
+        int display = SDL_GetWindowDisplayIndex(window);
+        if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+            int top = 0, left = 0, bottom = 0, right = 0;
+            if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+                top = usable.h / 20;  // room for a title bar we cannot measure
+            }
+            double roomW = std::max(1, usable.w - left - right);
+            double roomH = std::max(1, usable.h - top - bottom);
+            double k = std::min({1.0, roomW / width, roomH / height});
+            width = std::max(1, static_cast<int>(width * k));
+            height = std::max(1, static_cast<int>(height * k));
+        }
+        SDL_SetWindowSize(window, width, height);
+    }
+    Refresh();
+}
+
+Vec2 SdlBackend::State::WindowToGame(float windowX, float windowY) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    float sx = ww > 0 ? static_cast<float>(outputWidth) / static_cast<float>(ww) : 1.0f;
+    float sy = wh > 0 ? static_cast<float>(outputHeight) / static_cast<float>(wh) : 1.0f;
+    return area.ToGame({windowX * sx, windowY * sy});
+}
+
+bool SdlBackend::State::EnsureFrame() {
+    Refresh();
+    if (frame && frameWidth == outputWidth && frameHeight == outputHeight) return true;
+    if (frame) SDL_DestroyTexture(frame);
+    frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                              std::max(outputWidth, 1), std::max(outputHeight, 1));
+    if (!frame) return false;
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    frameWidth = outputWidth;
+    frameHeight = outputHeight;
+    return true;
+}
+
+bool SdlBackend::State::SetClip(const std::optional<Rect>& wanted) {
+    SDL_Rect r{area.x, area.y, area.width, area.height};
+    if (wanted) {
+        Vec2 tl = area.ToOutput({wanted->min.x, wanted->max.y});
+        Vec2 br = area.ToOutput({wanted->max.x, wanted->min.y});
+        int x0 = static_cast<int>(std::lround(tl.x)), y0 = static_cast<int>(std::lround(tl.y));
+        int x1 = static_cast<int>(std::lround(br.x)), y1 = static_cast<int>(std::lround(br.y));
+        SDL_Rect c{x0, y0, x1 - x0, y1 - y0};
+        SDL_Rect both;
+        if (c.w <= 0 || c.h <= 0 || !SDL_IntersectRect(&r, &c, &both)) return false;
+        r = both;
+    }
+    if (!SDL_RectEquals(&r, &clip)) {
+        clip = r;
+        SDL_RenderSetClipRect(renderer, &clip);
+    }
+    return true;
+}
+
+void SdlBackend::State::DrawQuad(const RenderQuad& quad) {
+    size_t count = quad.vertices.size() / 3 * 3;
+    if (count == 0 || quad.color.a <= 0) return;
+    if (!SetClip(quad.clip)) return;
+    SDL_Texture* texture = sprites->White();
+    if (!quad.sprite.empty()) {
+        Vec2 size = quad.pixelSize;
+        if (!(size.x > 0 && size.y > 0)) {
+            // No size given: the bounds of the triangles will do.
+            Vec2 lo = quad.vertices[0].position, hi = lo;
+            for (const auto& v : quad.vertices) {
+                lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+                hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+            }
+            size = hi - lo;
+        }
+        texture = sprites->Get(quad.sprite, size, quad.objectPath, frameCount);
+    }
+    SDL_Color c{Byte(quad.color.r), Byte(quad.color.g), Byte(quad.color.b), Byte(quad.color.a)};
+    if (auto up = AsUpright(quad.vertices)) {
+        Vec2 tl = area.ToOutput({up->screen.min.x, up->screen.max.y});
+        SDL_FRect dst{tl.x, tl.y, up->screen.Size().x, up->screen.Size().y};
+        if (quad.sprite.empty()) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer, &dst);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        Vec2 a = up->uvTopLeft, b = up->uvBottomRight;
+        int flip = (a.x > b.x ? SDL_FLIP_HORIZONTAL : 0) | (a.y > b.y ? SDL_FLIP_VERTICAL : 0);
+        float u0 = std::min(a.x, b.x), u1 = std::max(a.x, b.x);
+        float v0 = std::min(a.y, b.y), v1 = std::max(a.y, b.y);
+        int x0 = static_cast<int>(std::lround(u0 * static_cast<float>(tw)));
+        int y0 = static_cast<int>(std::lround(v0 * static_cast<float>(th)));
+        SDL_Rect src{x0, y0, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - x0,
+                     static_cast<int>(std::lround(v1 * static_cast<float>(th))) - y0};
+        if (src.w <= 0 || src.h <= 0) return;
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        if (flip == 0) {
+            SDL_RenderCopyF(renderer, texture, &src, &dst);
+        } else {
+            SDL_RenderCopyExF(renderer, texture, &src, &dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        }
+        return;
+    }
+    // Triangles take their tint from the vertices alone.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    vertices.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const RenderVertex& v = quad.vertices[i];
+        Vec2 p = area.ToOutput(v.position);
+        vertices.push_back({{p.x, p.y}, c, {v.uv.x, v.uv.y}});
+    }
+    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(count), nullptr, 0);
+}
+
+void SdlBackend::State::DrawText(const RenderText& t) {
+    if (t.color.a <= 0 || !SetClip(t.clip)) return;
+    Vec2 topLeft = area.ToOutput({t.box.min.x, t.box.max.y});
+    // Run sizes arrive in pixels, like the font size.
+    text->Draw(t, topLeft, 1.0f, frameCount);
+}
+
+SdlBackend::SdlBackend() = default;
+SdlBackend::~SdlBackend() {
+    Close();
+}
+
+bool SdlBackend::IsOpen() const {
+    return state_ != nullptr;
+}
+
+void SdlBackend::Close() {
+    state_.reset();
+}
+
+bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
+    Close();
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        state_.reset();
+        return false;
+    };
+    state_ = std::make_unique<State>();
+    State& s = *state_;
+    s.config = config;
+    // Touches arrive as finger events; the mouse events SDL makes up from them are skipped,
+    // and the mouse never turns into touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return fail(std::string("No display: ") + SDL_GetError() +
+                    "; set DISPLAY or run under xvfb-run, or use --headless");
+    }
+    s.videoUp = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (config.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    s.window =
+        SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(config.windowWidth, 1), std::max(config.windowHeight, 1), flags);
+    if (!s.window) return fail(std::string("Cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(s.window, 90, 160);
+
+    Uint32 vsync = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    s.renderer = SDL_CreateRenderer(s.window, -1,
+                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (!s.renderer) {
+        s.renderer = SDL_CreateRenderer(s.window, -1,
+                                        SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | vsync);
+    }
+    if (!s.renderer) return fail(std::string("Cannot create a renderer: ") + SDL_GetError());
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(s.renderer, &info);
+
+    s.imgUp = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    if (TTF_Init() != 0) return fail(std::string("Cannot start font rendering: ") + TTF_GetError());
+    s.ttfUp = true;
+    s.text = std::make_unique<TextRenderer>(s.renderer);
+    std::string why;
+    if (!s.text->LoadFonts(config.fontDirectory, &why)) return fail(why);
+    s.sprites = std::make_unique<SpriteCache>(s.renderer);
+    if (!s.EnsureFrame())
+        return fail(std::string("Cannot create a frame buffer: ") + SDL_GetError());
+    Log::Info(std::string("Window open: renderer ") + info.name + ", game area " +
+              std::to_string(s.area.width) + "x" + std::to_string(s.area.height));
+
+    Screen::SetResolutionHandler([&s](int w, int h, bool full) { s.Resize(w, h, full); });
+    return true;
+}
+
+AudioDevice* SdlBackend::OpenAudio() {
+    if (!state_) return nullptr;
+    State& s = *state_;
+    if (!s.audio && !s.audioTried) {
+        s.audioTried = true;
+        std::string why;
+        s.audio = SdlAudioDevice::Open(&why);
+        if (!s.audio) Log::Warning("No sound device: " + why + "; playing silently");
+    }
+    return s.audio.get();
+}
+
+FrameEvents SdlBackend::PumpEvents() {
+    FrameEvents out;
+    if (!state_) return out;
+    State& s = *state_;
+    bool wasPaused = s.paused;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                out.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        out.quit = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        s.paused = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        s.paused = false;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                      e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
+                    Input::PressBack();
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    Input::MovePointer(s.WindowToGame(static_cast<float>(e.motion.x),
+                                                      static_cast<float>(e.motion.y)));
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    Vec2 p = s.WindowToGame(static_cast<float>(e.button.x),
+                                            static_cast<float>(e.button.y));
+                    if (e.type == SDL_MOUSEBUTTONDOWN) {
+                        Input::PressPointer(p);
+                    } else {
+                        Input::ReleasePointer(p);
+                    }
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Only the first finger down is the pointer, until it lifts.
+                if (e.type == SDL_FINGERDOWN && !s.touching) {
+                    s.touching = true;
+                    s.finger = e.tfinger.fingerId;
+                } else if (!s.touching || e.tfinger.fingerId != s.finger) {
+                    break;
+                }
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(s.window, &ww, &wh);
+                Vec2 p = s.WindowToGame(e.tfinger.x * static_cast<float>(ww),
+                                        e.tfinger.y * static_cast<float>(wh));
+                if (e.type == SDL_FINGERDOWN) {
+                    Input::PressPointer(p);
+                } else if (e.type == SDL_FINGERMOTION) {
+                    Input::MovePointer(p);
+                } else {
+                    Input::ReleasePointer(p);
+                    s.touching = false;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    // Sizes are polled rather than taken from events: not every driver sends them.
+    s.Refresh();
+    out.paused = s.paused && !wasPaused;
+    out.resumed = !s.paused && wasPaused;
+    return out;
+}
+
+void SdlBackend::Draw(const RenderList& list) {
+    if (!state_) return;
+    State& s = *state_;
+    ++s.frameCount;
+    bool toFrame = s.EnsureFrame();
+    SDL_SetRenderTarget(s.renderer, toFrame ? s.frame : nullptr);
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(s.renderer, Letterbox::kBarRed, Letterbox::kBarGreen,
+                           Letterbox::kBarBlue, 255);
+    SDL_RenderClear(s.renderer);
+    const Color& bg = list.background;
+    SDL_SetRenderDrawColor(s.renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_Rect whole{s.area.x, s.area.y, s.area.width, s.area.height};
+    SDL_RenderFillRect(s.renderer, &whole);
+    // Everything is kept inside the game area; the bars stay clean.
+    s.clip = whole;
+    SDL_RenderSetClipRect(s.renderer, &s.clip);
+    for (const auto& item : list.items) {
+        if (const auto* q = std::get_if<RenderQuad>(&item)) {
+            s.DrawQuad(*q);
+        } else {
+            s.DrawText(std::get<RenderText>(item));
+        }
+    }
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    if (toFrame) {
+        SDL_SetRenderTarget(s.renderer, nullptr);
+        SDL_RenderCopy(s.renderer, s.frame, nullptr, nullptr);
+    }
+    SDL_RenderPresent(s.renderer);
+    if (s.frameCount % kSweepEvery == 0) {
+        s.sprites->Sweep(s.frameCount);
+        s.text->Sweep(s.frameCount);
+    }
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& pngPath, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!state_) return fail("the window is not open");
+    State& s = *state_;
+    int w = s.frame ? s.frameWidth : s.outputWidth, h = s.frame ? s.frameHeight : s.outputHeight;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (!shot) return fail(std::string("Cannot make a screenshot: ") + SDL_GetError());
+    if (s.frame) SDL_SetRenderTarget(s.renderer, s.frame);
+    int read =
+        SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch);
+    if (s.frame) SDL_SetRenderTarget(s.renderer, nullptr);
+    std::string why = read != 0 ? SDL_GetError() : "";
+    if (read == 0 && IMG_SavePNG(shot, pngPath.c_str()) != 0) why = IMG_GetError();
+    SDL_FreeSurface(shot);
+    if (!why.empty()) return fail("Cannot save a screenshot to " + pngPath + ": " + why);
+    return true;
+}
+
+AudioDevice* SdlBackend::Audio() {
+    return state_ ? state_->audio.get() : nullptr;
+}
+
+SdlCacheStats SdlBackend::CacheStats() const {
+    SdlCacheStats stats;
+    if (!state_) return stats;
+    stats.spritesRasterised = state_->sprites->Rasterised();
+    stats.spriteTextures = state_->sprites->Live();
+    stats.textsRasterised = state_->text->Rasterised();
+    stats.textLayouts = state_->text->Live();
+    return stats;
+}
+
+}  // namespace owie

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/backend/render/RenderList.h"
+
+namespace owie {
+
+class AudioDevice;
+
+struct SdlConfig {
+    int windowWidth = 450, windowHeight = 800;
+    bool fullScreen = false;
+    bool hidden = false;  // no visible window (tests)
+    // Presenting waits for the display; where it cannot, SDL waits out a refresh itself.
+    bool vsync = true;
+    std::string title = "Owie Clinic";
+    std::string fontDirectory = "/usr/share/fonts/truetype/quicksand";
+};
+
+// What happened to the window since the last pump. Pause and resume come once per change.
+struct FrameEvents {
+    bool quit = false;
+    bool paused = false;
+    bool resumed = false;
+};
+
+// Counters for checking that nothing is rasterised again while the picture stays the same.
+struct SdlCacheStats {
+    int spritesRasterised = 0, spriteTextures = 0;
+    int textsRasterised = 0, textLayouts = 0;
+};
+
+// The desktop window: draws render lists into a letterboxed portrait game area, turns mouse,
+// touch and keys into Input, and plays sound through SDL_mixer. While it is open it reports the
+// game area to Screen and carries out the game's resolution requests.
+class SdlBackend {
+public:
+    SdlBackend();
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Window, renderer and fonts; without them it fails with a one-line reason. No sound
+    // device is not a failure: it warns once and Audio() stays null.
+    bool Open(const SdlConfig& config, std::string* error);
+    void Close();
+    bool IsOpen() const;
+
+    // Call after Input::BeginFrame(): feeds the pointer and the back key.
+    FrameEvents PumpEvents();
+    // Clears, draws the list and presents.
+    void Draw(const RenderList& list);
+    // The window as last drawn (bars included), as PNG.
+    bool SaveScreenshot(const std::string& pngPath, std::string* error);
+
+    AudioDevice* Audio();
+    // Opens the sound device (once; a second call returns the same). Kept out of Open because
+    // looking for a sound card can take a tenth of a second, and the first frame should not
+    // wait for it. No device is not a failure: it warns once and returns null.
+    AudioDevice* OpenAudio();
+    SdlCacheStats CacheStats() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace owie

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Player.h"
+#include "game/GameTypes.h"
+#include "game/Scripts/TemplateScripts/SoundManager.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Image.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real game, headless, played with the finger on the real main menu.
+class MainMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGameState();
+        owie::Screen::SetSize(720, 1280, 320);
+        prefs = fs::temp_directory_path() / ("owie-menu-" + std::to_string(::getpid()) + ".json");
+        fs::remove(prefs);
+        owie::Options o;
+        o.headless = true;
+        o.prefsPath = prefs.string();
+        std::string error;
+        ASSERT_TRUE(player.Start(o, &error)) << error;
+        for (int i = 0; i < 400 && owie::SceneManager::Get().ActiveScene().name != "MainScene"; ++i) player.Frame();
+        ASSERT_EQ(owie::SceneManager::Get().ActiveScene().name, "MainScene");
+        for (int i = 0; i < 60; ++i) player.Frame();
+    }
+    void TearDown() override { fs::remove(prefs); }
+
+    owie::Vec2 ScreenOf(const char* path) {
+        owie::Vec3 s = owie::Camera::Main()->WorldToScreenPoint(player.GetWorld().Find(path)->Position());
+        return {s.x, s.y};
+    }
+    void Tap(owie::Vec2 at) {
+        double t = owie::Time::GameTime();
+        player.Script().Add({t, "press", at, true, true});
+        player.Script().Add({t + 0.1, "release", at, true, true});
+        for (int i = 0; i < 12; ++i) player.Frame();
+    }
+    std::string SpriteOf(const char* path) {
+        return player.GetWorld().Find(path)->GetComponent<owie::Image>()->sprite.name;
+    }
+
+    fs::path prefs;
+    owie::Player player;
+};
+
+TEST_F(MainMenuTest, SoundButtonSwapsItsImagesAndSilencesTheMusic) {
+    owie::LogCapture log;
+    auto* music = SoundManager::Instance()->menuMusic.Get();
+    ASSERT_TRUE(music->IsPlaying());
+    EXPECT_EQ(SpriteOf("Canvas/SoundButton"), "SoundButtonOn");
+    Tap(ScreenOf("Canvas/SoundButton"));
+    EXPECT_EQ(SpriteOf("Canvas/SoundButton"), "SoundButtonOff");
+    EXPECT_EQ(SpriteOf("Canvas/SoundButton/Icon"), "SoundIconOff");
+    EXPECT_TRUE(music->Mute());
+    EXPECT_EQ(SoundManager::soundOn, 0);
+    Tap(ScreenOf("Canvas/SoundButton"));
+    EXPECT_EQ(SpriteOf("Canvas/SoundButton"), "SoundButtonOn");
+    EXPECT_FALSE(music->Mute());
+    EXPECT_EQ(log.Count(owie::LogLevel::Warning), 0) << log.Dump();
+}
+
+TEST_F(MainMenuTest, PlayOpensThePatientsAndTheHomeButtonComesBack) {
+    Tap(ScreenOf("Canvas/PlayButton"));
+    EXPECT_EQ(owie::SceneManager::Get().ActiveScene().name, "CharacterSelect");
+    Tap(ScreenOf("Canvas/HomeButton"));
+    EXPECT_EQ(owie::SceneManager::Get().ActiveScene().name, "MainScene");
+}
+
+TEST_F(MainMenuTest, EveryButtonAChildTapsIsBigAndAboveTheWristZone) {
+    for (const char* path : {"Canvas/PlayButton", "Canvas/SoundButton", "Canvas/RateButton", "Canvas/PrivacyButton"}) {
+        auto* rect = player.GetWorld().Find(path)->GetComponent<owie::RectTransform>();
+        EXPECT_GE(rect->Size().x, 120) << path;
+        EXPECT_GE(rect->Size().y, 120) << path;
+        owie::Vec3 bottom = owie::Camera::Main()->WorldToScreenPoint(
+            player.GetWorld().Find(path)->LocalToWorld().Apply({0, rect->LocalRect().min.y, 0}));
+        EXPECT_GT(bottom.y, 0.05f * static_cast<float>(owie::Screen::Height())) << path;
+    }
+}
+
+}  // namespace
+}  // namespace game

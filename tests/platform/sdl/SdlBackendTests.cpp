@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+
+#include "platform/backend/sdl/Letterbox.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/Sprite.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
+
+namespace owie {
+namespace {
+
+using test::Label;
+using test::Near;
+using test::Quad;
+using test::Rgb;
+using test::Styled;
+
+// Green on top, orange below: shows whether art comes out the right way up.
+constexpr const char* kTwoToneSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+    R"(<rect x="0" y="0" width="16" height="8" fill="#00ff00"/>)"
+    R"(<rect x="0" y="8" width="16" height="8" fill="#ff8000"/></svg>)";
+
+constexpr Color kBackground{0.2f, 0.4f, 0.8f, 1};
+constexpr Rgb kBackgroundRgb{51, 102, 204};
+constexpr Rgb kBar{Letterbox::kBarRed, Letterbox::kBarGreen, Letterbox::kBarBlue};
+
+// A 500 x 800 window: the game area is 450 x 800 with 25-pixel bars left and right.
+class SdlBackendTest : public ::testing::Test {
+protected:
+    static constexpr int kBarWidth = 25;
+
+    void SetUp() override {
+        test::UseDummyDrivers();
+        dir.Write("TwoTone.svg", kTwoToneSvg);
+        dir.Write("Broken.svg", "this is not a picture");
+        Sprite::SetDirectory(dir.Path());
+        Input::Reset();
+        SdlConfig config;
+        config.windowWidth = 500;
+        config.windowHeight = 800;
+        config.hidden = true;
+        config.vsync = false;
+        std::string error;
+        ASSERT_TRUE(backend.Open(config, &error)) << error;
+        backend.PumpEvents();  // whatever the window sent on opening
+    }
+    void TearDown() override {
+        backend.Close();
+        Sprite::SetDirectory("");
+    }
+
+    test::Picture Shot() {
+        std::string error, path = dir / "shot.png";
+        EXPECT_TRUE(backend.SaveScreenshot(path, &error)) << error;
+        test::Picture p;
+        EXPECT_TRUE(p.Load(path)) << IMG_GetError();
+        return p;
+    }
+    // Game pixels (y up) to the screenshot's pixels (y down).
+    static Rgb At(const test::Picture& p, float x, float y) {
+        return p.At(kBarWidth + static_cast<int>(x), 800 - static_cast<int>(y) - 1);
+    }
+    // The dark pixels inside a game-pixel rectangle, as a bounding box in game pixels.
+    static std::optional<Rect> Ink(const test::Picture& p, Rect box) {
+        std::optional<Rect> ink;
+        for (int y = static_cast<int>(box.min.y); y < static_cast<int>(box.max.y); ++y) {
+            for (int x = static_cast<int>(box.min.x); x < static_cast<int>(box.max.x); ++x) {
+                Rgb c = At(p, static_cast<float>(x), static_cast<float>(y));
+                if (c.r + c.g + c.b > 3 * 128) continue;
+                Vec2 v{static_cast<float>(x), static_cast<float>(y)};
+                if (!ink) ink = Rect{v, v};
+                ink->min = {std::min(ink->min.x, v.x), std::min(ink->min.y, v.y)};
+                ink->max = {std::max(ink->max.x, v.x), std::max(ink->max.y, v.y)};
+            }
+        }
+        return ink;
+    }
+
+    test::ScratchDir dir;
+    SdlBackend backend;
+};
+
+TEST_F(SdlBackendTest, DrawsColourArtAndClipsInsideTheLetterboxedGameArea) {
+    RenderList list;
+    list.background = kBackground;
+    list.items.emplace_back(Quad({{10, 10}, {60, 60}}, {1.5f, 0, 0, 1}));    // saturates
+    list.items.emplace_back(Quad({{10, 100}, {60, 150}}, {1, 1, 1, 0.5f}));  // blends
+    list.items.emplace_back(Quad({{100, 100}, {164, 164}}, {1, 1, 1, 1}, "TwoTone"));
+    RenderQuad clipped = Quad({{200, 200}, {300, 300}}, {1, 0, 1, 1});
+    clipped.clip = Rect{{200, 200}, {250, 300}};
+    list.items.emplace_back(clipped);
+    list.items.emplace_back(Quad({{-20, 400}, {20, 440}}, {0, 1, 1, 1}));  // pokes into a bar
+    // Upside down: a flipped copy. A quarter turn: triangles.
+    list.items.emplace_back(Quad({{200, 400}, {264, 464}}, {1, 1, 1, 1}, "TwoTone",
+                                 {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}));
+    list.items.emplace_back(Quad({{300, 100}, {364, 164}}, {1, 1, 1, 1}, "TwoTone",
+                                 {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}));
+    RenderQuad triangle;
+    triangle.color = {0, 1.5f, 0, 1};
+    triangle.vertices = {{{10, 200}, {0, 0}}, {{60, 200}, {0, 0}}, {{10, 250}, {0, 0}}};
+    list.items.emplace_back(triangle);
+    backend.Draw(list);
+    test::Picture p = Shot();
+    ASSERT_EQ(p.width, 500);
+    ASSERT_EQ(p.height, 800);
+
+    struct Case {
+        const char* what;
+        Vec2 at;
+        Rgb expected;
+    };
+    for (Case c : {
+             Case{"background", {300, 700}, kBackgroundRgb},
+             Case{"red quad", {35, 35}, {255, 0, 0}},
+             Case{"half white over background", {35, 125}, {153, 179, 230}},
+             Case{"art, upper half", {132, 150}, {0, 255, 0}},
+             Case{"art, lower half", {132, 112}, {255, 128, 0}},
+             Case{"flipped art, upper half", {232, 450}, {255, 128, 0}},
+             Case{"flipped art, lower half", {232, 414}, {0, 255, 0}},
+             Case{"turned art, left half", {316, 132}, {0, 255, 0}},
+             Case{"turned art, right half", {348, 132}, {255, 128, 0}},
+             Case{"inside the triangle", {20, 210}, {0, 255, 0}},
+             Case{"beside the triangle", {50, 240}, kBackgroundRgb},
+             Case{"inside the clip", {225, 250}, {255, 0, 255}},
+             Case{"outside the clip", {275, 250}, kBackgroundRgb},
+             Case{"quad inside the game area", {10, 420}, {0, 255, 255}},
+             Case{"quad stopped at the bar", {-10, 420}, kBar},
+             Case{"left bar", {-20, 10}, kBar},
+             Case{"right bar", {460, 790}, kBar},
+         }) {
+        Rgb got = At(p, c.at.x, c.at.y);
+        EXPECT_TRUE(Near(got, c.expected, 3))
+            << c.what << ": got " << got.r << "," << got.g << "," << got.b;
+    }
+    EXPECT_FALSE(Near(kBar, {0, 0, 0}, 10)) << "bars are a warm dark colour, not black";
+}
+
+TEST_F(SdlBackendTest, TextIsPlacedByAlignmentWrapsInItsBoxAndKeepsRunColours) {
+    Rect box{{20, 300}, {440, 540}};  // 420 x 240
+    struct Case {
+        const char* alignment;
+        int column, row;  // thirds of the box the ink is centred in; row 0 is the top
+    };
+    for (Case c : {Case{"upperLeft", 0, 0}, Case{"middleCenter", 1, 1}, Case{"lowerRight", 2, 2},
+                   Case{"upperRight", 2, 0}, Case{"lowerLeft", 0, 2}}) {
+        RenderList list;
+        list.background = {1, 1, 1, 1};
+        list.items.emplace_back(Label({Styled("Hi")}, box, 40, {0, 0, 0, 1}, c.alignment));
+        backend.Draw(list);
+        auto ink = Ink(Shot(), box);
+        ASSERT_TRUE(ink) << c.alignment << ": no text drawn";
+        Vec2 centre = ink->Center() - box.min;
+        EXPECT_EQ(static_cast<int>(centre.x / 140), c.column) << c.alignment;
+        EXPECT_EQ(2 - static_cast<int>(centre.y / 80), c.row) << c.alignment;
+    }
+
+    RenderList list;
+    list.background = {1, 1, 1, 1};
+    Rect narrow{{20, 100}, {180, 540}};
+    list.items.emplace_back(
+        Label({Styled("one two three four five six")}, narrow, 40, {0, 0, 0, 1}, "upperLeft"));
+    backend.Draw(list);
+    auto ink = Ink(Shot(), {{0, 0}, {450, 800}});
+    ASSERT_TRUE(ink);
+    EXPECT_LE(ink->max.x, narrow.max.x) << "a line ran out of its box";
+    EXPECT_GT(ink->Size().y, 3 * 40) << "six words in 160 pixels take more than three lines";
+
+    list.items = {Label({Styled("Red", Color{1, 0, 0, 1}), Styled(" Blue", Color{0, 0, 1, 1})}, box,
+                        60, {0, 0, 0, 1}, "middleCenter")};
+    backend.Draw(list);
+    test::Picture p = Shot();
+    int red = 0, blue = 0;
+    for (int y = 300; y < 540; ++y) {
+        for (int x = 20; x < 440; ++x) {
+            Rgb c = At(p, static_cast<float>(x), static_cast<float>(y));
+            red += c.r > 200 && c.g < 60 && c.b < 60;
+            blue += c.b > 200 && c.r < 60 && c.g < 60;
+        }
+    }
+    EXPECT_GT(red, 50);
+    EXPECT_GT(blue, 50);
+}
+
+TEST_F(SdlBackendTest, ArtThatCannotBeShownIsACheckerWithOneWarningPerSprite) {
+    for (const char* sprite : {"NoSuchArt", "Broken"}) {
+        LogCapture log;
+        RenderList list;
+        RenderQuad q = Quad({{100, 100}, {164, 164}}, {1, 1, 1, 1}, sprite);
+        q.objectPath = "Canvas/Lost";
+        list.items.emplace_back(q);
+        for (int frame = 0; frame < 3; ++frame) backend.Draw(list);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << sprite << "\n" << log.Dump();
+        EXPECT_TRUE(log.Contains(sprite)) << log.Dump();
+        EXPECT_TRUE(log.Contains("Canvas/Lost")) << log.Dump();
+        // 4 x 4 cells of 16 pixels, magenta in the top-left corner.
+        test::Picture p = Shot();
+        EXPECT_TRUE(Near(At(p, 108, 156), {255, 0, 255}, 3)) << sprite;
+        EXPECT_TRUE(Near(At(p, 124, 156), {255, 255, 255}, 3)) << sprite;
+        EXPECT_TRUE(Near(At(p, 124, 140), {255, 0, 255}, 3)) << sprite;
+    }
+}
+
+TEST_F(SdlBackendTest, UnchangedPicturesAreNotRasterisedAgainAndUnusedOnesAreDropped) {
+    RenderList list;
+    list.items.emplace_back(Quad({{0, 0}, {64, 64}}, {1, 1, 1, 1}, "TwoTone"));
+    list.items.emplace_back(Label({Styled("Score "), Styled("12", std::nullopt, true)},
+                                  {{0, 100}, {400, 200}}, 40, {0, 0, 0, 1}, "middleCenter"));
+    backend.Draw(list);
+    SdlCacheStats first = backend.CacheStats();
+    EXPECT_EQ(first.spritesRasterised, 1);
+    EXPECT_EQ(first.textLayouts, 1);
+    EXPECT_GE(first.textsRasterised, 2) << "a regular and a bold piece";
+
+    auto& quad = std::get<RenderQuad>(list.items[0]);
+    auto& label = std::get<RenderText>(list.items[1]);
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        int newSprites, newTexts;
+    };
+    std::vector<Step> steps = {
+        {"nothing", [] {}, 0, 0},
+        {"fade and tint",
+         [&] {
+             label.color = {0.5f, 0, 0, 0.3f};
+             quad.color.a = 0.5f;
+         },
+         0, 0},
+        {"same size step of 4",
+         [&] {
+             quad.pixelSize = {63.5f, 62};
+         },
+         0, 0},
+        {"next size step",
+         [&] {
+             quad.pixelSize = {65, 64};
+         },
+         1, 0},
+        {"back to a cached size",
+         [&] {
+             quad.pixelSize = {64, 64};
+         },
+         0, 0},
+        {"different words", [&] { label.runs[1].text = "13"; }, 0, 2},
+    };
+    for (const Step& s : steps) {
+        SdlCacheStats before = backend.CacheStats();
+        s.apply();
+        for (int frame = 0; frame < 3; ++frame) backend.Draw(list);
+        SdlCacheStats after = backend.CacheStats();
+        EXPECT_EQ(after.spritesRasterised - before.spritesRasterised, s.newSprites) << s.change;
+        EXPECT_EQ(after.textsRasterised - before.textsRasterised, s.newTexts) << s.change;
+    }
+
+    RenderList empty;
+    for (int frame = 0; frame < 200; ++frame) backend.Draw(empty);
+    SdlCacheStats idle = backend.CacheStats();
+    EXPECT_EQ(idle.spriteTextures, 0);
+    EXPECT_EQ(idle.textLayouts, 0);
+}
+
+SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion = {type, 0, 0, which, 0, x, y, 0, 0};
+    } else {
+        e.button.type = type;
+        e.button.which = which;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event Window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event Key(SDL_Scancode code, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat;
+    e.key.keysym.scancode = code;
+    return e;
+}
+
+FrameEvents Frame(SdlBackend& backend, std::vector<SDL_Event> events) {
+    Input::BeginFrame();
+    for (SDL_Event& e : events) SDL_PushEvent(&e);
+    return backend.PumpEvents();
+}
+
+TEST_F(SdlBackendTest, MouseAndFirstFingerAreOnePointerInGamePixelsWithYUp) {
+    struct Step {
+        const char* what;
+        std::vector<SDL_Event> events;
+        Vec2 position;
+        bool down, held, up;
+    };
+    // Window (x, y) is game (x - 25, 800 - y); fingers are fractions of the 500 x 800 window.
+    std::vector<Step> steps = {
+        {"move", {Mouse(SDL_MOUSEMOTION, 250, 400)}, {225, 400}, false, false, false},
+        {"press", {Mouse(SDL_MOUSEBUTTONDOWN, 25, 800)}, {0, 0}, true, true, false},
+        {"drag into the bar", {Mouse(SDL_MOUSEMOTION, 5, 700)}, {-20, 100}, false, true, false},
+        {"release", {Mouse(SDL_MOUSEBUTTONUP, 475, 0)}, {450, 800}, false, false, true},
+        {"finger down", {Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f)}, {225, 600}, true, true, false},
+        {"touch-made mouse events are ignored",
+         {Mouse(SDL_MOUSEMOTION, 0, 0, SDL_TOUCH_MOUSEID),
+          Mouse(SDL_MOUSEBUTTONUP, 0, 0, SDL_TOUCH_MOUSEID)},
+         {225, 600},
+         false,
+         true,
+         false},
+        {"second finger is ignored",
+         {Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f), Finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f),
+          Finger(SDL_FINGERUP, 8, 0.2f, 0.2f)},
+         {225, 600},
+         false,
+         true,
+         false},
+        {"first finger moves",
+         {Finger(SDL_FINGERMOTION, 7, 0.55f, 0.5f)},
+         {250, 400},
+         false,
+         true,
+         false},
+        {"first finger lifts",
+         {Finger(SDL_FINGERUP, 7, 0.55f, 0.5f)},
+         {250, 400},
+         false,
+         false,
+         true},
+    };
+    for (Step& s : steps) {
+        Frame(backend, s.events);
+        EXPECT_EQ(Input::PointerPosition(), s.position)
+            << s.what << ": at " << Input::PointerPosition().x << "," << Input::PointerPosition().y;
+        EXPECT_EQ(Input::PointerDown(), s.down) << s.what;
+        EXPECT_EQ(Input::PointerHeld(), s.held) << s.what;
+        EXPECT_EQ(Input::PointerUp(), s.up) << s.what;
+    }
+}
+
+TEST_F(SdlBackendTest, BackKeysQuitAndPauseEachComeOnce) {
+    struct Step {
+        const char* what;
+        std::vector<SDL_Event> events;
+        bool back, quit, paused, resumed;
+    };
+    std::vector<Step> steps = {
+        {"escape", {Key(SDL_SCANCODE_ESCAPE)}, true, false, false, false},
+        {"android back", {Key(SDL_SCANCODE_AC_BACK)}, true, false, false, false},
+        {"held escape repeating", {Key(SDL_SCANCODE_ESCAPE, true)}, false, false, false, false},
+        {"another key", {Key(SDL_SCANCODE_SPACE)}, false, false, false, false},
+        {"focus lost and minimised",
+         {Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_MINIMIZED)},
+         false,
+         false,
+         true,
+         false},
+        {"still away", {Window(SDL_WINDOWEVENT_FOCUS_LOST)}, false, false, false, false},
+        {"restored and focused",
+         {Window(SDL_WINDOWEVENT_RESTORED), Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         false,
+         false,
+         false,
+         true},
+        {"focused again", {Window(SDL_WINDOWEVENT_FOCUS_GAINED)}, false, false, false, false},
+        {"away and back in one frame",
+         {Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         false,
+         false,
+         false,
+         false},
+        {"window closed", {Window(SDL_WINDOWEVENT_CLOSE)}, false, true, false, false},
+        {"quit", {SDL_Event{SDL_QUIT}}, false, true, false, false},
+    };
+    for (Step& s : steps) {
+        FrameEvents got = Frame(backend, s.events);
+        EXPECT_EQ(Input::BackKeyDown(), s.back) << s.what;
+        EXPECT_EQ(got.quit, s.quit) << s.what;
+        EXPECT_EQ(got.paused, s.paused) << s.what;
+        EXPECT_EQ(got.resumed, s.resumed) << s.what;
+    }
+}
+
+TEST_F(SdlBackendTest, ResolutionRequestsResizeTheWindowToFitTheDesktopButNeverFullScreen) {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Rect desktop;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &desktop), 0) << SDL_GetError();
+    ASSERT_LT(desktop.h, 1280) << "the dummy display should be smaller than the request";
+
+    Screen::SetResolution(360, 640, true);
+    backend.PumpEvents();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 360);
+    EXPECT_EQ(h, 640);
+    EXPECT_EQ(Screen::Width(), 360);
+    EXPECT_EQ(Screen::Height(), 640);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+
+    Screen::SetResolution(720, 1280, true);
+    backend.PumpEvents();
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_LE(h, desktop.h);
+    EXPECT_GT(h, desktop.h * 3 / 4) << "scaled down no more than needed";
+    EXPECT_NEAR(w * 1280.0 / h, 720, 2) << "keeps the shape";
+    EXPECT_NEAR(Screen::Height(), h, 1);
+    EXPECT_NEAR(Screen::Width(), w, 1);
+}
+
+TEST(SdlBackendNoDisplayTest, OpenFailsWithAHint) {
+    test::UseDummyDrivers();
+    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+    SdlBackend backend;
+    std::string error;
+    EXPECT_FALSE(backend.Open({}, &error));
+    EXPECT_FALSE(backend.IsOpen());
+    EXPECT_NE(error.find("No display"), std::string::npos) << error;
+    EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
+    test::UseDummyDrivers();
+}
+
+}  // namespace
+}  // namespace owie
