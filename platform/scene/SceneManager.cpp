@@ -84,27 +84,30 @@ std::string SceneManager::ScenePath(const std::string& name) const {
     return directory_ + "/" + name + ".json";
 }
 
-bool SceneManager::LoadScene(const std::string& name, std::string* error) {
-    if (BuildIndexOf(name) < 0) {
-        if (error) *error = "Scene '" + name + "' is not in the build's scene list";
-        return false;
-    }
+bool SceneManager::InBuild(const std::string& name, std::string* error) const {
+    if (BuildIndexOf(name) >= 0) return true;
+    if (error) *error = "Scene '" + name + "' is not in the build's scene list";
+    return false;
+}
+
+std::optional<Json> SceneManager::Read(const std::string& name, std::string* error) const {
+    if (!InBuild(name, error)) return std::nullopt;
     auto parsed = ReadAndExpand(ScenePath(name), name + ".json");
-    if (!parsed.doc) {
-        if (error) *error = Joined(parsed.problems);
-        return false;
-    }
+    if (!parsed.doc && error) *error = Joined(parsed.problems);
+    return std::move(parsed.doc);
+}
+
+bool SceneManager::LoadScene(const std::string& name, std::string* error) {
+    auto doc = Read(name, error);
+    if (!doc) return false;
     // The last request of a frame wins, as it would if each replaced the scene in turn.
-    pending_ = Pending{name, std::move(*parsed.doc)};
+    pending_ = Pending{name, std::move(*doc)};
     async_.reset();
     return true;
 }
 
 std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& name, std::string* error) {
-    if (BuildIndexOf(name) < 0) {
-        if (error) *error = "Scene '" + name + "' is not in the build's scene list";
-        return nullptr;
-    }
+    if (!InBuild(name, error)) return nullptr;
     auto load = std::make_shared<AsyncSceneLoad>();
     load->name = name;
     load->parsed = std::async(std::launch::async, ReadAndExpand, ScenePath(name), name + ".json");
@@ -113,16 +116,8 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 bool SceneManager::LoadNow(const std::string& name, std::string* error) {
-    if (BuildIndexOf(name) < 0) {
-        if (error) *error = "Scene '" + name + "' is not in the build's scene list";
-        return false;
-    }
-    auto parsed = ReadAndExpand(ScenePath(name), name + ".json");
-    if (!parsed.doc) {
-        if (error) *error = Joined(parsed.problems);
-        return false;
-    }
-    return Replace(name, std::move(*parsed.doc), error);
+    auto doc = Read(name, error);
+    return doc && Replace(name, std::move(*doc), error);
 }
 
 bool SceneManager::Replace(const std::string& name, Json doc, std::string* error) {

@@ -57,6 +57,9 @@ public:
     bool HasPendingLoad() const { return pending_.has_value() || async_ != nullptr; }
 
 private:
+    bool InBuild(const std::string& name, std::string* error) const;
+    // The scene file, read and with its templates expanded.
+    std::optional<Json> Read(const std::string& name, std::string* error) const;
     void AfterFrame();
     bool Replace(const std::string& name, Json doc, std::string* error);
 

@@ -115,3 +115,15 @@ void SdlAudioDevice::Changed(AudioSource& source) {
 }
 
 }  // namespace owie
+
+namespace owie {
+
+void SdlAudioDevice::SetPaused(bool paused) {
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
+}  // namespace owie

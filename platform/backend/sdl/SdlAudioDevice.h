@@ -26,6 +26,8 @@ public:
     void Play(AudioSource& source) override;
     void Stop(AudioSource& source) override;
     void Changed(AudioSource& source) override;
+    // Holds every channel where it is (the window went to the background) or lets it go on.
+    void SetPaused(bool paused);
 
     // The mixer channel the source plays on, or -1.
     int ChannelOf(const AudioSource& source) const;

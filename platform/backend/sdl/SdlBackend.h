@@ -63,6 +63,7 @@ public:
     SdlCacheStats CacheStats() const;
 
 private:
+    FrameEvents PumpWindowEvents();
     struct State;
     std::unique_ptr<State> state_;
 };
