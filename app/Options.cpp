@@ -19,7 +19,8 @@ std::string UsageText() {
            "                        (the window needs a display: DISPLAY, or xvfb-run)\n"
            "  --frames N            stop after N frames (headless default: 600)\n"
            "  --seed N              seed the random draws, for reproducible runs\n"
-           "  --prefs FILE          keep the preferences in FILE instead of the user's data folder\n"
+           "  --prefs FILE          keep the preferences in FILE instead of the user's data "
+           "folder\n"
            "  --scene NAME          start in this scene instead of the first one\n"
            "  --patient N           the chosen patient when starting in \"Level\"\n"
            "  --input FILE          play timed pointer, key, pause and resume events from FILE\n"
@@ -59,14 +60,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--frames") {
-            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a whole number of frames");
+            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
+                return fail("--frames needs a whole number of frames");
         } else if (a == "--seed") {
             uint64_t s = 0;
             if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number");
             o.seed = s;
         } else if (a == "--patient") {
             int p = 0;
-            if (!value(v) || !ParseNumber(v, p) || p < 0) return fail("--patient needs a patient index (0 or more)");
+            if (!value(v) || !ParseNumber(v, p) || p < 0)
+                return fail("--patient needs a patient index (0 or more)");
             o.patient = p;
         } else if (a == "--prefs") {
             if (!value(o.prefsPath)) return fail("--prefs needs a file path");
@@ -77,11 +80,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
         } else if (a == "--dump") {
             if (!value(o.dumpFile)) return fail("--dump needs a file path");
         } else if (a == "--screenshot") {
-            if (!value(v) || v.find('@') == std::string::npos) return fail("--screenshot needs FILE@SECONDS");
+            if (!value(v) || v.find('@') == std::string::npos)
+                return fail("--screenshot needs FILE@SECONDS");
             o.screenshots.push_back(v);
         } else if (a == "--check") {
             o.checkDirectory = "";
-            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkDirectory = args[++i];
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
+                o.checkDirectory = args[++i];
         } else if (a == "--now") {
             if (!value(o.now)) return fail("--now needs a time like 2026-12-24T08:30:00");
         } else if (a == "--culture") {

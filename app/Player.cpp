@@ -59,10 +59,13 @@ std::string FromEnv(const char* name, const char* fallback) {
 }  // namespace
 
 std::string Player::ContentDirectory(const Options& options) {
-    return options.contentDir.empty() ? FromEnv("OWIE_CONTENT_DIR", OWIE_CONTENT_DIR) : options.contentDir;
+    return options.contentDir.empty() ? FromEnv("OWIE_CONTENT_DIR", OWIE_CONTENT_DIR)
+                                      : options.contentDir;
 }
 
-std::string Player::GeneratedDirectory() { return FromEnv("OWIE_GENERATED_DIR", OWIE_GENERATED_DIR); }
+std::string Player::GeneratedDirectory() {
+    return FromEnv("OWIE_GENERATED_DIR", OWIE_GENERATED_DIR);
+}
 
 void Player::RegisterTypes() {
     static bool done = false;
@@ -118,7 +121,8 @@ bool Player::Start(const Options& options, std::string* error) {
     }
     if (options.seed) Random::Seed(*options.seed);
 
-    std::string prefsPath = options.prefsPath.empty() ? PreferenceStore::DefaultPath() : options.prefsPath;
+    std::string prefsPath =
+        options.prefsPath.empty() ? PreferenceStore::DefaultPath() : options.prefsPath;
     std::string prefsError;
     if (!Prefs().Open(prefsPath, &prefsError)) {
         *error = "Cannot keep preferences in " + prefsPath + ": " + prefsError;
@@ -199,7 +203,8 @@ bool Player::OpenWindow(std::string* error) {
 
 namespace {
 double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 // The process start, as the kernel counts it, in the steady clock's terms.
 double ProcessStartSeconds() {
@@ -227,7 +232,8 @@ void Player::Draw() {
     if (framesRun_ == 0) AudioDevice::Set(window_->OpenAudio());
     const std::string& scene = SceneManager::Get().ActiveScene().name;
     if (!options_.statsFile.empty() &&
-        std::none_of(firstDrawn_.begin(), firstDrawn_.end(), [&](const auto& f) { return f.first == scene; })) {
+        std::none_of(firstDrawn_.begin(), firstDrawn_.end(),
+                     [&](const auto& f) { return f.first == scene; })) {
         static const double processStart = ProcessStartSeconds();
         firstDrawn_.emplace_back(scene, WallSeconds() - processStart);
     }
@@ -244,7 +250,8 @@ void Player::Draw() {
 }
 
 bool Player::ScreenshotsDone() const {
-    return !shots_.empty() && std::all_of(shots_.begin(), shots_.end(), [](const Shot& s) { return s.taken; });
+    return !shots_.empty() &&
+           std::all_of(shots_.begin(), shots_.end(), [](const Shot& s) { return s.taken; });
 }
 
 void Player::Frame() {
@@ -256,25 +263,29 @@ void Player::Frame() {
     // Real time, paced to 60 frames a second by our own clock (vsync is not to be trusted
     // under every desktop), and never a step so long that the game skips through things.
     double start = WallSeconds();
-    double dt = lastFrameClock_ < 0 ? kHeadlessFrame : std::min(start - lastFrameClock_, kLongestFrame);
+    double dt =
+        lastFrameClock_ < 0 ? kHeadlessFrame : std::min(start - lastFrameClock_, kLongestFrame);
     lastFrameClock_ = start;
     world_->Step(dt);
     ++framesRun_;
     double end = WallSeconds();
-    if (!options_.statsFile.empty()) frameTimes_.push_back({SceneManager::Get().ActiveScene().name, start, end - start});
+    if (!options_.statsFile.empty())
+        frameTimes_.push_back({SceneManager::Get().ActiveScene().name, start, end - start});
     // Frames keep to a fixed schedule, so small oversleeps do not add up; a slow frame starts
     // the schedule afresh instead of rushing to catch up.
     nextFrameAt_ = nextFrameAt_ <= 0 ? start + kHeadlessFrame : nextFrameAt_ + kHeadlessFrame;
     if (nextFrameAt_ < end) nextFrameAt_ = end;
     std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(nextFrameAt_))));
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(nextFrameAt_))));
 }
 
 int Player::Run() {
     // Headless runs have an end; the window runs until it is closed, or until the last
     // screenshot asked for is taken.
     int limit = options_.frames >= 0 ? options_.frames : (window_ ? -1 : kHeadlessDefaultFrames);
-    while ((limit < 0 || framesRun_ < limit) && !Application::QuitRequested() && !ScreenshotsDone()) Frame();
+    while ((limit < 0 || framesRun_ < limit) && !Application::QuitRequested() && !ScreenshotsDone())
+        Frame();
     std::string error;
     if (!Finish(&error)) {
         std::cerr << "error: " << error << "\n";
@@ -310,7 +321,8 @@ bool Player::WriteStats(std::string* error) const {
     for (const auto& [scene, seconds] : firstDrawn_) first[scene] = seconds * 1000;
     Json frames = Json::object();
     for (const auto& f : frameTimes_) {
-        if (!frames.contains(f.scene)) frames[f.scene] = {{"startMs", Json::array()}, {"workMs", Json::array()}};
+        if (!frames.contains(f.scene))
+            frames[f.scene] = {{"startMs", Json::array()}, {"workMs", Json::array()}};
         frames[f.scene]["startMs"].push_back(f.start * 1000);
         frames[f.scene]["workMs"].push_back(f.work * 1000);
     }
@@ -330,11 +342,13 @@ int RunSceneCheck(const Options& options) {
     Player::RegisterTypes();
     std::string content = Player::ContentDirectory(options);
     Player::SetAssetDirectories(content);
-    std::string dir = options.checkDirectory->empty() ? content + "/scenes" : *options.checkDirectory;
+    std::string dir =
+        options.checkDirectory->empty() ? content + "/scenes" : *options.checkDirectory;
     auto problems = SceneChecker::CheckDirectory(dir);
     for (const auto& p : problems) std::cout << p << "\n";
     if (!problems.empty()) {
-        std::cout << problems.size() << " problem" << (problems.size() == 1 ? "" : "s") << " in " << dir << "\n";
+        std::cout << problems.size() << " problem" << (problems.size() == 1 ? "" : "s") << " in "
+                  << dir << "\n";
         return 1;
     }
     std::cout << "All scenes in " << dir << " load without problems\n";

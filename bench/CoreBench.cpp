@@ -21,7 +21,9 @@ public:
     void OnFrame() override { value += 0.5f; }
 };
 
-Routine LongWait() { co_await Wait(1e9); }
+Routine LongWait() {
+    co_await Wait(1e9);
+}
 
 // 1,000 objects in a shallow tree, two every-frame components each, 10,000 waiting routines.
 void BM_Frame(benchmark::State& state) {
@@ -35,7 +37,8 @@ void BM_Frame(benchmark::State& state) {
         o->AddComponent<Ticker>();
         objects.push_back(o);
     }
-    for (int i = 0; i < 10000; ++i) objects[static_cast<size_t>(i % 1000)]->GetComponent<Ticker>()->StartRoutine(LongWait());
+    for (int i = 0; i < 10000; ++i)
+        objects[static_cast<size_t>(i % 1000)]->GetComponent<Ticker>()->StartRoutine(LongWait());
     world.Step(1.0 / 60);
     for (auto _ : state) world.Step(1.0 / 60);
     state.counters["routines"] = static_cast<double>(world.Routines().LiveCount());
@@ -48,7 +51,8 @@ std::string ThousandObjectScene() {
     for (int i = 0; i < 999; ++i) {
         if (i > 0) text.append(",");
         text.append(R"({"name": "Item)").append(std::to_string(i));
-        text.append(R"(", "position": [10, 20], "components": [{"type": "Image", "color": "#ffcc00", "fillAmount": 0.5}]})");
+        text.append(
+            R"(", "position": [10, 20], "components": [{"type": "Image", "color": "#ffcc00", "fillAmount": 0.5}]})");
     }
     text.append("]}]}");
     return text;

@@ -31,7 +31,8 @@ struct UiScene {
                 SceneObject* item = world.CreateObject("Item" + std::to_string(i), panel);
                 auto* ir = item->AddComponent<RectTransform>();
                 ir->sizeDelta = {60, 60};
-                ir->anchoredPosition = {static_cast<float>(-300 + 30 * i), static_cast<float>(-500 + 40 * p)};
+                ir->anchoredPosition = {static_cast<float>(-300 + 30 * i),
+                                        static_cast<float>(-500 + 40 * p)};
                 item->AddComponent<Image>();
                 item->AddComponent<Button>();
             }

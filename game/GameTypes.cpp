@@ -2,12 +2,12 @@
 
 #include "game/Scripts/AnimEvents.h"
 #include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/IntroLoading.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Menu/Menu.h"
 #include "game/Scripts/Menu/MenuManager.h"
 #include "game/Scripts/TemplateScripts/DynamicContentSize.h"
 #include "game/Scripts/TemplateScripts/FPS_Counter.h"
-#include "game/Scripts/IntroLoading.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "game/Scripts/TemplateScripts/SplashScene.h"
 #include "platform/scene/TypeRegistry.h"
@@ -17,7 +17,8 @@ namespace game {
 void RegisterGameTypes() {
     auto& r = owie::TypeRegistry::Get();
     r.Add<GlobalVariables>("GlobalVariables").Operation("DisableLog", &GlobalVariables::DisableLog);
-    r.Add<IntroLoading>("IntroLoading").Operation("LoadSpashScreen", &IntroLoading::LoadSpashScreen);
+    r.Add<IntroLoading>("IntroLoading")
+        .Operation("LoadSpashScreen", &IntroLoading::LoadSpashScreen);
     r.Add<SplashScene>("SplashScene");
     r.Add<AnimEvents>("AnimEvents")
         .Operation("LoadScene", &AnimEvents::LoadScene)
@@ -34,7 +35,8 @@ void RegisterGameTypes() {
         .Operation("ResetObject", &Menu::ResetObject)
         .Operation("DisableObject", &Menu::DisableObject)
         .Validate([](const Menu& m, owie::LoadContext& ctx) {
-            if (!m.Object().GetComponent<owie::Animator>()) ctx.Problem("a menu panel needs an Animator with \"IsOpen\"");
+            if (!m.Object().GetComponent<owie::Animator>())
+                ctx.Problem("a menu panel needs an Animator with \"IsOpen\"");
         });
     r.Add<MenuManager>("MenuManager")
         .Field("currentMenu", &MenuManager::currentMenu)
@@ -49,9 +51,11 @@ void RegisterGameTypes() {
         .Operation("DisableObject", &MenuManager::DisableObject)
         .Operation("ShowMessage", &MenuManager::ShowMessage)
         .Operation("ShowPopUpMessageTitleText", &MenuManager::ShowPopUpMessageTitleText)
-        .Operation("ShowPopUpMessageCustomMessageText", &MenuManager::ShowPopUpMessageCustomMessageText)
+        .Operation("ShowPopUpMessageCustomMessageText",
+                   &MenuManager::ShowPopUpMessageCustomMessageText)
         .Operation("ShowPopUpDialogTitleText", &MenuManager::ShowPopUpDialogTitleText)
-        .Operation("ShowPopUpDialogCustomMessageText", &MenuManager::ShowPopUpDialogCustomMessageText)
+        .Operation("ShowPopUpDialogCustomMessageText",
+                   &MenuManager::ShowPopUpDialogCustomMessageText)
         .Operation("LoadScene", &MenuManager::LoadScene)
         .Operation("LoadSceneAsync", &MenuManager::LoadSceneAsync)
         .Operation("OpenLevelScene", &MenuManager::OpenLevelScene)
@@ -64,7 +68,8 @@ void RegisterGameTypes() {
         .Operation("ToggleSound", &MenuManager::ToggleSound)
         .Operation("PlayButtonClickSound", &MenuManager::PlayButtonClickSound)
         .Validate([](const MenuManager& m, owie::LoadContext& ctx) {
-            if (m.Object().Name() != "Canvas") ctx.Problem("the menu manager belongs on the object named \"Canvas\"");
+            if (m.Object().Name() != "Canvas")
+                ctx.Problem("the menu manager belongs on the object named \"Canvas\"");
         });
     r.Add<DynamicContentSize>("DynamicContentSize")
         .Field("isVertical", &DynamicContentSize::isVertical)

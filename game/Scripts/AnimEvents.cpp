@@ -9,13 +9,16 @@ namespace game {
 
 void AnimEvents::LoadScene() {
     std::string error;
-    if (!owie::SceneManager::Get().LoadScene("Loading", &error)) owie::Log::Error("Can't load scene: " + error);
+    if (!owie::SceneManager::Get().LoadScene("Loading", &error))
+        owie::Log::Error("Can't load scene: " + error);
 }
 
 void AnimEvents::PlayButtonClickSound(bool playButtonSound) {
     if (playButtonSound) SoundManager::PlaySound("ButtonClick");
 }
 
-void AnimEvents::OpenUrl(std::string url) { owie::Application::OpenURL(url); }
+void AnimEvents::OpenUrl(std::string url) {
+    owie::Application::OpenURL(url);
+}
 
 }  // namespace game

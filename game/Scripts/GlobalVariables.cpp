@@ -29,14 +29,17 @@ std::vector<std::string> GlobalVariables::SlotsFromDeca(const std::string& deca)
     tokens.resize(kSlotCount);
     std::vector<std::string> slots;
     for (int i = 0; i < kSlotCount; ++i) {
-        bool present = static_cast<size_t>(i) < tokens.size() && !tokens[static_cast<size_t>(i)].empty();
-        slots.push_back(present ? tokens[static_cast<size_t>(i)] : std::string(kLockedTokens[static_cast<size_t>(i)]));
+        bool present =
+            static_cast<size_t>(i) < tokens.size() && !tokens[static_cast<size_t>(i)].empty();
+        slots.push_back(present ? tokens[static_cast<size_t>(i)]
+                                : std::string(kLockedTokens[static_cast<size_t>(i)]));
     }
     return slots;
 }
 
 bool GlobalVariables::SlotUnlocked(int slot) {
-    if (slot < 0 || slot >= kSlotCount || static_cast<size_t>(slot) >= characterPrefs.size()) return false;
+    if (slot < 0 || slot >= kSlotCount || static_cast<size_t>(slot) >= characterPrefs.size())
+        return false;
     return characterPrefs[static_cast<size_t>(slot)] == kUnlockedTokens[static_cast<size_t>(slot)];
 }
 
@@ -60,7 +63,9 @@ void GlobalVariables::OnCreate() {
     startInterstitialShown = false;
 }
 
-void GlobalVariables::DisableLog(std::string /*msg*/) { Log::SetEnabled(false); }
+void GlobalVariables::DisableLog(std::string /*msg*/) {
+    Log::SetEnabled(false);
+}
 
 void GlobalVariables::ResetShared() {
     applicationID.clear();

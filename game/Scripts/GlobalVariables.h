@@ -26,9 +26,10 @@ public:
     static inline owie::Ref<GlobalVariables> globalVariables;
 
     static constexpr int kSlotCount = 4;
-    static constexpr std::array<const char*, kSlotCount> kLockedTokens = {"djak", "prvak", "uci", "skolu"};
-    static constexpr std::array<const char*, kSlotCount> kUnlockedTokens = {"tavun", "merkol", "zibran",
-                                                                           "lopeja"};
+    static constexpr std::array<const char*, kSlotCount> kLockedTokens = {"djak", "prvak", "uci",
+                                                                          "skolu"};
+    static constexpr std::array<const char*, kSlotCount> kUnlockedTokens = {"tavun", "merkol",
+                                                                            "zibran", "lopeja"};
     static constexpr const char* kDefaultDeca = "djak,prvak,uci,skolu";
     static constexpr const char* kPlaceholderApplicationId = "com.example.owieclinic";
 

@@ -17,11 +17,13 @@ IntroLoading::Resolution IntroLoading::ChooseResolution(int width, float aspect)
 void IntroLoading::LoadSpashScreen() {
     owie::Camera* camera = owie::Camera::Main();
     float aspect = camera ? camera->Aspect()
-                          : static_cast<float>(owie::Screen::Width()) / static_cast<float>(owie::Screen::Height());
+                          : static_cast<float>(owie::Screen::Width()) /
+                                static_cast<float>(owie::Screen::Height());
     Resolution r = ChooseResolution(owie::Screen::Width(), aspect);
     if (r.width > 0) owie::Screen::SetResolution(r.width, r.height, true);
     std::string error;
-    if (!owie::SceneManager::Get().LoadScene("Splash", &error)) owie::Log::Error("Can't load scene: " + error);
+    if (!owie::SceneManager::Get().LoadScene("Splash", &error))
+        owie::Log::Error("Can't load scene: " + error);
 }
 
 }  // namespace game

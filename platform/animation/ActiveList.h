@@ -10,7 +10,7 @@ namespace owie {
 // ones that join wait for the next pass.
 template <class T>
 class ActiveList {
-  public:
+public:
     void Add(T* item) { items_.push_back(item); }
     void Remove(T* item) {
         auto it = std::find(items_.begin(), items_.end(), item);
@@ -36,7 +36,7 @@ class ActiveList {
     }
     size_t Size() const { return items_.size(); }
 
-  private:
+private:
     std::vector<T*> items_;
     int depth_ = 0;
     bool swept_ = true;

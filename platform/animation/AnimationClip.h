@@ -24,7 +24,7 @@ struct ClipEvent {
 // A key is [time, value] or {"time", "value", "ease"}; the ease ("linear", "smooth", "step")
 // shapes the way to the next key. Without "duration" the clip ends at its last key or event.
 class AnimationClip {
-  public:
+public:
     std::string name;  // the file's name, "" for a clip written inline
     float duration = 0;
     bool loop = false;

@@ -4,8 +4,8 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/UiGroup.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UiGroup.h"
 
 namespace owie {
 namespace {
@@ -26,7 +26,9 @@ void WriteImageAlpha(Component& c, float a) {
     static_cast<Image&>(c).color.a = a;
 }
 
-void WriteGroupAlpha(Component& c, float a) { static_cast<UiGroup&>(c).alpha = a; }
+void WriteGroupAlpha(Component& c, float a) {
+    static_cast<UiGroup&>(c).alpha = a;
+}
 
 // Everything an alpha track may fade, and how loading problems name it: a UI group fades its
 // whole subtree, so it goes first. Loading checks and playback both bind here.

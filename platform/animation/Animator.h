@@ -54,7 +54,7 @@ struct EntryState {
 // clears the other layers, unless a state was played while it was off (a scene still waking
 // up): that one goes on. Parameters keep their values.
 class Animator : public Component {
-  public:
+public:
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
     AnimatorParameters parameters;
@@ -93,7 +93,7 @@ class Animator : public Component {
     void OnDisable() override;
     ~Animator() override;
 
-  private:
+private:
     struct Layer {
         int state = -1;
         double time = 0;

@@ -31,7 +31,7 @@ struct Particle {
 // Stop() only ends the emission: the effect is playing until its last particle has died.
 // Switching the effect off clears it; switching it on plays it again when `playOnAwake`.
 class ParticleEffect : public Component {
-  public:
+public:
     float rate = 10;
     int32_t burst = 0;
     float duration = 1;
@@ -68,7 +68,7 @@ class ParticleEffect : public Component {
     void OnDisable() override;
     ~ParticleEffect() override;
 
-  private:
+private:
     void Emit(int count);
 
     std::vector<Particle> particles_;

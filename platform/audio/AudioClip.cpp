@@ -23,7 +23,9 @@ void AudioClip::SetDirectory(const std::string& directory) {
     Store().clips.clear();
 }
 
-const std::string& AudioClip::Directory() { return Store().directory; }
+const std::string& AudioClip::Directory() {
+    return Store().directory;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
     auto& store = Store();
@@ -31,7 +33,8 @@ std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
     if (it != store.clips.end()) return it->second;
     std::string path = store.directory + "/" + name + ".wav";
     std::error_code ec;
-    if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::is_regular_file(path, ec)) {
+    if (name.empty() || name.find('/') != std::string::npos ||
+        !std::filesystem::is_regular_file(path, ec)) {
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
@@ -55,7 +58,9 @@ double AudioClip::Duration() const {
     return duration_;
 }
 
-bool AudioClip::Loaded() const { return duration_ >= 0; }
+bool AudioClip::Loaded() const {
+    return duration_ >= 0;
+}
 
 void FieldCodec<AudioClipRef>::Read(const Json& j, AudioClipRef& v, LoadContext& ctx) {
     if (j.is_null()) {

@@ -18,16 +18,24 @@ AudioDevice*& Device() {
 }
 }  // namespace
 
-void AudioDevice::Set(AudioDevice* device) { Device() = device; }
-AudioDevice* AudioDevice::Current() { return Device(); }
+void AudioDevice::Set(AudioDevice* device) {
+    Device() = device;
+}
+AudioDevice* AudioDevice::Current() {
+    return Device();
+}
 
-void AudioSource::OnCreate() { Sources().emplace_back(this); }
+void AudioSource::OnCreate() {
+    Sources().emplace_back(this);
+}
 
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     Stop();

@@ -200,7 +200,7 @@ std::string_view Trim(std::string_view text) {
 }
 
 class Reader {
-  public:
+public:
     explicit Reader(std::string_view text) : text_(text), folded_(FoldCase(text)) {}
 
     bool AtEnd() const { return pos_ == text_.size(); }
@@ -240,7 +240,7 @@ class Reader {
         return best;
     }
 
-  private:
+private:
     std::string_view text_;
     std::string folded_;
     std::size_t pos_ = 0;

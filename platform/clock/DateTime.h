@@ -13,7 +13,7 @@ enum class Weekday { Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Satur
 // A local wall-clock date and time in 100-nanosecond ticks since 0001-01-01 00:00:00, proleptic
 // Gregorian, years 1 to 9999. There is no time zone: it is whatever the device clock reads.
 class DateTime {
-  public:
+public:
     // 0001-01-01 00:00:00.
     constexpr DateTime() = default;
 
@@ -61,7 +61,7 @@ class DateTime {
     DateTime& operator+=(TimeSpan span) { return *this = *this + span; }
     DateTime& operator-=(TimeSpan span) { return *this = *this - span; }
 
-  private:
+private:
     constexpr explicit DateTime(std::int64_t ticks) : ticks_(ticks) {}
 
     std::int64_t ticks_ = 0;

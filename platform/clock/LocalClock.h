@@ -12,7 +12,7 @@ namespace owie {
 // start time was set (tests, the --now option), in which case that time runs on with the game
 // clock.
 class LocalClock {
-  public:
+public:
     static DateTime Now();
 
     // From now on Now() is start plus the game seconds elapsed since this call. gameSeconds is

@@ -9,7 +9,7 @@ namespace owie {
 // A signed duration in 100-nanosecond ticks. Arithmetic saturates instead of overflowing, so a
 // corrupt saved value can never turn a countdown into undefined behaviour.
 class TimeSpan {
-  public:
+public:
     static constexpr std::int64_t TicksPerMillisecond = 10'000;
     static constexpr std::int64_t TicksPerSecond = 1000 * TicksPerMillisecond;
     static constexpr std::int64_t TicksPerMinute = 60 * TicksPerSecond;
@@ -52,7 +52,7 @@ class TimeSpan {
     TimeSpan& operator+=(TimeSpan other) { return *this = *this + other; }
     TimeSpan& operator-=(TimeSpan other) { return *this = *this - other; }
 
-  private:
+private:
     constexpr explicit TimeSpan(std::int64_t ticks) : ticks_(ticks) {}
 
     std::int64_t ticks_ = 0;

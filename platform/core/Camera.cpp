@@ -1,7 +1,7 @@
 #include "platform/core/Camera.h"
 
-#include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 
 namespace owie {
@@ -17,8 +17,9 @@ Camera* Camera::Main() {
 }
 
 float Camera::Aspect() const {
-    return Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height())
-                                : 1.0f;
+    return Screen::Height() > 0
+               ? static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height())
+               : 1.0f;
 }
 
 float Camera::PixelsPerUnit() const {

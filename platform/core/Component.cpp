@@ -16,7 +16,9 @@ std::unordered_map<std::type_index, std::string>& TypeNames() {
 
 Component::Component() : id_(HandleTable::Register(this)) {}
 
-Component::~Component() { HandleTable::Release(id_); }
+Component::~Component() {
+    HandleTable::Release(id_);
+}
 
 const std::string& Component::TypeName() const {
     static const std::string none;

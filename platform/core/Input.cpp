@@ -13,7 +13,9 @@ void Input::BeginFrame() {
     frameStart_ = position_;
 }
 
-void Input::MovePointer(Vec2 position) { position_ = position; }
+void Input::MovePointer(Vec2 position) {
+    position_ = position;
+}
 
 void Input::PressPointer(Vec2 position) {
     position_ = position;

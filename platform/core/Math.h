@@ -23,7 +23,9 @@ struct Vec3 {
     Vec2 XY() const { return {x, y}; }
 };
 
-inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
+inline float Distance(Vec3 a, Vec3 b) {
+    return (a - b).Length();
+}
 
 // Colours are not clamped when set; whoever shows them saturates.
 struct Color {
@@ -50,10 +52,13 @@ struct Affine2D {
         }
         return {cr * s.x, sr * s.x, -sr * s.y, cr * s.y, t.x, t.y, t.z, s.z};
     }
-    Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z * zScale + tz}; }
+    Vec3 Apply(Vec3 p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z * zScale + tz};
+    }
     Affine2D operator*(const Affine2D& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty, o.tz * zScale + tz, zScale * o.zScale};
+        return {a * o.a + c * o.b,  b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d,  a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty,
+                o.tz * zScale + tz, zScale * o.zScale};
     }
     Affine2D Inverse() const {
         float det = a * d - b * c;

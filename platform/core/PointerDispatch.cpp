@@ -16,7 +16,8 @@ int PointerDispatch::AddHitFinder(HitFinder finder, int priority) {
     auto& f = Finders();
     int id = nextId_++;
     f.push_back({id, priority, std::move(finder)});
-    std::stable_sort(f.begin(), f.end(), [](const Finder& a, const Finder& b) { return a.priority < b.priority; });
+    std::stable_sort(f.begin(), f.end(),
+                     [](const Finder& a, const Finder& b) { return a.priority < b.priority; });
     return id;
 }
 

@@ -63,11 +63,17 @@ struct RoutineAwaiter {
 };
 
 // co_await Wait(0.05): resumes on the first frame whose game time has reached start + seconds.
-inline RoutineAwaiter Wait(double seconds) { return {WaitKind::Seconds, seconds}; }
+inline RoutineAwaiter Wait(double seconds) {
+    return {WaitKind::Seconds, seconds};
+}
 // co_await NextFrame(): resumes in the next frame's routine pass.
-inline RoutineAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
+inline RoutineAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0};
+}
 // co_await EndOfFrame(): resumes after this frame has been drawn.
-inline RoutineAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+inline RoutineAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0};
+}
 
 struct RoutineId {
     uint32_t slot = 0;

@@ -25,6 +25,8 @@ void Screen::SetSize(int width, int height, float dpi) {
     dpi_ = dpi;
 }
 
-void Screen::SetResolutionHandler(ResolutionHandler handler) { Handler() = std::move(handler); }
+void Screen::SetResolutionHandler(ResolutionHandler handler) {
+    Handler() = std::move(handler);
+}
 
 }  // namespace owie

@@ -41,6 +41,8 @@ double Settings::GetNumber(const std::string& key, double fallback) {
     return it != v.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
-void Settings::SetString(const std::string& key, const std::string& value) { Values()[key] = value; }
+void Settings::SetString(const std::string& key, const std::string& value) {
+    Values()[key] = value;
+}
 
 }  // namespace owie

@@ -32,7 +32,8 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 
 std::unique_ptr<SceneObject> World::Detach(SceneObject* object) {
     auto& list = object->parent_ ? object->parent_->children_ : roots_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == object; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == object; });
     std::unique_ptr<SceneObject> owned = std::move(*it);
     list.erase(it);
     object->parent_ = nullptr;
@@ -103,7 +104,8 @@ bool World::IsPersistent(const SceneObject* object) const {
 void World::DestroySceneObjects(const std::vector<Ref<SceneObject>>& keep) {
     std::vector<Ref<SceneObject>> doomed;
     for (auto& root : roots_) {
-        bool kept = std::any_of(keep.begin(), keep.end(), [&](const Ref<SceneObject>& k) { return k.Get() == root.get(); });
+        bool kept = std::any_of(keep.begin(), keep.end(),
+                                [&](const Ref<SceneObject>& k) { return k.Get() == root.get(); });
         if (!root->persistent_ && !kept) doomed.emplace_back(root.get());
     }
     for (auto& ref : doomed) {
@@ -210,7 +212,8 @@ void World::Step(double frameTime) {
         FlushDestroyed();
     }
     // Falling behind by more than the step cap: drop the backlog rather than spiral.
-    if (steps == kMaxPhysicsSteps && physicsAccumulator_ >= Time::kFixedDelta) physicsAccumulator_ = 0;
+    if (steps == kMaxPhysicsSteps && physicsAccumulator_ >= Time::kFixedDelta)
+        physicsAccumulator_ = 0;
 
     RunSystems(FramePhase::Pointer);
     FlushDestroyed();

@@ -93,8 +93,9 @@ void FieldCodec<OperationBinding>::Read(const Json& j, OperationBinding& v, Load
                     (j.contains("argument") ? JsonKind(arg) : std::string("no argument")));
         return;
     }
-    std::string path = j.contains("target") && j["target"].is_string() ? j["target"].get<std::string>()
-                                                                        : std::string(".");
+    std::string path = j.contains("target") && j["target"].is_string()
+                           ? j["target"].get<std::string>()
+                           : std::string(".");
     if (j.contains("target") && !j["target"].is_string()) {
         ctx.Problem("the binding's \"target\" must be an object path");
         return;

@@ -13,9 +13,12 @@ std::vector<SceneChecker::Rule>& Rules() {
 }
 }  // namespace
 
-void SceneChecker::AddRule(Rule rule) { Rules().push_back(std::move(rule)); }
+void SceneChecker::AddRule(Rule rule) {
+    Rules().push_back(std::move(rule));
+}
 
-std::vector<std::string> SceneChecker::CheckFile(const std::string& path, const std::string& displayName) {
+std::vector<std::string> SceneChecker::CheckFile(const std::string& path,
+                                                 const std::string& displayName) {
     std::vector<std::string> problems;
     // A world of its own: nothing of the checked scene is activated or run.
     World scratch;

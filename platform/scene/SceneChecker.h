@@ -12,13 +12,15 @@ namespace owie {
 class SceneChecker {
 public:
     // An extra rule over a loaded scene (game invariants that the field types cannot express).
-    using Rule = std::function<void(const std::string& file, const std::vector<Ref<SceneObject>>& roots,
-                                    std::vector<std::string>& problems)>;
+    using Rule =
+        std::function<void(const std::string& file, const std::vector<Ref<SceneObject>>& roots,
+                           std::vector<std::string>& problems)>;
     static void AddRule(Rule rule);
 
     // Returns the problems found; none means every scene loads.
     static std::vector<std::string> CheckDirectory(const std::string& directory);
-    static std::vector<std::string> CheckFile(const std::string& path, const std::string& displayName);
+    static std::vector<std::string> CheckFile(const std::string& path,
+                                              const std::string& displayName);
 };
 
 }  // namespace owie

@@ -75,12 +75,14 @@ struct Expander {
         if (object.contains("template")) {
             const Json& nameJson = object["template"];
             if (!nameJson.is_string()) {
-                problems.push_back(ProblemLine(file, where, "template", "expected a template name"));
+                problems.push_back(
+                    ProblemLine(file, where, "template", "expected a template name"));
                 return false;
             }
             std::string name = nameJson.get<std::string>();
             if (!templates.is_object() || !templates.contains(name)) {
-                problems.push_back(ProblemLine(file, where, "template", "no template '" + name + "'"));
+                problems.push_back(
+                    ProblemLine(file, where, "template", "no template '" + name + "'"));
                 return false;
             }
             for (const auto& s : stack) {
@@ -100,9 +102,10 @@ struct Expander {
         }
         if (object.contains("children") && object["children"].is_array()) {
             for (auto& child : object["children"]) {
-                std::string childName = child.is_object() && child.contains("name") && child["name"].is_string()
-                                            ? child["name"].get<std::string>()
-                                            : "?";
+                std::string childName =
+                    child.is_object() && child.contains("name") && child["name"].is_string()
+                        ? child["name"].get<std::string>()
+                        : "?";
                 if (!Expand(child, where + "/" + childName)) return false;
             }
         }
@@ -116,7 +119,8 @@ struct Builder {
     std::vector<std::string>& problems;
     LoadContext ctx;
 
-    Builder(const std::string& f, World& w, std::vector<std::string>& p) : file(f), world(w), problems(p) {
+    Builder(const std::string& f, World& w, std::vector<std::string>& p)
+        : file(f), world(w), problems(p) {
         ctx.file = f;
         ctx.problems = &p;
     }
@@ -253,7 +257,8 @@ void ValidateTree(SceneObject& o, LoadContext& ctx) {
     for (int i = 0; i < o.ChildCount(); ++i) ValidateTree(*o.Child(i), ctx);
 }
 
-void Validate(const std::vector<Ref<SceneObject>>& roots, const std::string& file, std::vector<std::string>& problems) {
+void Validate(const std::vector<Ref<SceneObject>>& roots, const std::string& file,
+              std::vector<std::string>& problems) {
     LoadContext ctx;
     ctx.file = file;
     ctx.problems = &problems;
@@ -277,8 +282,8 @@ std::optional<Json> SceneLoader::Parse(const std::string& text, const std::strin
         std::string what = e.what();
         // The library's message starts with its own prefix; keep the part after "error".
         size_t at = what.find("syntax error");
-        problems.push_back(displayName + ":" + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
-                           (at != std::string::npos ? what.substr(at) : what));
+        problems.push_back(displayName + ":" + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
+                           ": " + (at != std::string::npos ? what.substr(at) : what));
         return std::nullopt;
     }
 }
@@ -302,9 +307,12 @@ std::string& TemplateDirectory() {
 }
 }  // namespace
 
-void SceneLoader::SetTemplateDirectory(const std::string& directory) { TemplateDirectory() = directory; }
+void SceneLoader::SetTemplateDirectory(const std::string& directory) {
+    TemplateDirectory() = directory;
+}
 
-bool SceneLoader::ExpandTemplates(Json& doc, const std::string& file, std::vector<std::string>& problems) {
+bool SceneLoader::ExpandTemplates(Json& doc, const std::string& file,
+                                  std::vector<std::string>& problems) {
     size_t before = problems.size();
     Json templates = doc.contains("templates") ? doc["templates"] : Json::object();
     if (!templates.is_object()) {
@@ -324,14 +332,18 @@ bool SceneLoader::ExpandTemplates(Json& doc, const std::string& file, std::vecto
     // templates of the same name win.
     if (doc.contains("include")) {
         const Json& include = doc["include"];
-        if (!include.is_array()) problems.push_back(file + ": include: expected a list of template file names");
+        if (!include.is_array())
+            problems.push_back(file + ": include: expected a list of template file names");
         for (const auto& nameJson : include.is_array() ? include : Json::array()) {
             std::string name = nameJson.is_string() ? nameJson.get<std::string>() : std::string();
-            if (name.empty() || name.find('/') != std::string::npos || name.find('.') != std::string::npos) {
-                problems.push_back(file + ": include: '" + nameJson.dump() + "' is not a template file name");
+            if (name.empty() || name.find('/') != std::string::npos ||
+                name.find('.') != std::string::npos) {
+                problems.push_back(file + ": include: '" + nameJson.dump() +
+                                   "' is not a template file name");
                 continue;
             }
-            auto shared = ReadFile(TemplateDirectory() + "/" + name + ".json", "templates/" + name + ".json", problems);
+            auto shared = ReadFile(TemplateDirectory() + "/" + name + ".json",
+                                   "templates/" + name + ".json", problems);
             if (!shared) continue;
             if (!shared->contains("templates") || !(*shared)["templates"].is_object()) {
                 problems.push_back("templates/" + name + ".json: expected {\"templates\": {...}}");
@@ -346,9 +358,10 @@ bool SceneLoader::ExpandTemplates(Json& doc, const std::string& file, std::vecto
     Expander ex{templates, file, problems, {}};
     bool ok = true;
     for (auto& object : doc["objects"]) {
-        std::string name = object.is_object() && object.contains("name") && object["name"].is_string()
-                               ? object["name"].get<std::string>()
-                               : "?";
+        std::string name =
+            object.is_object() && object.contains("name") && object["name"].is_string()
+                ? object["name"].get<std::string>()
+                : "?";
         ok = ex.Expand(object, name) && ok;
     }
     return ok && problems.size() == before;
@@ -376,7 +389,8 @@ SceneObject* SceneLoader::ResolvePath(SceneObject* holder, const std::string& pa
     }
     size_t slash = rest.find('/');
     std::string_view rootName = rest.substr(0, slash);
-    std::string_view below = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    std::string_view below =
+        slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
     for (const auto& r : roots) {
         SceneObject* root = r.Get();
         if (root && root->Name() == rootName) {
@@ -387,7 +401,8 @@ SceneObject* SceneLoader::ResolvePath(SceneObject* holder, const std::string& pa
     return nullptr;
 }
 
-std::optional<SceneLoader::Built> SceneLoader::Build(const Json& doc, const std::string& file, World& world,
+std::optional<SceneLoader::Built> SceneLoader::Build(const Json& doc, const std::string& file,
+                                                     World& world,
                                                      std::vector<std::string>& problems) {
     size_t before = problems.size();
     Builder b(file, world, problems);
@@ -414,7 +429,8 @@ std::optional<SceneLoader::Built> SceneLoader::Build(const Json& doc, const std:
         SceneObject* target = ResolvePath(pending.holder, pending.path, built.roots);
         std::string problem = pending.bind(target);
         if (!problem.empty()) {
-            problems.push_back(ProblemLine(pending.file, pending.objectPath, pending.fieldPath, problem));
+            problems.push_back(
+                ProblemLine(pending.file, pending.objectPath, pending.fieldPath, problem));
         }
     }
     if (problems.size() == before) Validate(built.roots, file, problems);
@@ -433,8 +449,10 @@ void SceneLoader::Activate(const Built& built) {
     }
 }
 
-std::optional<SceneLoader::Built> SceneLoader::LoadFile(const std::string& path, const std::string& displayName,
-                                                        World& world, std::vector<std::string>& problems) {
+std::optional<SceneLoader::Built> SceneLoader::LoadFile(const std::string& path,
+                                                        const std::string& displayName,
+                                                        World& world,
+                                                        std::vector<std::string>& problems) {
     auto doc = ReadFile(path, displayName, problems);
     if (!doc || !ExpandTemplates(*doc, displayName, problems)) return std::nullopt;
     return Build(*doc, displayName, world, problems);

@@ -69,7 +69,8 @@ void SceneManager::Attach(World& world) {
 }
 
 void SceneManager::Detach() {
-    if (world_ && World::HasCurrent() && &World::Current() == world_) world_->RemoveSystem(systemId_);
+    if (world_ && World::HasCurrent() && &World::Current() == world_)
+        world_->RemoveSystem(systemId_);
     world_ = nullptr;
     pending_.reset();
     async_.reset();
@@ -106,7 +107,8 @@ bool SceneManager::LoadScene(const std::string& name, std::string* error) {
     return true;
 }
 
-std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& name, std::string* error) {
+std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& name,
+                                                             std::string* error) {
     if (!InBuild(name, error)) return nullptr;
     auto load = std::make_shared<AsyncSceneLoad>();
     load->name = name;
@@ -131,7 +133,8 @@ bool SceneManager::Replace(const std::string& name, Json doc, std::string* error
     world_->DestroySceneObjects(built->roots);
     SceneLoader::Activate(*built);
     active_ = {name, BuildIndexOf(name)};
-    Log::Info("Loaded scene " + name + " (build position " + std::to_string(active_.buildIndex) + ")");
+    Log::Info("Loaded scene " + name + " (build position " + std::to_string(active_.buildIndex) +
+              ")");
     world_->NotifySceneLoaded(active_);
     return true;
 }

@@ -2,7 +2,9 @@
 
 namespace owie {
 
-void TimedCall::OnEnable() { StartRoutine(CallLater()); }
+void TimedCall::OnEnable() {
+    StartRoutine(CallLater());
+}
 
 Routine TimedCall::CallLater() {
     // Even with no delay the call waits one frame, so that every object of the scene has had

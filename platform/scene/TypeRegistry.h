@@ -15,7 +15,8 @@ namespace owie {
 
 // The one argument an operation bound in scene data may take.
 enum class ArgKind { None, String, Int, Float, Bool, Object };
-using OperationArg = std::variant<std::monostate, std::string, int32_t, float, bool, Ref<SceneObject>>;
+using OperationArg =
+    std::variant<std::monostate, std::string, int32_t, float, bool, Ref<SceneObject>>;
 const char* ArgKindName(ArgKind kind);
 
 struct FieldInfo {
@@ -95,7 +96,9 @@ public:
     // `check(component, ctx)` reports problems with ctx.Problem after references resolve;
     // ctx.fieldPath is "Type" and may be extended with the field's name.
     TypeBuilder& Validate(std::function<void(const T&, LoadContext&)> check) {
-        type_.validate = [check](const Component& c, LoadContext& ctx) { check(static_cast<const T&>(c), ctx); };
+        type_.validate = [check](const Component& c, LoadContext& ctx) {
+            check(static_cast<const T&>(c), ctx);
+        };
         return *this;
     }
 
@@ -109,9 +112,10 @@ public:
     TypeBuilder& Operation(std::string name, void (T::*fn)(A)) {
         using Plain = std::remove_cvref_t<A>;
         ArgKind kind = KindOf<Plain>();
-        type_.operations.push_back({std::move(name), kind, [fn](Component& c, const OperationArg& a) {
-                                        (static_cast<T&>(c).*fn)(Extract<Plain>(a));
-                                    }});
+        type_.operations.push_back(
+            {std::move(name), kind, [fn](Component& c, const OperationArg& a) {
+                 (static_cast<T&>(c).*fn)(Extract<Plain>(a));
+             }});
         return *this;
     }
 

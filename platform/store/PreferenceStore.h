@@ -11,7 +11,7 @@ namespace owie {
 // JSON file that is replaced atomically on save so a crash or power loss never leaves half a file.
 // Not thread-safe: the game touches it from its main thread only.
 class PreferenceStore {
-  public:
+public:
     PreferenceStore() = default;
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -50,7 +50,7 @@ class PreferenceStore {
     // empty (memory only) when neither is known.
     static std::string DefaultPath();
 
-  private:
+private:
     using Value = std::variant<int32_t, float, std::string>;
 
     void Set(const std::string& key, Value value);

@@ -1,16 +1,20 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/PointerDispatch.h"
-#include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiGroup.h"
 
 namespace owie {
 
-float Button::DragThresholdPixels() { return 7.0f * Screen::Dpi() / 160.0f; }
+float Button::DragThresholdPixels() {
+    return 7.0f * Screen::Dpi() / 160.0f;
+}
 
-bool Button::IsInteractable() const { return interactable && IsActiveAndEnabled() && UiGroup::Interactable(Object()); }
+bool Button::IsInteractable() const {
+    return interactable && IsActiveAndEnabled() && UiGroup::Interactable(Object());
+}
 
 void Button::Click() {
     if (!IsInteractable()) return;
@@ -47,7 +51,9 @@ void Button::OnPointerUp(const PointerEvent& e) {
     if (under && (under == &Object() || under->IsChildOf(&Object()))) Click();
 }
 
-void Button::OnDisable() { Unpress(); }
+void Button::OnDisable() {
+    Unpress();
+}
 
 void Button::Unpress() {
     if (!pressed_) return;

@@ -13,8 +13,9 @@ float Canvas::LayoutUnitsPerWorldUnit() const {
 }
 
 Rect Canvas::LocalRect() const {
-    float aspect = Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height())
-                                        : referenceWidth / referenceHeight;
+    float aspect = Screen::Height() > 0
+                       ? static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height())
+                       : referenceWidth / referenceHeight;
     float w = referenceHeight * aspect;
     return {{-w / 2, -referenceHeight / 2}, {w / 2, referenceHeight / 2}};
 }

@@ -22,8 +22,10 @@ void GridLayout::Arrange() {
     Rect area = own->LocalRect();
     Vec2 step = cellSize + spacing;
     int n = static_cast<int>(items.size());
-    int fitAcross = std::max(1, static_cast<int>(std::floor((area.Size().x + spacing.x) / std::max(step.x, 1e-3f))));
-    int fitDown = std::max(1, static_cast<int>(std::floor((area.Size().y + spacing.y) / std::max(step.y, 1e-3f))));
+    int fitAcross = std::max(
+        1, static_cast<int>(std::floor((area.Size().x + spacing.x) / std::max(step.x, 1e-3f))));
+    int fitDown = std::max(
+        1, static_cast<int>(std::floor((area.Size().y + spacing.y) / std::max(step.y, 1e-3f))));
     int columns, rows;
     if (constraint == 1) {
         columns = std::max(1, constraintCount);

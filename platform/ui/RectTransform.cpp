@@ -22,17 +22,20 @@ Vec2 RectTransform::AnchorPivotPoint(const Rect& parent) const {
 
 Vec2 RectTransform::Size() const {
     Vec2 parent = ParentRect().Size();
-    return {parent.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, parent.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return {parent.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+            parent.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
 }
 
 void RectTransform::SetSize(Vec2 size) {
     Vec2 parent = ParentRect().Size();
-    sizeDelta = {size.x - parent.x * (anchorMax.x - anchorMin.x), size.y - parent.y * (anchorMax.y - anchorMin.y)};
+    sizeDelta = {size.x - parent.x * (anchorMax.x - anchorMin.x),
+                 size.y - parent.y * (anchorMax.y - anchorMin.y)};
 }
 
 Rect RectTransform::LocalRectIn(const Rect& parentRect) const {
     Vec2 parent = parentRect.Size();
-    Vec2 s{parent.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, parent.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    Vec2 s{parent.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+           parent.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
     return {{-s.x * pivot.x, -s.y * pivot.y}, {s.x * (1 - pivot.x), s.y * (1 - pivot.y)}};
 }
 

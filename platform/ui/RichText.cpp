@@ -19,16 +19,32 @@ struct Named {
     Color color;
 };
 
-constexpr float B(int v) { return static_cast<float>(v) / 255.0f; }
+constexpr float B(int v) {
+    return static_cast<float>(v) / 255.0f;
+}
 
 const std::array<Named, 21> kNamed = {{
-    {"aqua", {0, 1, 1, 1}},          {"black", {0, 0, 0, 1}},           {"blue", {0, 0, 1, 1}},
-    {"brown", {B(165), B(42), B(42), 1}}, {"cyan", {0, 1, 1, 1}},       {"darkblue", {0, 0, B(160), 1}},
-    {"fuchsia", {1, 0, 1, 1}},       {"green", {0, B(128), 0, 1}},      {"grey", {B(128), B(128), B(128), 1}},
-    {"lightblue", {B(173), B(216), B(230), 1}}, {"lime", {0, 1, 0, 1}}, {"magenta", {1, 0, 1, 1}},
-    {"maroon", {B(128), 0, 0, 1}},   {"navy", {0, 0, B(128), 1}},       {"olive", {B(128), B(128), 0, 1}},
-    {"purple", {B(128), 0, B(128), 1}}, {"red", {1, 0, 0, 1}},         {"silver", {B(192), B(192), B(192), 1}},
-    {"teal", {0, B(128), B(128), 1}}, {"white", {1, 1, 1, 1}},          {"yellow", {1, B(235), B(4), 1}},
+    {"aqua", {0, 1, 1, 1}},
+    {"black", {0, 0, 0, 1}},
+    {"blue", {0, 0, 1, 1}},
+    {"brown", {B(165), B(42), B(42), 1}},
+    {"cyan", {0, 1, 1, 1}},
+    {"darkblue", {0, 0, B(160), 1}},
+    {"fuchsia", {1, 0, 1, 1}},
+    {"green", {0, B(128), 0, 1}},
+    {"grey", {B(128), B(128), B(128), 1}},
+    {"lightblue", {B(173), B(216), B(230), 1}},
+    {"lime", {0, 1, 0, 1}},
+    {"magenta", {1, 0, 1, 1}},
+    {"maroon", {B(128), 0, 0, 1}},
+    {"navy", {0, 0, B(128), 1}},
+    {"olive", {B(128), B(128), 0, 1}},
+    {"purple", {B(128), 0, B(128), 1}},
+    {"red", {1, 0, 0, 1}},
+    {"silver", {B(192), B(192), B(192), 1}},
+    {"teal", {0, B(128), B(128), 1}},
+    {"white", {1, 1, 1, 1}},
+    {"yellow", {1, B(235), B(4), 1}},
 }};
 
 }  // namespace
@@ -40,7 +56,8 @@ std::optional<Color> ParseColorName(std::string_view name) {
     if ((name.size() == 7 || name.size() == 9) && name[0] == '#' &&
         name.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string_view::npos) {
         auto byte = [&](size_t at) {
-            return B(static_cast<int>(std::strtol(std::string(name.substr(at, 2)).c_str(), nullptr, 16)));
+            return B(static_cast<int>(
+                std::strtol(std::string(name.substr(at, 2)).c_str(), nullptr, 16)));
         };
         return Color{byte(1), byte(3), byte(5), name.size() == 9 ? byte(7) : 1.0f};
     }

@@ -65,7 +65,9 @@ void ScrollView::OnPointerDrag(const PointerEvent& e) {
     frameDelta_ = frameDelta_ + d;
 }
 
-void ScrollView::OnPointerUp(const PointerEvent&) { dragging_ = false; }
+void ScrollView::OnPointerUp(const PointerEvent&) {
+    dragging_ = false;
+}
 
 void ScrollView::OnFrame() {
     float dt = Time::DeltaTime();

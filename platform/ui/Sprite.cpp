@@ -10,8 +10,12 @@ std::string& Dir() {
 }
 }  // namespace
 
-void Sprite::SetDirectory(const std::string& directory) { Dir() = directory; }
-const std::string& Sprite::Directory() { return Dir(); }
+void Sprite::SetDirectory(const std::string& directory) {
+    Dir() = directory;
+}
+const std::string& Sprite::Directory() {
+    return Dir();
+}
 
 bool Sprite::Exists(const std::string& name) {
     if (Dir().empty()) return true;
@@ -30,7 +34,8 @@ void FieldCodec<Sprite>::Read(const Json& j, Sprite& v, LoadContext& ctx) {
         return;
     }
     v.name = j.get<std::string>();
-    if (!Sprite::Exists(v.name)) ctx.Problem("no picture '" + v.name + "' in " + Sprite::Directory());
+    if (!Sprite::Exists(v.name))
+        ctx.Problem("no picture '" + v.name + "' in " + Sprite::Directory());
 }
 
 }  // namespace owie

@@ -14,7 +14,8 @@ float UiGroup::EffectiveAlpha(const SceneObject& object) {
 
 bool UiGroup::Interactable(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->Parent()) {
-        if (auto* g = o->GetComponent<UiGroup>(); g && g->Enabled() && !g->interactable) return false;
+        if (auto* g = o->GetComponent<UiGroup>(); g && g->Enabled() && !g->interactable)
+            return false;
     }
     return true;
 }

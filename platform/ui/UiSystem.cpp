@@ -36,22 +36,27 @@ std::vector<Canvas*> CanvasesInDrawOrder(World& world) {
         if (!root->ActiveInHierarchy()) continue;
         if (auto* c = root->GetComponent<Canvas>(); c && c->Enabled()) canvases.push_back(c);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     return canvases;
 }
 
 bool TakesHits(const SceneObject& o) {
-    if (auto* img = o.GetComponent<Image>(); img && img->Enabled() && img->raycastTarget) return true;
-    if (auto* txt = o.GetComponent<Text>(); txt && txt->Enabled() && txt->raycastTarget) return true;
+    if (auto* img = o.GetComponent<Image>(); img && img->Enabled() && img->raycastTarget)
+        return true;
+    if (auto* txt = o.GetComponent<Text>(); txt && txt->Enabled() && txt->raycastTarget)
+        return true;
     return false;
 }
 
 // Walks down with the parent's matrix and rectangle, so nothing is recomputed up the tree.
-void HitTree(SceneObject& o, const Affine2D& parentMatrix, const Rect& parentRect, Vec3 world, SceneObject*& best) {
+void HitTree(SceneObject& o, const Affine2D& parentMatrix, const Rect& parentRect, Vec3 world,
+             SceneObject*& best) {
     if (!o.ActiveInHierarchy()) return;
     if (auto* g = o.GetComponent<UiGroup>(); g && g->Enabled() && !g->blocksRaycasts) return;
-    Affine2D m = parentMatrix * Affine2D::FromTRS(o.LocalPosition(), o.LocalRotation(), o.LocalScale());
+    Affine2D m =
+        parentMatrix * Affine2D::FromTRS(o.LocalPosition(), o.LocalRotation(), o.LocalScale());
     Rect own = parentRect;
     bool inside = false;
     if (auto* rect = o.GetComponent<RectTransform>()) {
@@ -81,7 +86,8 @@ SceneObject* UiSystem::HitAt(World& world, Vec2 p) {
     for (Canvas* c : CanvasesInDrawOrder(world)) {
         SceneObject& root = c->Object();
         // The canvas's own placement is its world placement; children start from its rectangle.
-        Affine2D m = Affine2D::FromTRS(root.LocalPosition(), root.LocalRotation(), root.LocalScale());
+        Affine2D m =
+            Affine2D::FromTRS(root.LocalPosition(), root.LocalRotation(), root.LocalScale());
         Rect area = c->LocalRect();
         for (int i = 0; i < root.ChildCount() && root.ActiveInHierarchy(); ++i) {
             HitTree(*root.Child(i), m, area, w, best);
@@ -94,7 +100,8 @@ void UiSystem::Attach(World& world) {
     Detach();
     world.AddSystem(FramePhase::Input, [&world] { Layout(world); });
     world.AddSystem(FramePhase::Render, [&world] { Layout(world); });
-    hitFinderId = PointerDispatch::AddHitFinder([&world](Vec2 p) { return HitAt(world, p); }, kHitPriority);
+    hitFinderId =
+        PointerDispatch::AddHitFinder([&world](Vec2 p) { return HitAt(world, p); }, kHitPriority);
 }
 
 void UiSystem::Detach() {

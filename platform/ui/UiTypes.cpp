@@ -23,7 +23,8 @@ void RegisterUiTypes() {
         .Field("sizeDelta", &RectTransform::sizeDelta)
         .Validate([](const RectTransform& rt, LoadContext& ctx) {
             // Listed first, the layout places the object before its other components start.
-            if (rt.Object().Components().front().get() != &rt) ctx.Problem("list RectTransform first on its object");
+            if (rt.Object().Components().front().get() != &rt)
+                ctx.Problem("list RectTransform first on its object");
         });
     r.Add<Canvas>("Canvas")
         .Field("referenceWidth", &Canvas::referenceWidth)
@@ -75,7 +76,8 @@ void RegisterUiTypes() {
         .Field("constraint", &GridLayout::constraint)
         .Field("constraintCount", &GridLayout::constraintCount)
         .Validate([](const GridLayout& g, LoadContext& ctx) {
-            if (!g.Object().GetComponent<RectTransform>()) ctx.Problem("a grid needs a RectTransform on its object");
+            if (!g.Object().GetComponent<RectTransform>())
+                ctx.Problem("a grid needs a RectTransform on its object");
             if (g.constraint < 0 || g.constraint > 2) {
                 ctx.fieldPath = "GridLayout.constraint";
                 ctx.Problem("0 (flexible), 1 (fixed columns) or 2 (fixed rows)");

@@ -29,7 +29,8 @@ bool AnalyseFrame(const std::string& pngPath, FrameReport& report, std::string* 
         const uint8_t* row = bytes + static_cast<ptrdiff_t>(y) * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x) {
             const uint8_t* p = row + x * 4;
-            uint32_t key = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+            uint32_t key =
+                static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
             ++counts[key];
             if (p[0] == 255 && p[1] == 0 && p[2] == 255) ++magenta;
         }

@@ -8,7 +8,7 @@ namespace owie {
 // the colour of the placeholder drawn for missing art.
 struct FrameReport {
     int width = 0, height = 0;
-    double dominantShare = 0;    // share of pixels in the most common colour
+    double dominantShare = 0;     // share of pixels in the most common colour
     double placeholderShare = 0;  // share of pure magenta pixels
     int distinctColours = 0;
 };

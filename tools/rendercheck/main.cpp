@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
             continue;
         }
         std::string problem = owie::FrameProblem(report);
-        std::printf("%s: %dx%d, %d colours, most common %.1f%%, placeholder %.3f%%%s%s\n", argv[i], report.width,
-                    report.height, report.distinctColours, report.dominantShare * 100, report.placeholderShare * 100,
-                    problem.empty() ? "" : ": ", problem.c_str());
+        std::printf("%s: %dx%d, %d colours, most common %.1f%%, placeholder %.3f%%%s%s\n", argv[i],
+                    report.width, report.height, report.distinctColours, report.dominantShare * 100,
+                    report.placeholderShare * 100, problem.empty() ? "" : ": ", problem.c_str());
         bad += problem.empty() ? 0 : 1;
     }
     return bad == 0 ? 0 : 1;

@@ -16,7 +16,7 @@ using nlohmann::json;
 
 // A JSON object being read, with its dotted path so every complaint can say where it is.
 class Node {
-  public:
+public:
     Node(const json& value, std::string path, const std::string& source)
         : value_(value), path_(std::move(path)), source_(source) {}
 
@@ -94,7 +94,7 @@ class Node {
     const std::string& Path() const { return path_; }
     const std::string& Source() const { return source_; }
 
-  private:
+private:
     const json& value_;
     std::string path_;
     const std::string& source_;

@@ -11,7 +11,7 @@ namespace owie {
 
 // Thrown for any recipe that cannot be read; the message names the file and the field.
 class RecipeError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

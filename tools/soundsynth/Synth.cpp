@@ -15,7 +15,7 @@ constexpr double kMinRelease = 0.002;
 constexpr double kMaxEchoTail = 10.0;
 
 class Rng {
-  public:
+public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
     std::uint64_t Next() {
         // splitmix64: tiny, fast and the same everywhere.
@@ -27,7 +27,7 @@ class Rng {
     double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
     double Signed() { return 2.0 * Unit() - 1.0; }
 
-  private:
+private:
     std::uint64_t state_;
 };
 
@@ -37,7 +37,7 @@ std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
 }
 
 class NoiseSource {
-  public:
+public:
     NoiseSource(NoiseColor color, std::uint64_t seed) : color_(color), rng_(seed) {}
     double Next() {
         const double w = rng_.Signed();
@@ -49,7 +49,7 @@ class NoiseSource {
         return 0.25 * (b0_ + b1_ + b2_ + w * 0.1848);
     }
 
-  private:
+private:
     NoiseColor color_;
     Rng rng_;
     double b0_ = 0, b1_ = 0, b2_ = 0;
@@ -97,7 +97,7 @@ double Oscillator(const Layer& layer, double phase, double dt) {
 }
 
 class Biquad {
-  public:
+public:
     void Set(FilterType type, double cutoff, double q, double sampleRate) {
         cutoff = std::clamp(cutoff, 10.0, 0.45 * sampleRate);
         const double w = kTwoPi * cutoff / sampleRate;
@@ -129,14 +129,14 @@ class Biquad {
         return y;
     }
 
-  private:
+private:
     double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     double s1_ = 0, s2_ = 0;
 };
 
 // Moves from 1 towards ratio over a number of samples, then stays.
 class Ramp {
-  public:
+public:
     Ramp(double ratio, double samples, Curve curve) : curve_(curve), ratio_(ratio) {
         samples = std::max(samples, 1.0);
         step_ =
@@ -152,7 +152,7 @@ class Ramp {
         return v;
     }
 
-  private:
+private:
     Curve curve_;
     double ratio_;
     double step_ = 1.0;

@@ -4,8 +4,8 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
-#include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
@@ -25,7 +25,8 @@ void ItemDragScript::OnFirstFrame() {
     Vec3 p = limit ? limit->Position() : Vec3{0, 1e6f, 0};
     if (Object().Name() == "Item6" || Object().Name() == "RendgenItem") p.y -= 1;
     owie::Camera* cam = owie::Camera::Main();
-    topLimit_ = cam ? cam->WorldToScreenPoint(p) : Vec3{0, static_cast<float>(owie::Screen::Height()), 0};
+    topLimit_ =
+        cam ? cam->WorldToScreenPoint(p) : Vec3{0, static_cast<float>(owie::Screen::Height()), 0};
 }
 
 void ItemDragScript::OnFrame() {
@@ -34,7 +35,8 @@ void ItemDragScript::OnFrame() {
         owie::Camera* cam = owie::Camera::Main();
         if (!cam) return;
         owie::Vec2 pointer = owie::Input::PointerPosition();
-        Vec3 screen{pointer.x + offsetVector.x, std::min(pointer.y + offsetVector.y, topLimit_.y), kPointerDepth};
+        Vec3 screen{pointer.x + offsetVector.x, std::min(pointer.y + offsetVector.y, topLimit_.y),
+                    kPointerDepth};
         Vec3 target = cam->ScreenToWorldPoint(screen);
         float t = std::clamp(draggingSpeed * dt, 0.0f, 1.0f);
         Vec3 now = Object().Position();
@@ -60,9 +62,13 @@ bool ItemDragScript::OnPointerDown(const owie::PointerEvent&) {
     return true;
 }
 
-void ItemDragScript::OnPointerUp(const owie::PointerEvent&) { ReleaseItem(false); }
+void ItemDragScript::OnPointerUp(const owie::PointerEvent&) {
+    ReleaseItem(false);
+}
 
-void ItemDragScript::OnPause(bool paused) { ReleaseItem(paused); }
+void ItemDragScript::OnPause(bool paused) {
+    ReleaseItem(paused);
+}
 
 void ItemDragScript::ReleaseItem(bool /*paused*/) {
     isHoldingItem = false;

@@ -6,7 +6,9 @@
 
 namespace game {
 
-bool Menu::IsOpen() const { return _animtor && _animtor->GetBool("IsOpen"); }
+bool Menu::IsOpen() const {
+    return _animtor && _animtor->GetBool("IsOpen");
+}
 
 void Menu::SetIsOpen(bool open) {
     if (_animtor) _animtor->SetBool("IsOpen", open);
@@ -18,7 +20,9 @@ void Menu::OnCreate() {
     if (auto* rect = Object().GetComponent<owie::RectTransform>()) rect->SetOffsets({0, 0}, {0, 0});
 }
 
-void Menu::ResetObject() { Object().SetActive(false); }
+void Menu::ResetObject() {
+    Object().SetActive(false);
+}
 
 void Menu::DisableObject(std::string gameObjectName) {
     owie::SceneObject* o = Object().GetWorld().Find(gameObjectName);

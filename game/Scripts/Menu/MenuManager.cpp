@@ -23,9 +23,13 @@ using owie::SceneObject;
 
 namespace {
 
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+const char* TrueFalse(bool b) {
+    return b ? "True" : "False";
+}
 
-std::string CurrentScene() { return owie::SceneManager::Get().ActiveScene().name; }
+std::string CurrentScene() {
+    return owie::SceneManager::Get().ActiveScene().name;
+}
 
 void SetBlocksInput(owie::SceneObject* holder, bool block) {
     if (!holder) return;
@@ -35,8 +39,9 @@ void SetBlocksInput(owie::SceneObject* holder, bool block) {
 }  // namespace
 
 bool MenuManager::BackKeyNeverCloses(const std::string& popupName) {
-    static constexpr std::array<const char*, 8> names = {"PlastersPopup", "NailPanel1", "NailPanel2", "NailPanel3",
-                                                         "NailPanel4",    "NailPanel5", "SewingWound", "BonesPuzzleGame"};
+    static constexpr std::array<const char*, 8> names = {
+        "PlastersPopup", "NailPanel1", "NailPanel2",  "NailPanel3",
+        "NailPanel4",    "NailPanel5", "SewingWound", "BonesPuzzleGame"};
     for (const char* n : names) {
         if (popupName == n) return true;
     }
@@ -166,36 +171,46 @@ void MenuManager::DisableObject(SceneObject* gameObject) {
     if (gameObject && gameObject->ActiveSelf()) gameObject->SetActive(false);
 }
 
-void MenuManager::ShowMessage(std::string message) { Log::Info(message); }
+void MenuManager::ShowMessage(std::string message) {
+    Log::Info(message);
+}
 
 void MenuManager::SetMessageTitle(const std::string& text) {
-    SceneObject* label = Object().Find("PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader");
+    SceneObject* label =
+        Object().Find("PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader");
     if (auto* t = label ? label->GetComponent<owie::Text>() : nullptr) t->text = text;
 }
 
 void MenuManager::SetMessageText(const std::string& text) {
-    SceneObject* label = Object().Find("PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage");
+    SceneObject* label =
+        Object().Find("PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage");
     if (auto* t = label ? label->GetComponent<owie::Text>() : nullptr) t->text = text;
 }
 
-void MenuManager::ShowPopUpMessage(const std::string& messageTitleText, const std::string& messageText) {
+void MenuManager::ShowPopUpMessage(const std::string& messageTitleText,
+                                   const std::string& messageText) {
     SetMessageTitle(messageTitleText);
     SetMessageText(messageText);
     ShowPopUpMenu(Object().Find("PopUps/PopUpMessage"));
 }
 
-void MenuManager::ShowPopUpMessageTitleText(std::string messageTitleText) { SetMessageTitle(messageTitleText); }
+void MenuManager::ShowPopUpMessageTitleText(std::string messageTitleText) {
+    SetMessageTitle(messageTitleText);
+}
 
 void MenuManager::ShowPopUpMessageCustomMessageText(std::string messageText) {
     SetMessageText(messageText);
     ShowPopUpMenu(Object().Find("PopUps/PopUpMessage"));
 }
 
-void MenuManager::ShowPopUpDialog(const std::string& dialogTitleText, const std::string& dialogMessageText) {
+void MenuManager::ShowPopUpDialog(const std::string& dialogTitleText,
+                                  const std::string& dialogMessageText) {
     ShowPopUpMessage(dialogTitleText, dialogMessageText);
 }
 
-void MenuManager::ShowPopUpDialogTitleText(std::string dialogTitleText) { ShowPopUpMessageTitleText(dialogTitleText); }
+void MenuManager::ShowPopUpDialogTitleText(std::string dialogTitleText) {
+    ShowPopUpMessageTitleText(dialogTitleText);
+}
 
 void MenuManager::ShowPopUpDialogCustomMessageText(std::string dialogMessageText) {
     ShowPopUpMessageCustomMessageText(dialogMessageText);
@@ -205,7 +220,8 @@ owie::Routine MenuManager::LoadingDeparture() {
     if (!loadingHolder || !GlobalVariables::playLoadingDepart) co_return;
     SetBlocksInput(loadingHolder.Get(), true);
     SceneObject* first = loadingHolder->Child(0);
-    if (auto* anim = first ? first->GetComponent<owie::Animator>() : nullptr) anim->Play("LoadingDeparting", 0, 0);
+    if (auto* anim = first ? first->GetComponent<owie::Animator>() : nullptr)
+        anim->Play("LoadingDeparting", 0, 0);
     co_await owie::Wait(kLoadingDepartureSeconds);
     SetBlocksInput(loadingHolder.Get(), false);
 }
@@ -214,7 +230,8 @@ owie::Routine MenuManager::LoadingArrival(std::string sceneName) {
     if (!loadingHolder) co_return;
     SetBlocksInput(loadingHolder.Get(), true);
     SceneObject* first = loadingHolder->Child(0);
-    if (auto* anim = first ? first->GetComponent<owie::Animator>() : nullptr) anim->Play("LoadingArriving", 0, 0);
+    if (auto* anim = first ? first->GetComponent<owie::Animator>() : nullptr)
+        anim->Play("LoadingArriving", 0, 0);
     co_await owie::Wait(kLoadingArrivalSeconds);
     OpenLevelScene(sceneName);
 }
@@ -225,9 +242,11 @@ void MenuManager::LoadScene(std::string levelName) {
         return;
     }
     // Interstitials come with the advertising layer; until then the way home shows none.
-    if (levelName == "MainScene" && CurrentScene() == "CharacterSelect") GlobalVariables::playLoadingDepart = false;
+    if (levelName == "MainScene" && CurrentScene() == "CharacterSelect")
+        GlobalVariables::playLoadingDepart = false;
     std::string error;
-    if (!owie::SceneManager::Get().LoadScene(levelName, &error)) Log::Error("Can't load scene: " + error);
+    if (!owie::SceneManager::Get().LoadScene(levelName, &error))
+        Log::Error("Can't load scene: " + error);
 }
 
 void MenuManager::LoadSceneAsync(std::string levelName) {
@@ -236,15 +255,19 @@ void MenuManager::LoadSceneAsync(std::string levelName) {
         return;
     }
     std::string error;
-    if (!owie::SceneManager::Get().LoadSceneAsync(levelName, &error)) Log::Error("Can't load scene: " + error);
+    if (!owie::SceneManager::Get().LoadSceneAsync(levelName, &error))
+        Log::Error("Can't load scene: " + error);
 }
 
 void MenuManager::OpenLevelScene(std::string levelName) {
     std::string error;
-    if (!owie::SceneManager::Get().LoadScene(levelName, &error)) Log::Error("Can't load scene: " + error);
+    if (!owie::SceneManager::Get().LoadScene(levelName, &error))
+        Log::Error("Can't load scene: " + error);
 }
 
-void MenuManager::LoadSceneWithLoading(std::string sceneName) { StartRoutine(LoadingArrival(sceneName)); }
+void MenuManager::LoadSceneWithLoading(std::string sceneName) {
+    StartRoutine(LoadingArrival(sceneName));
+}
 
 void MenuManager::HomeButtonPressed() {
     GlobalVariables::playLoadingDepart = true;
@@ -256,7 +279,9 @@ void MenuManager::NextPatientPressed() {
     LoadSceneWithLoading("CharacterSelect");
 }
 
-void MenuManager::RateButtonClicked() { Log::Info("Enter your application URL here!"); }
+void MenuManager::RateButtonClicked() {
+    Log::Info("Enter your application URL here!");
+}
 
 // The address is a setting of the build; until one is set the parents' button opens nothing.
 void MenuManager::OpenPrivacyPolicyLink() {
@@ -273,11 +298,16 @@ void MenuManager::PlayButtonPressed() {
     if (!GlobalVariables::startInterstitialShown) GlobalVariables::startInterstitialShown = true;
     SetBlocksInput(loadingHolder.Get(), true);
     std::string error;
-    if (!owie::SceneManager::Get().LoadScene("CharacterSelect", &error)) Log::Error("Can't load scene: " + error);
+    if (!owie::SceneManager::Get().LoadScene("CharacterSelect", &error))
+        Log::Error("Can't load scene: " + error);
 }
 
-void MenuManager::ToggleSound() { SoundManager::ToggleSound(); }
+void MenuManager::ToggleSound() {
+    SoundManager::ToggleSound();
+}
 
-void MenuManager::PlayButtonClickSound() { SoundManager::PlaySound("ButtonClick"); }
+void MenuManager::PlayButtonClickSound() {
+    SoundManager::PlaySound("ButtonClick");
+}
 
 }  // namespace game

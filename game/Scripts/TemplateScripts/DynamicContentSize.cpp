@@ -8,7 +8,9 @@ namespace game {
 using owie::RectTransform;
 using owie::Vec2;
 
-void DynamicContentSize::SetSizeAndChildern() { StartRoutine(WaitAndDoWork()); }
+void DynamicContentSize::SetSizeAndChildern() {
+    StartRoutine(WaitAndDoWork());
+}
 
 owie::Routine DynamicContentSize::WaitAndDoWork() {
     co_await owie::EndOfFrame();

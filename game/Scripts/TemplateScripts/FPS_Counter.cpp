@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 
 namespace game {
@@ -12,7 +12,8 @@ void FPS_Counter::OnFirstFrame() {
     timeleft = updateInterval;
     FPS_Text = Object().GetComponent<owie::Text>();
     if (screenresolution) {
-        screenresolution->text = std::to_string(owie::Screen::Width()) + "      " + std::to_string(owie::Screen::Height());
+        screenresolution->text = std::to_string(owie::Screen::Width()) + "      " +
+                                 std::to_string(owie::Screen::Height());
     }
 }
 

@@ -4,9 +4,9 @@
 
 #include "game/Scripts/Menu/MenuManager.h"
 #include "platform/core/Screen.h"
-#include "platform/ui/Image.h"
 #include "platform/core/World.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Image.h"
 
 namespace game {
 namespace {
@@ -71,7 +71,9 @@ SoundManager* SoundManager::Instance() {
     return instance.Get();
 }
 
-bool SoundManager::IsKnownSoundName(const std::string& soundName) { return FindSound(soundName) != nullptr; }
+bool SoundManager::IsKnownSoundName(const std::string& soundName) {
+    return FindSound(soundName) != nullptr;
+}
 
 void SoundManager::PlaySound(const std::string& soundName) {
     if (owie::AudioSource* s = SourceFor(soundName)) s->Play();
@@ -118,7 +120,8 @@ void SoundManager::ToggleSound() {
     owie::Prefs().SetInt("SoundOn", soundOn);
     owie::SceneObject& holder = m->Object();
     for (int i = 0; i < holder.ChildCount(); ++i) {
-        if (auto* source = holder.Child(i)->GetComponent<owie::AudioSource>()) source->SetMute(!turnOn);
+        if (auto* source = holder.Child(i)->GetComponent<owie::AudioSource>())
+            source->SetMute(!turnOn);
     }
     if (turnOn) {
         PlaySound("Music");
@@ -128,14 +131,16 @@ void SoundManager::ToggleSound() {
     }
 }
 
-void SoundManager::ShowSoundButtonSprites(const owie::Sprite& buttonSprite, const owie::Sprite& childSprite) {
+void SoundManager::ShowSoundButtonSprites(const owie::Sprite& buttonSprite,
+                                          const owie::Sprite& childSprite) {
     owie::SceneObject* canvas = Object().GetWorld().Find("Canvas");
     auto* menus = canvas ? canvas->GetComponent<MenuManager>() : nullptr;
     owie::SceneObject* button = menus ? menus->soundButton.Get() : nullptr;
     if (!button) return;
     if (auto* image = button->GetComponent<owie::Image>()) image->sprite = buttonSprite;
     owie::SceneObject* child = button->Child(0);
-    if (auto* image = child ? child->GetComponent<owie::Image>() : nullptr) image->sprite = childSprite;
+    if (auto* image = child ? child->GetComponent<owie::Image>() : nullptr)
+        image->sprite = childSprite;
 }
 
 owie::Routine SoundManager::FadeOut(owie::Ref<owie::AudioSource> source, float step) {

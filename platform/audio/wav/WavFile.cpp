@@ -41,7 +41,7 @@ std::string TagText(std::span<const std::uint8_t> b, std::size_t at) {
 
 // Writes little-endian fields into a buffer sized up front.
 class ByteWriter {
-  public:
+public:
     explicit ByteWriter(std::size_t size) : bytes_(size) {}
     void U16(std::uint16_t v) {
         bytes_[at_++] = static_cast<std::uint8_t>(v & 0xFF);
@@ -56,7 +56,7 @@ class ByteWriter {
     }
     std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 
-  private:
+private:
     std::vector<std::uint8_t> bytes_;
     std::size_t at_ = 0;
 };

@@ -12,7 +12,7 @@ namespace owie {
 // A 16-bit PCM WAV clip held in memory as floats in [-1, 1), channels interleaved.
 // The audio layer reads clips with it to learn their lengths; the sound tool writes them.
 class WavFile {
-  public:
+public:
     WavFile() = default;
     WavFile(int sampleRate, int channels, std::vector<float> samples);
 
@@ -34,7 +34,7 @@ class WavFile {
     // Creates missing parent folders.
     bool Save(const std::string& path, std::string* error = nullptr) const;
 
-  private:
+private:
     int sampleRate_ = 44100;
     int channels_ = 1;
     std::vector<float> samples_;

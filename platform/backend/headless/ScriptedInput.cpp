@@ -24,7 +24,8 @@ bool ScriptedInput::LoadFile(const std::string& path, std::string* error) {
 }
 
 bool ScriptedInput::LoadText(const std::string& text, const std::string& name, std::string* error) {
-    static const std::set<std::string> kTypes = {"press", "move", "release", "back", "pause", "resume", "quit"};
+    static const std::set<std::string> kTypes = {"press", "move",   "release", "back",
+                                                 "pause", "resume", "quit"};
     auto doc = nlohmann::json::parse(text, nullptr, false, true);
     if (doc.is_discarded() || !doc.is_array()) {
         if (error) *error = name + ": expected a JSON list of input events";
@@ -36,7 +37,10 @@ bool ScriptedInput::LoadText(const std::string& text, const std::string& name, s
         std::string where = name + ": event " + std::to_string(i);
         if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || !e.contains("type") ||
             !e["type"].is_string() || !kTypes.count(e["type"].get<std::string>())) {
-            if (error) *error = where + ": needs a number \"t\" and a \"type\" (press, move, release, back, pause, resume, quit)";
+            if (error)
+                *error = where +
+                         ": needs a number \"t\" and a \"type\" (press, move, release, back, "
+                         "pause, resume, quit)";
             return false;
         }
         Event ev;
@@ -58,8 +62,8 @@ bool ScriptedInput::LoadText(const std::string& text, const std::string& name, s
 }
 
 void ScriptedInput::Add(Event event) {
-    auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), event.time,
-                               [](double t, const Event& e) { return t < e.time; });
+    auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(),
+                               event.time, [](double t, const Event& e) { return t < e.time; });
     events_.insert(at, std::move(event));
 }
 

@@ -31,8 +31,8 @@ struct RenderQuad {
 
 struct RenderText {
     std::vector<TextRun> runs;  // run sizes are in pixels, like fontSize
-    Rect box;       // axis-aligned, screen pixels
-    float fontSize;  // pixels
+    Rect box;                   // axis-aligned, screen pixels
+    float fontSize;             // pixels
     Color color;
     std::string alignment;
     std::optional<Rect> clip;

@@ -26,7 +26,8 @@ struct Walk {
     }
 
     Rect ScreenBounds(const Affine2D& m, const Rect& r) const {
-        Vec2 c[4] = {ToScreen(m, r.min), ToScreen(m, {r.max.x, r.min.y}), ToScreen(m, r.max), ToScreen(m, {r.min.x, r.max.y})};
+        Vec2 c[4] = {ToScreen(m, r.min), ToScreen(m, {r.max.x, r.min.y}), ToScreen(m, r.max),
+                     ToScreen(m, {r.min.x, r.max.y})};
         Rect b{c[0], c[0]};
         for (const Vec2& p : c) {
             b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
@@ -43,13 +44,15 @@ struct Walk {
 
     void AddQuad(RenderQuad& q, const Affine2D& m, Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB) const {
         // a is the lower-left corner, b the upper right; uv v runs downwards.
-        RenderVertex ll{ToScreen(m, a), {uvA.x, uvB.y}}, lr{ToScreen(m, {b.x, a.y}), {uvB.x, uvB.y}};
-        RenderVertex ur{ToScreen(m, b), {uvB.x, uvA.y}}, ul{ToScreen(m, {a.x, b.y}), {uvA.x, uvA.y}};
+        RenderVertex ll{ToScreen(m, a), {uvA.x, uvB.y}},
+            lr{ToScreen(m, {b.x, a.y}), {uvB.x, uvB.y}};
+        RenderVertex ur{ToScreen(m, b), {uvB.x, uvA.y}},
+            ul{ToScreen(m, {a.x, b.y}), {uvA.x, uvA.y}};
         q.vertices.insert(q.vertices.end(), {ll, lr, ur, ll, ur, ul});
     }
 
-    void AddImage(const SceneObject& o, const Image& img, const RectTransform& rect, const Affine2D& m, float alpha,
-                  const std::optional<Rect>& clip) const {
+    void AddImage(const SceneObject& o, const Image& img, const RectTransform& rect,
+                  const Affine2D& m, float alpha, const std::optional<Rect>& clip) const {
         Rect r = rect.LocalRect();
         Color c = img.color;
         c.a *= alpha;
@@ -104,7 +107,9 @@ struct Walk {
         rt.fontSize = static_cast<float>(t.fontSize) * pixelsPerUnit;
         // <size=N> is in layout units too.
         for (auto& run : rt.runs) {
-            if (run.size) run.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(*run.size) * pixelsPerUnit)));
+            if (run.size)
+                run.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(*run.size) *
+                                                                    pixelsPerUnit)));
         }
         rt.color = t.color;
         rt.color.a *= alpha;
@@ -113,7 +118,8 @@ struct Walk {
         if (rt.color.a > 0.001f && rt.fontSize >= 1) out.items.emplace_back(std::move(rt));
     }
 
-    void AddParticles(const ParticleEffect& fx, const Affine2D& m, float alpha, const std::optional<Rect>& clip) const {
+    void AddParticles(const ParticleEffect& fx, const Affine2D& m, float alpha,
+                      const std::optional<Rect>& clip) const {
         for (const auto& p : fx.Particles()) {
             RenderQuad q;
             q.sprite = fx.sprite.name;
@@ -121,8 +127,10 @@ struct Walk {
             q.color.a *= alpha;
             q.clip = clip;
             float h = p.size / 2;
-            Affine2D place = fx.worldSpace ? Affine2D::FromTRS({p.position.x, p.position.y, 0}, p.rotation, {1, 1, 1})
-                                           : m * Affine2D::FromTRS({p.position.x, p.position.y, 0}, p.rotation, {1, 1, 1});
+            Affine2D place =
+                fx.worldSpace
+                    ? Affine2D::FromTRS({p.position.x, p.position.y, 0}, p.rotation, {1, 1, 1})
+                    : m * Affine2D::FromTRS({p.position.x, p.position.y, 0}, p.rotation, {1, 1, 1});
             Rect screen = ScreenBounds(place, {{-h, -h}, {h, h}});
             q.pixelSize = {std::round(screen.Size().x), std::round(screen.Size().y)};
             AddQuad(q, place, {-h, -h}, {h, h}, {0, 0}, {1, 1});
@@ -130,18 +138,24 @@ struct Walk {
         }
     }
 
-    void Visit(const SceneObject& o, const Affine2D& parent, float alpha, std::optional<Rect> clip) const {
+    void Visit(const SceneObject& o, const Affine2D& parent, float alpha,
+               std::optional<Rect> clip) const {
         if (!o.ActiveInHierarchy()) return;
-        Affine2D m = parent * Affine2D::FromTRS(o.LocalPosition(), o.LocalRotation(), o.LocalScale());
+        Affine2D m =
+            parent * Affine2D::FromTRS(o.LocalPosition(), o.LocalRotation(), o.LocalScale());
         if (auto* g = o.GetComponent<UiGroup>(); g && g->Enabled()) alpha *= g->alpha;
         if (alpha <= 0.001f) return;
         auto* rect = o.GetComponent<RectTransform>();
         if (rect) {
-            if (auto* img = o.GetComponent<Image>(); img && img->Enabled()) AddImage(o, *img, *rect, m, alpha, clip);
-            if (auto* txt = o.GetComponent<Text>(); txt && txt->Enabled()) AddText(*txt, *rect, m, alpha, clip);
-            if (o.GetComponent<RectMask>()) clip = Intersect(clip, ScreenBounds(m, rect->LocalRect()));
+            if (auto* img = o.GetComponent<Image>(); img && img->Enabled())
+                AddImage(o, *img, *rect, m, alpha, clip);
+            if (auto* txt = o.GetComponent<Text>(); txt && txt->Enabled())
+                AddText(*txt, *rect, m, alpha, clip);
+            if (o.GetComponent<RectMask>())
+                clip = Intersect(clip, ScreenBounds(m, rect->LocalRect()));
         }
-        if (auto* fx = o.GetComponent<ParticleEffect>(); fx && fx->Enabled()) AddParticles(*fx, m, alpha, clip);
+        if (auto* fx = o.GetComponent<ParticleEffect>(); fx && fx->Enabled())
+            AddParticles(*fx, m, alpha, clip);
         for (int i = 0; i < o.ChildCount(); ++i) Visit(*o.Child(i), m, alpha, clip);
     }
 };
@@ -158,8 +172,9 @@ void RenderListBuilder::Build(const World& world, RenderList& out) {
         if (!root->ActiveInHierarchy()) continue;
         if (auto* c = root->GetComponent<Canvas>(); c && c->Enabled()) canvases.push_back(c);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     Walk walk{*cam, out};
     for (const Canvas* c : canvases) walk.Visit(c->Object(), Affine2D{}, 1.0f, std::nullopt);
 }

@@ -353,7 +353,8 @@ AudioDevice* SdlBackend::OpenAudio() {
 FrameEvents SdlBackend::PumpEvents() {
     FrameEvents out = PumpWindowEvents();
     // Nobody wants music from a window in the background.
-    if (state_ && state_->audio && (out.paused || out.resumed)) state_->audio->SetPaused(out.paused);
+    if (state_ && state_->audio && (out.paused || out.resumed))
+        state_->audio->SetPaused(out.paused);
     return out;
 }
 

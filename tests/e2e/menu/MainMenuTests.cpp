@@ -30,14 +30,16 @@ protected:
         o.prefsPath = prefs.string();
         std::string error;
         ASSERT_TRUE(player.Start(o, &error)) << error;
-        for (int i = 0; i < 400 && owie::SceneManager::Get().ActiveScene().name != "MainScene"; ++i) player.Frame();
+        for (int i = 0; i < 400 && owie::SceneManager::Get().ActiveScene().name != "MainScene"; ++i)
+            player.Frame();
         ASSERT_EQ(owie::SceneManager::Get().ActiveScene().name, "MainScene");
         for (int i = 0; i < 60; ++i) player.Frame();
     }
     void TearDown() override { fs::remove(prefs); }
 
     owie::Vec2 ScreenOf(const char* path) {
-        owie::Vec3 s = owie::Camera::Main()->WorldToScreenPoint(player.GetWorld().Find(path)->Position());
+        owie::Vec3 s =
+            owie::Camera::Main()->WorldToScreenPoint(player.GetWorld().Find(path)->Position());
         return {s.x, s.y};
     }
     void Tap(owie::Vec2 at) {
@@ -78,7 +80,8 @@ TEST_F(MainMenuTest, PlayOpensThePatientsAndTheHomeButtonComesBack) {
 }
 
 TEST_F(MainMenuTest, EveryButtonAChildTapsIsBigAndAboveTheWristZone) {
-    for (const char* path : {"Canvas/PlayButton", "Canvas/SoundButton", "Canvas/RateButton", "Canvas/PrivacyButton"}) {
+    for (const char* path :
+         {"Canvas/PlayButton", "Canvas/SoundButton", "Canvas/RateButton", "Canvas/PrivacyButton"}) {
         auto* rect = player.GetWorld().Find(path)->GetComponent<owie::RectTransform>();
         EXPECT_GE(rect->Size().x, 120) << path;
         EXPECT_GE(rect->Size().y, 120) << path;

@@ -22,7 +22,8 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetGameState();
-        prefsPath = fs::temp_directory_path() / ("owie-startup-" + std::to_string(::getpid()) + ".json");
+        prefsPath =
+            fs::temp_directory_path() / ("owie-startup-" + std::to_string(::getpid()) + ".json");
         fs::remove(prefsPath);
         owie::Screen::SetSize(720, 1280, 320);
     }
@@ -49,7 +50,8 @@ TEST_F(StartupTest, FirstRunGoesThroughSplashToMainMenuAndStoresItsKeys) {
     double splashAt = -1, menuAt = -1;
     for (int i = 0; i < 400 && menuAt < 0; ++i) {
         player.Frame();
-        if (splashAt < 0 && scenes.ActiveScene().name == "Splash") splashAt = owie::Time::GameTime();
+        if (splashAt < 0 && scenes.ActiveScene().name == "Splash")
+            splashAt = owie::Time::GameTime();
         if (scenes.ActiveScene().name == "MainScene") menuAt = owie::Time::GameTime();
     }
     ASSERT_GT(splashAt, 0);
@@ -106,7 +108,7 @@ TEST(ResolutionTest, FirstMatchingRuleWithStrictComparisons) {
         int expectWidth;
     };
     const Case cases[] = {
-        {1080, 0.5625f, 720}, {1200, 0.75f, 960}, {900, 0.5f, 0},  {901, 0.5f, 720},
+        {1080, 0.5625f, 720}, {1200, 0.75f, 960}, {900, 0.5f, 0},   {901, 0.5f, 720},
         {2000, 0.6f, 0},      {2000, 0.7f, 0},    {1000, 0.75f, 0}, {1001, 0.75f, 960},
         {851, 0.65f, 800},    {850, 0.65f, 0},    {2000, 0.8f, 0},  {2000, 1.5f, 0},
     };
@@ -131,7 +133,8 @@ TEST(DecaTest, StoredSlotsAlwaysGiveFourTokens) {
         {"tavun,,", {"tavun", "prvak", "uci", "skolu"}},
         {"tavun,merkol,zibran,lopeja,extra", {"tavun", "merkol", "zibran", "lopeja"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(GlobalVariables::SlotsFromDeca(c.stored), c.slots) << c.stored;
+    for (const Case& c : cases)
+        EXPECT_EQ(GlobalVariables::SlotsFromDeca(c.stored), c.slots) << c.stored;
 }
 
 TEST(DecaTest, SlotUnlockedComparesWithThatSlotsToken) {

@@ -1,5 +1,5 @@
-#include "platform/core/Camera.h"
 #include "game/Scripts/Level/ItemDragScript.h"
+#include "platform/core/Camera.h"
 #include "tests/game/ui/GameSceneFixture.h"
 
 namespace game::test {

@@ -47,7 +47,8 @@ protected:
         });
         owie::UiSystem::Attach(world);
         world.AddSystem(owie::FramePhase::Pointer, [] { owie::PointerDispatch::Dispatch(); });
-        world.AddSystem(owie::FramePhase::Advance, [] { owie::AudioSource::AdvanceAll(owie::Time::DeltaTime()); });
+        world.AddSystem(owie::FramePhase::Advance,
+                        [] { owie::AudioSource::AdvanceAll(owie::Time::DeltaTime()); });
         AddAdvance();
     }
     void TearDown() override {

@@ -41,14 +41,17 @@ std::string PopupScene(const std::vector<std::string>& panels) {
 class PopupTest : public GameSceneTest {
 protected:
     void AddAdvance() override {
-        world.AddSystem(owie::FramePhase::Advance, [] { owie::Animator::AdvanceAll(owie::Time::DeltaTime()); });
+        world.AddSystem(owie::FramePhase::Advance,
+                        [] { owie::Animator::AdvanceAll(owie::Time::DeltaTime()); });
     }
     void Load(const std::string& sceneName, const std::vector<std::string>& panels) {
         Scenes({{sceneName, PopupScene(panels)}});
         Frames(1);
         menus = world.Find("Canvas")->GetComponent<MenuManager>();
     }
-    owie::SceneObject* Panel(const std::string& name) { return world.Find("Canvas")->Find("PopUps/" + name); }
+    owie::SceneObject* Panel(const std::string& name) {
+        return world.Find("Canvas")->Find("PopUps/" + name);
+    }
     MenuManager* menus = nullptr;
 };
 
@@ -102,8 +105,9 @@ TEST_F(PopupTest, OnePopupAtATimeAndClosingTakesItsTime) {
 }
 
 TEST_F(PopupTest, TheEightPickerAndGamePanelsIgnoreTheBackKey) {
-    const std::vector<std::string> kept = {"PlastersPopup", "NailPanel1", "NailPanel2", "NailPanel3",
-                                           "NailPanel4",    "NailPanel5", "SewingWound", "BonesPuzzleGame"};
+    const std::vector<std::string> kept = {"PlastersPopup", "NailPanel1",     "NailPanel2",
+                                           "NailPanel3",    "NailPanel4",     "NailPanel5",
+                                           "SewingWound",   "BonesPuzzleGame"};
     Load("Level", kept);
     for (const auto& name : kept) {
         menus->ShowPopUpMenu(Panel(name));
@@ -140,11 +144,14 @@ TEST_F(PopupTest, MessagePopupLabelsAndQuitRule) {
     Load("MainScene", {});
     menus->ShowPopUpMessageTitleText("Hello");
     owie::SceneObject* message = Panel("PopUpMessage");
-    auto* title = message->Find("AnimationHolder/Body/HeaderHolder/TextHeader")->GetComponent<owie::Text>();
+    auto* title =
+        message->Find("AnimationHolder/Body/HeaderHolder/TextHeader")->GetComponent<owie::Text>();
     EXPECT_EQ(title->text, "Hello");
     EXPECT_FALSE(Panel("PopUpMessage")->ActiveSelf());
     menus->ShowPopUpMessage("Title", "Body text");
-    EXPECT_EQ(message->Find("AnimationHolder/Body/ContentHolder/TextBG/TextMessage")->GetComponent<owie::Text>()->text,
+    EXPECT_EQ(message->Find("AnimationHolder/Body/ContentHolder/TextBG/TextMessage")
+                  ->GetComponent<owie::Text>()
+                  ->text,
               "Body text");
     EXPECT_EQ(title->text, "Title");
     EXPECT_TRUE(Panel("PopUpMessage")->ActiveSelf());
@@ -177,18 +184,23 @@ std::string NavScene(bool withLoading) {
     std::string holder = withLoading ? R"(, "loadingHolder": "Canvas/LoadingHolder")" : "";
     return std::string(R"({"include": ["Loading"], "objects": [
       {"name": "Main Camera", "components": [{"type": "Camera"}]},
-      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "MenuManager")") + holder + R"(}],
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "MenuManager")") +
+           holder + R"(}],
        "children": [{"name": "LoadingHolder", "template": "LoadingScreen"}]}]})";
 }
 
 class NavigationTest : public PopupTest {
 protected:
     void Load3() {
-        Scenes({{"MainScene", NavScene(true)}, {"Other", NavScene(true)}, {"CharacterSelect", NavScene(true)}});
+        Scenes({{"MainScene", NavScene(true)},
+                {"Other", NavScene(true)},
+                {"CharacterSelect", NavScene(true)}});
         Frames(1);
     }
     MenuManager* Menus() { return world.Find("Canvas")->GetComponent<MenuManager>(); }
-    owie::UiGroup* LoadingGroup() { return world.Find("LoadingHolder")->GetComponent<owie::UiGroup>(); }
+    owie::UiGroup* LoadingGroup() {
+        return world.Find("LoadingHolder")->GetComponent<owie::UiGroup>();
+    }
     std::string Scene() { return owie::SceneManager::Get().ActiveScene().name; }
 };
 

@@ -19,15 +19,18 @@ protected:
     RectTransform* Content(bool vertical, std::vector<Vec2> childSizes) {
         std::string children;
         for (size_t i = 0; i < childSizes.size(); ++i) {
-            children += std::string(i ? "," : "") + R"({"name": "Item)" + std::to_string(i) +
-                        R"(", "scale": [2, 2, 1], "components": [{"type": "RectTransform", "sizeDelta": [)" +
-                        std::to_string(childSizes[i].x) + "," + std::to_string(childSizes[i].y) + "]}]}";
+            children +=
+                std::string(i ? "," : "") + R"({"name": "Item)" + std::to_string(i) +
+                R"(", "scale": [2, 2, 1], "components": [{"type": "RectTransform", "sizeDelta": [)" +
+                std::to_string(childSizes[i].x) + "," + std::to_string(childSizes[i].y) + "]}]}";
         }
-        Scenes({{"List", std::string(R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]},
+        Scenes({{"List",
+                 std::string(
+                     R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]},
             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
               {"name": "Content", "components": [{"type": "RectTransform", "sizeDelta": [300, 500]},
                  {"type": "DynamicContentSize", "itemSpacing": 10, "isVertical": )") +
-                                 (vertical ? "true" : "false") + "}], \"children\": [" + children + "]}]}]}"}});
+                     (vertical ? "true" : "false") + "}], \"children\": [" + children + "]}]}]}"}});
         auto* content = world.Find("Content")->GetComponent<RectTransform>();
         content->Object().GetComponent<DynamicContentSize>()->SetSizeAndChildern();
         Frames(1);
@@ -101,7 +104,8 @@ TEST(StringLoggingTest, WrapsWithoutEscapingAndNests) {
     EXPECT_EQ(S::Colored("hi", Colors::red), "<color=red>hi</color>");
     EXPECT_EQ(S::Colored("hi", "#ff0000"), "<color=#ff0000>hi</color>");
     EXPECT_EQ(S::Sized("", 20), "<size=20></size>");
-    EXPECT_EQ(S::Bold(S::Colored("a<b>", Colors::lightblue)), "<b><color=lightblue>a<b></color></b>");
+    EXPECT_EQ(S::Bold(S::Colored("a<b>", Colors::lightblue)),
+              "<b><color=lightblue>a<b></color></b>");
     EXPECT_EQ(S::Italics("x"), "<i>x</i>");
     EXPECT_STREQ(ColorName(Colors::aqua), "aqua");
     EXPECT_STREQ(ColorName(Colors::yellow), "yellow");
@@ -144,7 +148,8 @@ TEST_F(ToggleSoundTest, MutesDirectChildrenStoresTheSwitchSwapsImagesAndRestarts
     EXPECT_TRUE(music->Mute());
     EXPECT_TRUE(music->IsPlaying());  // silent, not stopped
     EXPECT_FALSE(deep->Mute());
-    EXPECT_EQ(world.Find("SoundButton")->GetComponent<owie::Image>()->sprite.name, "SoundOffButton");
+    EXPECT_EQ(world.Find("SoundButton")->GetComponent<owie::Image>()->sprite.name,
+              "SoundOffButton");
     EXPECT_EQ(world.Find("Icon")->GetComponent<owie::Image>()->sprite.name, "SoundOffIcon");
     SoundManager::PlaySound("ButtonClick");
     EXPECT_FALSE(world.Find("Click")->GetComponent<owie::AudioSource>()->IsPlaying());

@@ -17,14 +17,14 @@ namespace {
 
 // Notes what animation events call on it.
 class Recorder : public Component {
-  public:
+public:
     std::vector<std::string> calls;
     void Note(std::string text) { calls.push_back(text); }
     void Vanish() { Object().GetWorld().DestroyImmediate(&Object()); }
 };
 
 class AnimatorTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RegisterUiTypes();
         RegisterAnimationTypes();

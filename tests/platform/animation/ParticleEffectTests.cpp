@@ -12,7 +12,7 @@ namespace owie::test {
 namespace {
 
 class ParticleEffectTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RegisterUiTypes();
         RegisterAnimationTypes();

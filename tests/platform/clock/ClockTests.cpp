@@ -13,7 +13,7 @@ namespace {
 using test::At;
 
 class LocalClockTest : public testing::Test {
-  protected:
+protected:
     void TearDown() override { LocalClock::UseSystemClock(); }
 
     double gameSeconds_ = 100.0;

@@ -64,7 +64,7 @@ TEST(ClockCulture, LocaleNamesMapToCultures) {
 }
 
 class ClockCultureEnvironment : public testing::Test {
-  protected:
+protected:
     static constexpr const char* kVariables[] = {"LC_ALL", "LC_TIME", "LANG"};
 
     void SetUp() override {
@@ -84,7 +84,7 @@ class ClockCultureEnvironment : public testing::Test {
         }
     }
 
-  private:
+private:
     std::vector<std::optional<std::string>> saved_;
 };
 

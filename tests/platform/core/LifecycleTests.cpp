@@ -36,8 +36,8 @@ TEST_F(LifecycleTest, CallbacksRunInOrderOnActiveObject) {
     o->AddComponent<Recorder>("a");
     world.Step(1.0 / 60);
     world.Step(1.0 / 60);
-    EXPECT_EQ(events, (std::vector<std::string>{"a.create", "a.enable", "a.first", "a.frame",
-                                                 "a.frame"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"a.create", "a.enable", "a.first", "a.frame", "a.frame"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectGetsCreateOnFirstActivationOnly) {
@@ -126,7 +126,8 @@ TEST_F(LifecycleTest, FindByNameAndPathSeesActiveObjectsOnly) {
     popups->SetActive(false);
     EXPECT_EQ(world.Find("PopUpRate"), nullptr);
     EXPECT_EQ(world.Find("Canvas/PopUps/PopUpRate"), nullptr);
-    EXPECT_EQ(canvas->Find("PopUps/PopUpRate"), rate);  // a path below an object finds inactive ones
+    EXPECT_EQ(canvas->Find("PopUps/PopUpRate"),
+              rate);  // a path below an object finds inactive ones
 }
 
 TEST_F(LifecycleTest, QuietComponentsAreSkippedByFramePass) {

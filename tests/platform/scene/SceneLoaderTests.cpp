@@ -84,13 +84,16 @@ TEST_F(SceneLoaderTest, BadDataGivesOneLinePerProblemAndLeavesNothing) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe",
               "onPress": {"target": "Z", "component": "Probe", "operation": "Hello"}}]}]})",
          "Test.json: A Probe.onPress: no object 'Z'"},
-        {R"({"objects": [{"name": "A", "template": "Missing"}]})", "Test.json: A template: no template 'Missing'"},
+        {R"({"objects": [{"name": "A", "template": "Missing"}]})",
+         "Test.json: A template: no template 'Missing'"},
         {R"({"templates": {"L": {"name": "L", "template": "L"}}, "objects": [{"name": "A", "template": "L"}]})",
          "template 'L' uses itself"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B"}, {"name": "B"}]}]})",
          "Test.json: A/B name: two children of one object share this name"},
-        {R"({"objects": [{"name": "A", "colour": 1}]})", "Test.json: A colour: unknown key on an object"},
-        {R"({"objects": [{"name": "A", "position": [1]}]})", "Test.json: A position: expected [x, y]"},
+        {R"({"objects": [{"name": "A", "colour": 1}]})",
+         "Test.json: A colour: unknown key on an object"},
+        {R"({"objects": [{"name": "A", "position": [1]}]})",
+         "Test.json: A position: expected [x, y]"},
         {R"({"objects": [{"name": ""}]})", "every object needs a non-empty \"name\""},
         {R"({"objects": {}})", "a scene needs an \"objects\" list"},
     };
@@ -103,7 +106,8 @@ TEST_F(SceneLoaderTest, BadDataGivesOneLinePerProblemAndLeavesNothing) {
 }
 
 TEST_F(SceneLoaderTest, SeveralProblemsAreAllReported) {
-    EXPECT_FALSE(Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "x", "speed": [],
+    EXPECT_FALSE(Load(
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "x", "speed": [],
                          "other": "Nowhere"}]}]})"));
     EXPECT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
 }

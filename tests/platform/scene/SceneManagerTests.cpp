@@ -32,10 +32,14 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         Write("build.json", R"({"scenes": ["First", "Second", "Broken"]})");
-        Write("First.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "Listener"}]},
+        Write("First.json",
+              R"({"objects": [{"name": "Keeper", "components": [{"type": "Listener"}]},
                                             {"name": "FirstOnly"}]})");
-        Write("Second.json", R"({"objects": [{"name": "SecondOnly", "components": [{"type": "Probe"}]}]})");
-        Write("Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Probe", "other": "Nope"}]}]})");
+        Write("Second.json",
+              R"({"objects": [{"name": "SecondOnly", "components": [{"type": "Probe"}]}]})");
+        Write(
+            "Broken.json",
+            R"({"objects": [{"name": "X", "components": [{"type": "Probe", "other": "Nope"}]}]})");
         std::string error;
         ASSERT_TRUE(scenes.Configure(dir.string(), &error)) << error;
         scenes.Attach(world);
@@ -44,7 +48,9 @@ protected:
         scenes.Detach();
         fs::remove_all(dir);
     }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+    }
 
     fs::path dir;
     World world;
@@ -100,7 +106,8 @@ TEST_F(SceneManagerTest, CheckerListsEveryProblemOfTheFolder) {
     Write("build.json", R"({"scenes": ["First", "Second", "Broken", "Ghost"]})");
     auto problems = SceneChecker::CheckDirectory(dir.string());
     ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
-    EXPECT_NE(problems[0].find("build.json: scene 'Ghost' has no file Ghost.json"), std::string::npos);
+    EXPECT_NE(problems[0].find("build.json: scene 'Ghost' has no file Ghost.json"),
+              std::string::npos);
     EXPECT_NE(problems[1].find("Broken.json: X Probe.other"), std::string::npos);
     EXPECT_NE(problems[2].find("Extra.json: A: unknown component type 'Nope'"), std::string::npos);
 }

@@ -13,7 +13,7 @@ namespace owie::test {
 
 // A fresh folder per test, removed afterwards (permissions restored first so removal works).
 class TempFolder {
-  public:
+public:
     TempFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "owie-store-XXXXXX").string();
@@ -43,7 +43,7 @@ class TempFolder {
         return names;
     }
 
-  private:
+private:
     std::string path_;
 };
 

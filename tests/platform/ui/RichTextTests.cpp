@@ -28,9 +28,10 @@ TEST(RichTextTest, BrokenTagsShowAsText) {
         const char* in;
         const char* shown;
     };
-    for (Case c : {Case{"a </b> b", "a </b> b"}, Case{"<color=nope>x</color>", "<color=nope>x</color>"},
-                   Case{"<size=big>x", "<size=big>x"}, Case{"1 < 2", "1 < 2"}, Case{"<u>x</u>", "<u>x</u>"},
-                   Case{"<color=#00ff00>g</color>", "g"}}) {
+    for (Case c :
+         {Case{"a </b> b", "a </b> b"}, Case{"<color=nope>x</color>", "<color=nope>x</color>"},
+          Case{"<size=big>x", "<size=big>x"}, Case{"1 < 2", "1 < 2"}, Case{"<u>x</u>", "<u>x</u>"},
+          Case{"<color=#00ff00>g</color>", "g"}}) {
         std::string joined;
         for (const auto& r : ParseRichText(c.in)) joined += r.text;
         EXPECT_EQ(joined, c.shown) << c.in;

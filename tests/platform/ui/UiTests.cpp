@@ -55,9 +55,15 @@ protected:
         SceneLoader::Activate(*built);
         world.Step(1.0 / 60);
     }
-    void Press(Vec2 p) { Step([p] { Input::PressPointer(p); }); }
-    void Move(Vec2 p) { Step([p] { Input::MovePointer(p); }); }
-    void Release(Vec2 p) { Step([p] { Input::ReleasePointer(p); }); }
+    void Press(Vec2 p) {
+        Step([p] { Input::PressPointer(p); });
+    }
+    void Move(Vec2 p) {
+        Step([p] { Input::MovePointer(p); });
+    }
+    void Release(Vec2 p) {
+        Step([p] { Input::ReleasePointer(p); });
+    }
     void Step(std::function<void()> f) {
         feed.push_back(std::move(f));
         world.Step(1.0 / 60);
@@ -176,7 +182,8 @@ TEST_F(UiTest, TapClicksButASwipeScrollsAndCancelsTheClick) {
     auto* counter = world.Find("Canvas")->GetComponent<Counter>();
     auto* scroll = world.Find("Cards")->GetComponent<ScrollView>();
     // Only the third card is inside the viewport at the start.
-    EXPECT_EQ(UiSystem::HitAt(world, {30, 640}), nullptr);  // over the second card, outside the viewport
+    EXPECT_EQ(UiSystem::HitAt(world, {30, 640}),
+              nullptr);  // over the second card, outside the viewport
     SceneObject* card = world.Find("Card2");
     Vec3 screen = Camera::Main()->WorldToScreenPoint(card->Position());
     Vec2 at{screen.x, screen.y};
@@ -218,14 +225,18 @@ TEST_F(UiTest, CheckerFindsMissingPieces) {
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"type": "ScrollView"})", "Ui.json: Canvas/X ScrollView.content: a scroll view needs its content"},
+        {R"({"type": "ScrollView"})",
+         "Ui.json: Canvas/X ScrollView.content: a scroll view needs its content"},
         {R"({"type": "GridLayout"})", "Ui.json: Canvas/X GridLayout: a grid needs a RectTransform"},
         {R"({"type": "Button"})", "Ui.json: Canvas/X Button: a button needs an Image"},
-        {R"({"type": "Text", "alignment": "middle"})", "Ui.json: Canvas/X Text.alignment: 'middle' is not one of"},
+        {R"({"type": "Text", "alignment": "middle"})",
+         "Ui.json: Canvas/X Text.alignment: 'middle' is not one of"},
     };
     for (const Case& c : cases) {
-        std::string scene = std::string(R"({"objects": [{"name": "Canvas", "children": [{"name": "X", "components": [)") +
-                            c.component + "]}]}]}";
+        std::string scene =
+            std::string(
+                R"({"objects": [{"name": "Canvas", "children": [{"name": "X", "components": [)") +
+            c.component + "]}]}]}";
         std::vector<std::string> problems;
         auto doc = SceneLoader::Parse(scene, "Ui.json", problems);
         ASSERT_TRUE(doc && SceneLoader::ExpandTemplates(*doc, "Ui.json", problems));
