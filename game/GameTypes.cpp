@@ -4,6 +4,7 @@
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/IntroLoading.h"
 #include "game/Scripts/Level/ItemDragScript.h"
+#include "game/Scripts/Level/LevelTypes.h"
 #include "game/Scripts/Menu/Menu.h"
 #include "game/Scripts/Menu/MenuManager.h"
 #include "game/Scripts/TemplateScripts/DynamicContentSize.h"
@@ -112,11 +113,13 @@ void RegisterGameTypes() {
         .Field("musicOffSprite", &SoundManager::musicOffSprite)
         .Field("musicOnImageHolder", &SoundManager::musicOnImageHolder)
         .Field("musicOnSprite", &SoundManager::musicOnSprite);
+    RegisterLevelTypes();
 }
 
 void ResetGameState() {
     GlobalVariables::ResetShared();
     SoundManager::ResetShared();
+    ResetLevelState();
 }
 
 }  // namespace game

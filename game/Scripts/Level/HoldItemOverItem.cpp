@@ -1,0 +1,683 @@
+#include "game/Scripts/Level/HoldItemOverItem.h"
+#include <algorithm>
+#include "game/Scripts/Level/ItemDragScript.h"
+#include "game/Scripts/Level/LevelManager.h"
+#include "game/Scripts/Level/TargetItem.h"
+#include "game/Scripts/Menu/MenuManager.h"
+#include "game/Scripts/TemplateScripts/SoundManager.h"
+#include "platform/animation/ParticleEffect.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/physics/TriggerShape.h"
+#include "platform/ui/UiGroup.h"
+
+namespace game {
+namespace {
+
+using owie::Ref;
+using owie::SceneObject;
+
+LevelManager* Level() {
+    return LevelManager::levelManager.Get();
+}
+
+void SetActive(const Ref<SceneObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+bool ActiveInHierarchy(const Ref<SceneObject>& object) {
+    return object && object->ActiveInHierarchy();
+}
+
+owie::ParticleEffect* ParticlesOf(SceneObject* object) {
+    if (!object) return nullptr;
+    SceneObject* holder = object->FindChild("ParticleHolder");
+    return holder ? holder->GetComponent<owie::ParticleEffect>() : nullptr;
+}
+
+void ShowPopup(SceneObject* popup) {
+    LevelManager* level = Level();
+    if (!popup) {
+        owie::Log::Warning("HoldItemOverItem: no popup to open");
+        return;
+    }
+    if (level && level->menuManager) {
+        level->menuManager->ShowPopUpMenu(popup);
+    } else {
+        owie::Log::Warning("HoldItemOverItem: no menu manager to open " + popup->Name());
+    }
+}
+
+void SetDragOn(SceneObject* object, bool on, bool sendHome) {
+    if (!object) return;
+    auto* drag = object->GetComponent<ItemDragScript>();
+    if (!drag) return;
+    drag->SetEnabled(on);
+    if (sendHome) drag->returningToStartPosition = true;
+}
+
+template <class T>
+void TakeAt(std::vector<T>& from, size_t r, std::vector<T>& to) {
+    if (r < from.size()) {
+        to.push_back(from[r]);
+        from.erase(from.begin() + static_cast<std::ptrdiff_t>(r));
+    } else {
+        // Keeps position i tied to target i even when a parallel list runs short.
+        to.push_back(T{});
+    }
+}
+
+std::string TextOf(const owie::Component* c, const char* type) {
+    return c ? c->Object().Name() + " (" + type + ")" : std::string("null");
+}
+
+}  // namespace
+
+ItemDragScript* HoldItemOverItem::Drag() const {
+    return Object().GetComponent<ItemDragScript>();
+}
+
+bool HoldItemOverItem::DragSwitchedOn() const {
+    ItemDragScript* drag = Drag();
+    return drag && drag->Enabled();
+}
+
+int HoldItemOverItem::IndexOfTarget(const SceneObject* item) const {
+    if (!item) return -1;
+    for (size_t i = 0; i < targetItems.size(); ++i) {
+        if (targetItems[i].Get() == item) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+SceneObject* HoldItemOverItem::ReachedTarget() const {
+    return reachedTarget_ ? reachedTarget_.Get() : activeGameobject.Get();
+}
+
+// ---- Set-up ----
+
+void HoldItemOverItem::OnCreate() {
+    // A dependent tool is dealt its spots by the tool it depends on.
+    if (itemNeedsToBeDoneBeforeThisOne) return;
+    targetIndices.clear();
+    int n = targetItemsCountMin == targetItemsCountMax
+                ? targetItemsCountMin
+                : owie::Random::Range(targetItemsCountMin, targetItemsCountMax);
+    if (n < 0) n = 0;
+    if (static_cast<size_t>(n) > allTargetItems.size()) {
+        owie::Log::Warning(Object().Name() + ": draws " + std::to_string(n) + " of only " +
+                           std::to_string(allTargetItems.size()) + " candidates");
+        n = static_cast<int>(allTargetItems.size());
+    }
+    for (const auto& indicator : allIndicatorImagesObjectHolders) SetActive(indicator, false);
+    progressTimeByItem.clear();
+    itemsDone.clear();
+    HoldItemOverItem* dependent = itemThatDependsOnThisItem.Get();
+    if (itemDependsOnThisItem && dependent && !dependent->itemNeedsToBeDoneBeforeThisOne) {
+        owie::Log::Warning(Object().Name() + ": the dependent tool draws its own spots");
+        dependent = nullptr;
+    }
+    if (itemDependsOnThisItem && dependent) {
+        for (const auto& indicator : dependent->allIndicatorImagesObjectHolders)
+            SetActive(indicator, false);
+        dependent->progressTimeByItem.clear();
+        dependent->itemsDone.clear();
+    }
+    for (int k = 0; k < n; ++k) {
+        size_t r =
+            static_cast<size_t>(owie::Random::Range(0, static_cast<int>(allTargetItems.size())));
+        TakeAt(allTargetItems, r, targetItems);
+        targetIndices.push_back(static_cast<int32_t>(r));
+        if (!allIndicatorImagesObjectHolders.empty())
+            TakeAt(allIndicatorImagesObjectHolders, r, indicatorImagesObjects);
+        if (fadeout) TakeAt(allFadeoutImages, r, fadeoutImages);
+        progressTimeByItem.push_back(progressTime);
+        itemsDone.push_back(false);
+    }
+    for (const auto& leftover : allTargetItems) {
+        if (leftover) Object().GetWorld().Destroy(leftover.Get());
+    }
+}
+
+void HoldItemOverItem::OnFirstFrame() {
+    if (!itemDependsOnThisItem) return;
+    HoldItemOverItem* d = itemThatDependsOnThisItem.Get();
+    if (!d || !d->itemNeedsToBeDoneBeforeThisOne) return;
+    // Replaying the draw positions gives the dependent tool the spots at the same places.
+    for (int32_t r : targetIndices) {
+        size_t at = static_cast<size_t>(r);
+        if (at >= d->allTargetItems.size()) {
+            owie::Log::Warning(d->Object().Name() + ": has no candidate " + std::to_string(r));
+            continue;
+        }
+        TakeAt(d->allTargetItems, at, d->targetItems);
+        if (!d->allIndicatorImagesObjectHolders.empty()) {
+            TakeAt(d->allIndicatorImagesObjectHolders, at, d->indicatorImagesObjects);
+        }
+        if (d->fadeout) TakeAt(d->allFadeoutImages, at, d->fadeoutImages);
+        d->progressTimeByItem.push_back(d->progressTime);
+        d->itemsDone.push_back(false);
+    }
+    for (const auto& leftover : d->allTargetItems) {
+        if (leftover) Object().GetWorld().Destroy(leftover.Get());
+    }
+}
+
+// ---- Queries ----
+
+bool HoldItemOverItem::CheckIfAllItemsAreFinished() const {
+    return std::all_of(itemsDone.begin(), itemsDone.end(), [](bool done) { return done; });
+}
+
+bool HoldItemOverItem::CheckIfAppropriatePanelIsOpened() const {
+    return std::any_of(popupItems.begin(), popupItems.end(),
+                       [](const Ref<SceneObject>& p) { return ActiveInHierarchy(p); });
+}
+
+bool HoldItemOverItem::CheckIfNeededItemIsFinishedForCurrentObject(SceneObject* item) const {
+    const HoldItemOverItem* needed = itemThatNeedToBeDone.Get();
+    int i = IndexOfTarget(item);
+    if (!needed || i < 0 || static_cast<size_t>(i) >= needed->itemsDone.size()) {
+        // Without a matching prerequisite spot nothing holds the child up.
+        owie::Log::Warning(Object().Name() + ": no prerequisite spot for " +
+                           (item ? item->Name() : std::string("null")));
+        return true;
+    }
+    return needed->itemsDone[static_cast<size_t>(i)];
+}
+
+// ---- Small effects ----
+
+void HoldItemOverItem::Play(const std::string& state) {
+    if (anim) anim->Play(state, 0, 0);
+}
+
+void HoldItemOverItem::PlayIdle() {
+    Play(Object().Name() + "Idle");
+}
+
+void HoldItemOverItem::ShowTutorial(bool show) {
+    SetActive(buttonsHolder, !show);
+    SetActive(tutorialObjectHolder, show);
+}
+
+void HoldItemOverItem::PlayCheckIcon(const std::string& state) {
+    SceneObject* holder = tutorialCheckImageObjectHolder.Get();
+    if (!holder || holder->ChildCount() == 0) return;
+    if (auto* icon = holder->Child(0)->GetComponent<owie::Animator>()) icon->Play(state, 0, 0);
+}
+
+void HoldItemOverItem::PlayOwnParticle(bool play) {
+    owie::ParticleEffect* p = ParticlesOf(&Object());
+    if (!p) return;
+    if (play) {
+        p->Play();
+    } else {
+        p->Stop();
+    }
+}
+
+void HoldItemOverItem::PlayTargetParticle(SceneObject* target) {
+    SoundManager::PlaySound("SmallParticle");
+    if (owie::ParticleEffect* p = ParticlesOf(target)) p->Play();
+}
+
+void HoldItemOverItem::HideTargetGraphics(SceneObject* target) {
+    if (!target) return;
+    if (SceneObject* graphics = target->FindChild("AnimationHolder")) graphics->SetActive(false);
+}
+
+void HoldItemOverItem::SetGraphicsAlpha(float alpha) {
+    SceneObject* graphics = Object().FindChild("AnimationHolder");
+    if (!graphics) return;
+    if (auto* group = graphics->GetComponent<owie::UiGroup>()) group->alpha = alpha;
+}
+
+void HoldItemOverItem::MarkDone(int i) {
+    if (i >= 0 && static_cast<size_t>(i) < itemsDone.size())
+        itemsDone[static_cast<size_t>(i)] = true;
+}
+
+void HoldItemOverItem::HideAllIndicators() {
+    for (const auto& indicator : indicatorImagesObjects) SetActive(indicator, false);
+}
+
+void HoldItemOverItem::HideIndicatorsButLast() {
+    for (size_t k = 0; k + 1 < indicatorImagesObjects.size(); ++k)
+        SetActive(indicatorImagesObjects[k], false);
+}
+
+void HoldItemOverItem::PlayPrerequisiteBlink() {
+    HoldItemOverItem* needed = itemThatNeedToBeDone.Get();
+    if (!needed || !needed->anim) return;
+    if (!needed->anim->IsInState("ItemBlinking", 0)) needed->anim->Play("ItemBlinking", 0, 0);
+}
+
+void HoldItemOverItem::PlayTargetSound() {
+    if (soundNeedsToPlayWhenOnTarget && SoundManager::soundOn == 1 &&
+        !SoundManager::IsSoundPlaying(soundName)) {
+        SoundManager::PlaySound(soundName);
+    }
+}
+
+void HoldItemOverItem::LetGo() {
+    if (ItemDragScript* drag = Drag()) {
+        drag->isHoldingItem = false;
+        drag->returningToStartPosition = true;
+    }
+}
+
+// ---- Grab and release ----
+
+bool HoldItemOverItem::OnPointerDown(const owie::PointerEvent& e) {
+    ItemDragScript* drag = Drag();
+    if (!drag || !drag->IsActiveAndEnabled()) return false;
+    Grab();
+    // The tool keeps the press, so the drag component hears it from here.
+    drag->OnPointerDown(e);
+    return true;
+}
+
+void HoldItemOverItem::OnPointerUp(const owie::PointerEvent& e) {
+    bool on = DragSwitchedOn();
+    // The drag component lets go even while locked, or it would follow the finger once unlocked.
+    if (ItemDragScript* drag = Drag()) drag->OnPointerUp(e);
+    if (on) ReleaseSteps();
+}
+
+void HoldItemOverItem::OnPause(bool /*paused*/) {
+    StopHoldingItem();
+}
+
+void HoldItemOverItem::Grab() {
+    for (size_t i = 0; i < indicatorImagesObjects.size() && i < itemsDone.size(); ++i) {
+        if (!itemsDone[i]) SetActive(indicatorImagesObjects[i], true);
+    }
+    SetActive(buttonsHolder, false);
+    if (tutorialImageHolder) tutorialImageHolder->sprite = thisItemTutorialImage;
+    SetActive(tutorialObjectHolder, true);
+    PlayCheckIcon(CheckIfAllItemsAreFinished() ? "CheckIconVisible" : "CheckIconInvis");
+    if (itemParticlePlayWhenGrabed) PlayOwnParticle(true);
+    if (playAnimationWhenGrabbed) Play(grabbedAnimationName);
+    LevelManager* level = Level();
+    owie::Log::Info(TextOf(level, "LevelManager"));
+    owie::Log::Info(TextOf(level ? level->characterAnimator.Get() : nullptr, "Animator"));
+    if (thisItemMakesCharacterSad && level && level->characterAnimator)
+        level->characterAnimator->Play("Sad", 0, 0);
+    if (showAdditionalItem && additionalObjectHolder && additionalObjectHolder->ChildCount() > 0) {
+        if (auto* a = additionalObjectHolder->Child(0)->GetComponent<owie::Animator>()) {
+            a->Play(additionalObjectHolder->Name() + "Show", 0, 0);
+        }
+    }
+}
+
+bool HoldItemOverItem::TutorialClosesOnRelease() const {
+    ItemDragScript* drag = Drag();
+    bool popupOpen = ActiveInHierarchy(itemPopup);
+    if (!needsWaitTime && !opensPopup) return true;
+    if (CheckIfAllItemsAreFinished() && itemPopup && !popupOpen) return true;
+    if (opensPopup && !opensAppropriatePanel && !popupOpen && !goesToAppropriatePositionAndAnimate)
+        return true;
+    if (needsWaitTime && !alreadyWaiting) return true;
+    if (goesToAppropriatePositionAndAnimate && drag && drag->returnToStartPosition) return true;
+    return opensPopup && opensAppropriatePanel && !CheckIfAppropriatePanelIsOpened() &&
+           !goesToAppropriatePositionAndAnimate;
+}
+
+void HoldItemOverItem::ReleaseSteps() {
+    HideAllIndicators();
+    if (TutorialClosesOnRelease()) ShowTutorial(false);
+    if (itemParticlePlayWhenGrabed) PlayOwnParticle(false);
+    if (playAnimationWhenGrabbed) PlayIdle();
+    LevelManager* level = Level();
+    if (thisItemMakesCharacterSad && level && level->characterAnimator)
+        level->characterAnimator->Play("Idle", 0, 0);
+    if (showAdditionalItem && additionalObjectHolder && additionalObjectHolder->ChildCount() > 0) {
+        if (auto* a = additionalObjectHolder->Child(0)->GetComponent<owie::Animator>()) {
+            a->Play(additionalObjectHolder->Name() + "Hide", 0, 0);
+        }
+    }
+}
+
+void HoldItemOverItem::StopHoldingItem() {
+    if (!DragSwitchedOn()) return;
+    Drag()->ReleaseItem(false);
+    ReleaseSteps();
+}
+
+// ---- Movement lock ----
+
+owie::Routine HoldItemOverItem::DisableMovementForAllItemsAfterTime(float time) {
+    co_await owie::Wait(time);
+    Object().SetLocalScale({1, 1, 1});
+    if (SceneObject* tray = Object().Parent()) {
+        for (int i = 0; i < tray->ChildCount(); ++i) SetDragOn(tray->Child(i), false, false);
+    } else {
+        SetDragOn(&Object(), false, false);
+    }
+    if (LevelManager* level = Level()) {
+        for (const auto& item : level->outerItems) SetDragOn(item.Get(), false, false);
+    }
+}
+
+void HoldItemOverItem::EnableMovementForAllItems() {
+    if (SceneObject* tray = Object().Parent()) {
+        for (int i = 0; i < tray->ChildCount(); ++i) SetDragOn(tray->Child(i), true, true);
+    } else {
+        SetDragOn(&Object(), true, true);
+    }
+    if (LevelManager* level = Level()) {
+        for (const auto& item : level->outerItems) SetDragOn(item.Get(), true, true);
+    }
+}
+
+// ---- Work over targets ----
+
+void HoldItemOverItem::TargetDoneEffects(int i, SceneObject* target) {
+    if (itemAnimatedWhenOverItem) PlayIdle();
+    size_t at = static_cast<size_t>(i);
+    if (fadeout && at < fadeoutImages.size() && fadeoutImages[at]) fadeoutImages[at]->color.a = 0;
+    if (playFinishedItemUsingParticle) PlayTargetParticle(target);
+    if (soundNeedsToPlayWhenOnTarget) SoundManager::StopSound(soundName);
+    if (hideTargetGraphics) HideTargetGraphics(target);
+    if (itemParticlePlayWhenOverItem) PlayOwnParticle(false);
+}
+
+bool HoldItemOverItem::ReportTaskDone() {
+    LevelManager* level = Level();
+    if (taskCounted_ || !level) return false;
+    if (!level->AddCompletedQuest()) return false;
+    taskCounted_ = true;
+    return true;
+}
+
+void HoldItemOverItem::CompleteTool() {
+    PlayCheckIcon("CheckIconFinished");
+    StopHoldingItem();
+    if (itemDoneMark) itemDoneMark->Play("ItemDoneAnimation", 0, 0);
+    if (!subItem) {
+        ReportTaskDone();
+    } else if (CheckIfAllSubitemsAreDone()) {
+        HoldItemOverItem* parent =
+            parentItem ? parentItem->GetComponent<HoldItemOverItem>() : nullptr;
+        if (parent) {
+            parent->MarkDone(subItemIndex);
+            if (parent->CheckIfAllItemsAreFinished() && parent->itemDoneMark) {
+                parent->itemDoneMark->Play("ItemDoneAnimation", 0, 0);
+            }
+        }
+    }
+    LevelManager* level = Level();
+    if (level && level->CheckIfPhaseIsFinished()) level->PlaySuccessEffect(true);
+}
+
+void HoldItemOverItem::OpenPopup(int i, float lockDelay) {
+    LetGo();
+    if (opensAppropriatePanel) {
+        size_t at = static_cast<size_t>(i);
+        ShowPopup(at < popupItems.size() ? popupItems[at].Get() : nullptr);
+    } else {
+        ShowPopup(itemPopup.Get());
+    }
+    StartRoutine(DisableMovementForAllItemsAfterTime(lockDelay));
+    if (justOpensPopup) ShowTutorial(false);
+}
+
+void HoldItemOverItem::ReachEffects() {
+    if (opensPanel) {
+        LetGo();
+        ShowPopup(itemPanel.Get());
+        StartRoutine(DisableMovementForAllItemsAfterTime(kLockDelay));
+    }
+    if (itemAnimatedWhenOverItem && !goesToAppropriatePositionAndAnimate) Play(animationName);
+    if (needSpriteSetAndAnimationPlay && !opensPopup) SetSpriteForImageHolderAndPlayAnimation();
+    if (needsWaitTime) {
+        if (animateWhenJustDragIsTrue) {
+            Play("JustDragIsTrueAnimation");
+        } else {
+            LetGo();
+            if (graphicsDissappearWhenTargetReached) {
+                SetGraphicsAlpha(0);
+                if (ItemDragScript* drag = Drag()) drag->returnToStartPosition = false;
+            }
+        }
+        alreadyWaiting = true;
+        StartRoutine(DisableMovementForAllItemsAfterTime(kLockDelay));
+        WaitForItemToFinishWorking(waitTime);
+    } else if (playFinishedItemUsingParticle && !opensPopup) {
+        PlayTargetParticle(ReachedTarget());
+    }
+    bool noPopupOrPanel = !itemPopup && !itemPanel;
+    bool popupClosed = itemPopup && !itemPopup->ActiveInHierarchy();
+    bool panelClosed = itemPanel && !itemPanel->ActiveInHierarchy();
+    if (CheckIfAllItemsAreFinished() && (popupClosed || panelClosed || noPopupOrPanel))
+        CompleteTool();
+    PlayTargetSound();
+}
+
+void HoldItemOverItem::OnOverlapBegin(owie::TriggerShape& other) {
+    SceneObject* target = &other.Object();
+    ItemDragScript* drag = Drag();
+    int i = IndexOfTarget(target);
+    if (!drag || !drag->isHoldingItem || i < 0) return;
+    if (itemNeedsToBeDoneBeforeThisOne && !CheckIfNeededItemIsFinishedForCurrentObject(target)) {
+        PlayPrerequisiteBlink();
+        return;
+    }
+    size_t at = static_cast<size_t>(i);
+    if (at >= itemsDone.size()) return;
+    activeGameobject = target;
+    if (itemParticlePlayWhenOverItem && !itemsDone[at]) PlayOwnParticle(true);
+    if (!itemsDone[at] && justDragToAppropriatePlace) {
+        reachedTarget_ = target;
+        if (!justOpensPopup && !needsWaitTime) MarkDone(i);
+        if (itemNeedsToBeDoneBeforeThisOne) {
+            HideIndicatorsButLast();
+        } else {
+            HideAllIndicators();
+        }
+        if (opensPopup) {
+            if (itemNeedsToBeDoneBeforeThisOne) {
+                OpenPopup(i, kLockDelay);
+            } else if (goesToAppropriatePositionAndAnimate) {
+                GoToPositionAndAnimate(target, 0);
+            } else {
+                OpenPopup(i, kPopupLockDelay);
+            }
+        }
+        ReachEffects();
+    }
+    // A popup-only tool opens its popup again on every new contact with a done spot.
+    if (at < itemsDone.size() && itemsDone[at] && justDragToAppropriatePlace && justOpensPopup &&
+        !thisItemOpensMiniGame) {
+        reachedTarget_ = target;
+        OpenPopup(i, kLockDelay);
+    }
+    if (at < itemsDone.size() && !itemsDone[at] && itemAnimatedWhenOverItem &&
+        !goesToAppropriatePositionAndAnimate) {
+        Play(animationName);
+    }
+}
+
+void HoldItemOverItem::OnOverlapStay(owie::TriggerShape& other) {
+    ItemDragScript* drag = Drag();
+    if (!drag || !drag->isHoldingItem || justDragToAppropriatePlace) return;
+    // Rubbing counts only strokes to the right or upwards.
+    if (rub && !(owie::Input::Axis("Mouse X") > kRubThreshold ||
+                 owie::Input::Axis("Mouse Y") > kRubThreshold))
+        return;
+    SceneObject* target = &other.Object();
+    int i = IndexOfTarget(target);
+    if (i < 0) return;
+    if (itemNeedsToBeDoneBeforeThisOne && !CheckIfNeededItemIsFinishedForCurrentObject(target)) {
+        PlayPrerequisiteBlink();
+        return;
+    }
+    size_t at = static_cast<size_t>(i);
+    if (at >= itemsDone.size() || at >= progressTimeByItem.size() || itemsDone[at]) return;
+    float work = itemsProgressSpeed * owie::Time::DeltaTime();
+    progressTimeByItem[at] -= work;
+    if (fadeout && at < fadeoutImages.size() && fadeoutImages[at] &&
+        fadeoutImages[at]->color.a >= 0.5f && progressTime > 0) {
+        fadeoutImages[at]->color.a -= work / progressTime;
+    }
+    // Steps of 0.02 s leave float crumbs; a spot with a crumb of work left is done.
+    if (progressTimeByItem[at] <= kWorkLeftDone) {
+        MarkDone(i);
+        HideIndicatorsButLast();
+        TargetDoneEffects(i, target);
+        if (CheckIfAllItemsAreFinished()) CompleteTool();
+    }
+    // A rubbing tool ends its finishing stroke in silence.
+    if (rub && !itemNeedsToBeDoneBeforeThisOne && itemsDone[at]) return;
+    PlayTargetSound();
+}
+
+void HoldItemOverItem::OnOverlapEnd(owie::TriggerShape& other) {
+    if (IndexOfTarget(&other.Object()) < 0) return;
+    if (itemAnimatedWhenOverItem && !goesToAppropriatePositionAndAnimate) {
+        PlayIdle();
+        activeGameobject = nullptr;
+    }
+    if (itemNeedsToBeDoneBeforeThisOne) {
+        if (HoldItemOverItem* needed = itemThatNeedToBeDone.Get(); needed && needed->anim) {
+            needed->anim->Play(needed->Object().Name() + "Idle", 0, 0);
+        }
+    }
+    if (soundNeedsToPlayWhenOnTarget && SoundManager::IsSoundPlaying(soundName))
+        SoundManager::StopSound(soundName);
+    if (itemParticlePlayWhenOverItem) PlayOwnParticle(false);
+}
+
+// ---- Routines ----
+
+void HoldItemOverItem::GoToPositionAndAnimate(SceneObject* targetPosition,
+                                              float /*timeOnPosition*/) {
+    StartRoutine(GoToPosition(targetPosition));
+}
+
+owie::Routine HoldItemOverItem::GoToPosition(Ref<SceneObject> target) {
+    ShowTutorial(true);
+    StartRoutine(DisableMovementForAllItemsAfterTime(0));
+    if (ItemDragScript* drag = Drag()) {
+        drag->returnToStartPosition = false;
+        drag->isHoldingItem = true;
+    }
+    while (target) {
+        owie::Vec3 here = Object().LocalPosition();
+        owie::Vec3 there = target->LocalPosition();
+        if ((there.XY() - here.XY()).Length() > kArriveDistance) {
+            owie::Vec3 way = there - here;
+            float length = way.Length();
+            Object().SetLocalPosition(
+                length <= kApproachStep ? there : here + way * (kApproachStep / length));
+            co_await owie::Wait(kApproachInterval);
+            continue;
+        }
+        Object().SetLocalPosition(there);
+        if (LevelManager* level = Level()) level->DeactivateInnerItemsMovement();
+        if (itemAnimatedWhenOverItem) Play(animationName);
+        co_await owie::Wait(kSecondsOnPosition);
+        break;
+    }
+    PlayIdle();
+    if (ItemDragScript* drag = Drag()) {
+        drag->isHoldingItem = false;
+        drag->returnToStartPosition = true;
+    }
+    if (opensPopup) {
+        ShowPopup(itemPopup.Get());
+        StartRoutine(DisableMovementForAllItemsAfterTime(0));
+        if (justOpensPopup) ShowTutorial(false);
+    }
+    for (size_t i = 0; i < indicatorImagesObjects.size() && i < itemsDone.size(); ++i) {
+        if (!itemsDone[i]) SetActive(indicatorImagesObjects[i], false);
+    }
+    EnableMovementForAllItems();
+    if (LevelManager* level = Level()) level->ActivateInnerItemsMovement();
+}
+
+void HoldItemOverItem::WaitForItemToFinishWorking(float time) {
+    StartRoutine(WaitForItemToFinish(time));
+}
+
+owie::Routine HoldItemOverItem::WaitForItemToFinish(float time) {
+    // The spot the tool arrived on is the one the wait finishes, even if the tool has left it
+    // (or entered another) by the time the wait ends.
+    Ref<SceneObject> target = ReachedTarget();
+    ShowTutorial(true);
+    co_await owie::Wait(time);
+    if (needsWaitTime) {
+        int i = IndexOfTarget(target.Get());
+        if (i < 0) owie::Log::Warning(Object().Name() + ": the waited-on spot is gone");
+        MarkDone(i);
+        alreadyWaiting = false;
+    }
+    if (graphicsDissappearWhenTargetReached) {
+        SetGraphicsAlpha(1);
+        if (ItemDragScript* drag = Drag()) drag->returnToStartPosition = true;
+    }
+    if (needsToShowClockAnimation) {
+        if (LevelManager* level = Level()) level->StartRoutine(level->ClockAnimation());
+        co_await owie::Wait(LevelManager::kClockSeconds);
+    }
+    if (CheckIfAllItemsAreFinished()) {
+        ReportTaskDone();
+        PlayCheckIcon("CheckIconFinished");
+        StopHoldingItem();
+        if (itemDoneMark) itemDoneMark->Play("ItemDoneAnimation", 0, 0);
+        LevelManager* level = Level();
+        if (level && level->CheckIfPhaseIsFinished()) level->PlaySuccessEffect(true);
+    }
+    if (playFinishedItemUsingParticle) PlayTargetParticle(target.Get());
+    if (hideTargetGraphics) HideTargetGraphics(target.Get());
+    if (CheckIfAllItemsAreFinished() && !graphicsDissappearWhenTargetReached)
+        co_await owie::Wait(kDonePause);
+    if (thisItemMakesCharacterSad) {
+        LevelManager* level = Level();
+        if (level && level->characterAnimator) level->characterAnimator->Play("Idle", 0, 0);
+    }
+    ShowTutorial(false);
+    EnableMovementForAllItems();
+}
+
+bool HoldItemOverItem::CheckIfAllSubitemsAreDone() {
+    HoldItemOverItem* parent = parentItem ? parentItem->GetComponent<HoldItemOverItem>() : nullptr;
+    subItemIndex = parent ? parent->IndexOfTarget(parent->ReachedTarget()) : -1;
+    if (subItemIndex < 0)
+        owie::Log::Warning(Object().Name() + ": the parent tool is on none of its spots");
+    if (SceneObject* holder = Object().Parent()) {
+        for (int k = 0; k < holder->ChildCount(); ++k) {
+            auto* sibling = holder->Child(k)->GetComponent<HoldItemOverItem>();
+            if (sibling && !sibling->CheckIfAllItemsAreFinished()) return false;
+        }
+    } else if (!CheckIfAllItemsAreFinished()) {
+        return false;
+    }
+    if (LevelManager* level = Level()) level->PlaySuccessEffect(true);
+    return true;
+}
+
+void HoldItemOverItem::SetSpriteForImageHolderAndPlayAnimation() {
+    SceneObject* target = ReachedTarget();
+    if (!target) {
+        owie::Log::Warning(Object().Name() + ": no spot for the chosen picture");
+        return;
+    }
+    if (!spriteThatNeedsToBeSet.Empty()) {
+        auto* spot = target->GetComponent<TargetItem>();
+        if (spot && spot->imageHolderForAnimatedSprite) {
+            spot->imageHolderForAnimatedSprite->sprite = spriteThatNeedsToBeSet;
+        }
+    }
+    owie::Log::Info(target->Name());
+    if (SceneObject* graphics = target->FindChild("AnimationHolder")) {
+        if (auto* a = graphics->GetComponent<owie::Animator>())
+            a->Play(target->Name() + "Active", 0, 0);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,315 @@
+#include "game/Scripts/Level/LevelManager.h"
+#include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Level/HoldItemOverItem.h"
+#include "game/Scripts/Level/ItemDragScript.h"
+#include "game/Scripts/TemplateScripts/SoundManager.h"
+#include "platform/animation/ParticleEffect.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiGroup.h"
+
+namespace game {
+namespace {
+
+using owie::Ref;
+using owie::SceneObject;
+
+void ShowButton(SceneObject* button, bool show) {
+    if (!button) return;
+    if (auto* group = button->GetComponent<owie::UiGroup>()) {
+        group->alpha = show ? 1.0f : 0.0f;
+        group->interactable = show;
+        group->blocksRaycasts = show;
+    }
+}
+
+void PlayOn(const Ref<owie::Animator>& animator, const std::string& state) {
+    if (animator) animator->Play(state, 0, 0);
+}
+
+owie::Animator* FirstChildAnimator(SceneObject* holder) {
+    if (!holder || holder->ChildCount() == 0) return nullptr;
+    return holder->Child(0)->GetComponent<owie::Animator>();
+}
+
+void SetSprite(const Ref<owie::Image>& image, const std::vector<owie::Sprite>& table, size_t index,
+               const char* tableName) {
+    if (!image) return;
+    if (index >= table.size()) {
+        owie::Log::Warning(std::string("LevelManager: ") + tableName + " has no sprite " +
+                           std::to_string(index));
+        return;
+    }
+    image->sprite = table[index];
+}
+
+// One sprite per patient for every holder.
+void SetAll(const std::vector<Ref<owie::Image>>& holders, const std::vector<owie::Sprite>& table,
+            size_t patient, const char* tableName) {
+    for (const auto& h : holders) SetSprite(h, table, patient, tableName);
+}
+
+// A block of sprites per patient: holder k takes k + N x P.
+void SetBlock(const std::vector<Ref<owie::Image>>& holders, const std::vector<owie::Sprite>& table,
+              size_t patient, const char* tableName) {
+    for (size_t k = 0; k < holders.size(); ++k)
+        SetSprite(holders[k], table, k + holders.size() * patient, tableName);
+}
+
+// Moves a UI object so that its layout keeps the move, whether or not the layout has been
+// applied yet (the tray may wake after the controller).
+void PlaceLocal(SceneObject& o, owie::Vec3 p) {
+    auto* rect = o.GetComponent<owie::RectTransform>();
+    if (rect) rect->ApplyLayout();
+    o.SetLocalPosition(p);
+    if (rect) rect->ApplyLayout();
+}
+
+}  // namespace
+
+void LevelManager::ResetShared() {
+    levelManager = nullptr;
+}
+
+void LevelManager::OnCreate() {
+    int patient = GlobalVariables::selectedCharacterIndex;
+    CreatePatient(patient);
+    AssignSprites(patient);
+    ShuffleRow({0, 2, 4, 6, 8}, kFirstRowX);
+    ShuffleRow({10, 12, 14, 16, 18}, kSecondRowX);
+    levelManager = this;
+}
+
+void LevelManager::CreatePatient(int patient) {
+    if (patient < 0 || static_cast<size_t>(patient) >= characters.size() || !characters[patient]) {
+        owie::Log::Warning("LevelManager: no patient template " + std::to_string(patient));
+        return;
+    }
+    SceneObject& original = *characters[patient];
+    owie::Vec3 scale = original.LocalScale();
+    owie::Vec2 anchored = original.LocalPosition().XY();
+    if (auto* rect = original.GetComponent<owie::RectTransform>())
+        anchored = rect->AnchoredPosition();
+    SceneObject* copy = owie::Instantiate(original, owie::Vec3{0, 0, 0}, original.Rotation());
+    if (characterHolder) copy->SetParent(characterHolder.Get(), true);
+    copy->SetLocalScale(scale);
+    copy->SetLocalPosition({anchored.x, anchored.y, 0});
+    // Templates wait inactive in the scene; the figure is shown from the start.
+    copy->SetActive(true);
+    characterAnimator = FirstChildAnimator(copy);
+    if (!characterAnimator)
+        owie::Log::Warning("LevelManager: the patient figure has no animated first child");
+}
+
+void LevelManager::AssignSprites(int patient) {
+    if (patient < 0) {
+        owie::Log::Warning("LevelManager: negative patient index");
+        return;
+    }
+    size_t p = static_cast<size_t>(patient);
+    SetSprite(frontHandImageHolder, handFronts, p, "handFronts");
+    SetSprite(backHandImageHolder, handBacks, p, "handBacks");
+    SetAll(fingerImageHolders, fingers, p, "fingers");
+    SetBlock(iceFingersHolders, iceFingers, p, "iceFingers");
+    SetAll(fingerCallusesHolders, fingerCalluses, p, "fingerCalluses");
+    SetBlock(frontHandCutsHolders, frontHandCuts, p, "frontHandCuts");
+    SetAll(glassImagesHolders, glassImages, p, "glassImages");
+    SetBlock(backHandCutsHolders, backHandCuts, p, "backHandCuts");
+    SetSprite(biteImageHolder, biteImages, p, "biteImages");
+    if (sewingWoundImageHolder) {
+        if (p < sewingWoundColours.size()) {
+            sewingWoundImageHolder->color = sewingWoundColours[p];
+        } else {
+            owie::Log::Warning("LevelManager: sewingWoundColours has no colour " +
+                               std::to_string(p));
+        }
+    }
+    SetSprite(frontHandExtensionImageHolder, frontHandExtensions, p, "frontHandExtensions");
+    SetSprite(backHandExtensionImageHolder, backHandExtensions, p, "backHandExtensions");
+    SetAll(zanoktice1Holders, zanoktice1, p, "zanoktice1");
+    SetAll(zanoktice2Holders, zanoktice2, p, "zanoktice2");
+}
+
+void LevelManager::ShuffleRow(const std::vector<int>& childIndices, float startX) {
+    if (!innerItemsHolder) return;
+    std::vector<int> left = childIndices;
+    float x = startX;
+    while (!left.empty()) {
+        int r = owie::Random::Range(0, static_cast<int>(left.size()));
+        int index = left[static_cast<size_t>(r)];
+        if (index < innerItemsHolder->ChildCount()) {
+            SceneObject* child = innerItemsHolder->Child(index);
+            if (auto* rect = child->GetComponent<owie::RectTransform>()) rect->ApplyLayout();
+            PlaceLocal(*child, {x, child->Position().y, 0});
+            owie::Vec3 p = child->LocalPosition();
+            // The dealt slot is the tool's home from now on.
+            if (auto* drag = child->GetComponent<ItemDragScript>()) drag->startPosition = p;
+            auto* tool = child->GetComponent<HoldItemOverItem>();
+            if (tool && tool->itemDoneMark) {
+                PlaceLocal(tool->itemDoneMark->Object(), {p.x + 40, p.y - 35, 0});
+            } else {
+                owie::Log::Warning("LevelManager: tray child " + std::to_string(index) +
+                                   " has no done mark");
+            }
+        } else {
+            owie::Log::Warning("LevelManager: the tray has no child " + std::to_string(index));
+        }
+        left.erase(left.begin() + r);
+        x += kRowStep;
+    }
+}
+
+bool LevelManager::CheckIfPhaseIsFinished() const {
+    if (currentPhase < 0) return false;
+    size_t phase = static_cast<size_t>(currentPhase);
+    if (phase >= phaseQuests.size() || phase >= phaseQuestsCompleted.size()) return false;
+    return phaseQuests[phase] == phaseQuestsCompleted[phase];
+}
+
+bool LevelManager::AddCompletedQuest() {
+    if (currentPhase < 0 || static_cast<size_t>(currentPhase) >= phaseQuestsCompleted.size()) {
+        owie::Log::Warning("LevelManager: no task counter for phase " +
+                           std::to_string(currentPhase));
+        return false;
+    }
+    ++phaseQuestsCompleted[static_cast<size_t>(currentPhase)];
+    return true;
+}
+
+void LevelManager::PlaySuccessEffect(bool withSound) {
+    if (withSound) SoundManager::PlaySound("BigParticle");
+    if (!successParticleHolder) return;
+    if (auto* particles = successParticleHolder->GetComponent<owie::ParticleEffect>())
+        particles->Play();
+}
+
+owie::Routine LevelManager::ActivatePhase() {
+    co_await owie::Wait(0.1);
+    size_t current = static_cast<size_t>(currentPhase);
+    SceneObject* shown = current < phasesHolder.size() ? phasesHolder[current].Get() : nullptr;
+    for (size_t k = 0; k < phasesHolder.size(); ++k) {
+        SceneObject* phase = phasesHolder[k].Get();
+        if (!phase) continue;
+        if (k == current) {
+            phase->SetActive(true);
+        } else if (phase != shown) {
+            phase->SetActive(false);
+        }
+    }
+}
+
+void LevelManager::StartActivatePhase() {
+    StartRoutine(ActivatePhase());
+}
+
+void LevelManager::NextPhaseClicked() {
+    // The last phase has no next one.
+    if (currentPhase >= 2) return;
+    if (currentPhase == 0) {
+        ShowButton(previousPhaseButton.Get(), true);
+        PlayOn(phasesAnimator, "Phase1To2");
+        PlayOn(handAnimator, "FrontToBackTurn");
+        if (characterHolder && characterHolder->ChildCount() > 0)
+            characterHolder->Child(0)->SetActive(false);
+    }
+    ++currentPhase;
+    if (currentPhase == 2) {
+        ShowButton(nextPhaseButton.Get(), false);
+        if (cameraPhaseButton) cameraPhaseButton->SetActive(true);
+        ShowButton(cameraPhaseButton.Get(), true);
+        PlayOn(phasesAnimator, "Phase2To3");
+    }
+}
+
+void LevelManager::PreviousPhaseClicked() {
+    if (currentPhase < 1) return;
+    if (currentPhase == 2) {
+        ShowButton(nextPhaseButton.Get(), true);
+        if (cameraPhaseButton) cameraPhaseButton->SetActive(false);
+        ShowButton(cameraPhaseButton.Get(), false);
+        PlayOn(phasesAnimator, "Phase3To2");
+    }
+    --currentPhase;
+    if (currentPhase == 0) {
+        ShowButton(previousPhaseButton.Get(), false);
+        PlayOn(phasesAnimator, "Phase2To1");
+        PlayOn(handAnimator, "BackToFrontTurn");
+        if (characterHolder && characterHolder->ChildCount() > 0)
+            characterHolder->Child(0)->SetActive(true);
+    }
+}
+
+void LevelManager::ToggleTurnHandButton() {
+    if (!handAnimator) return;
+    SceneObject* figure =
+        characterHolder && characterHolder->ChildCount() > 0 ? characterHolder->Child(0) : nullptr;
+    const std::string& state = handAnimator->CurrentStateName(0);
+    if (state == "FrontToBackTurn") {
+        if (figure) figure->SetActive(true);
+        handAnimator->Play("BackToFrontTurn", 0, 0);
+    } else if (state == "BackToFrontTurn") {
+        if (figure) figure->SetActive(false);
+        handAnimator->Play("FrontToBackTurn", 0, 0);
+    }
+}
+
+void LevelManager::OpenSettings() {
+    owie::Animator* drawer = FirstChildAnimator(settingsButtonHolder.Get());
+    // A click while the drawer still moves is ignored.
+    if (drawer && drawer->NormalizedTime(0) > 1.0f) drawer->Play("OpenSettings", 0, 0);
+}
+
+void LevelManager::CloseSettings() {
+    owie::Animator* drawer = FirstChildAnimator(settingsButtonHolder.Get());
+    if (drawer && drawer->NormalizedTime(0) > 1.0f) drawer->Play("CloseSettings", 0, 0);
+}
+
+void LevelManager::NextPatientButtonClicked() {
+    std::string error;
+    if (!owie::SceneManager::Get().LoadScene("CharacterSelect", &error)) {
+        owie::Log::Error("Can't load scene: " + error);
+    }
+}
+
+void LevelManager::PlayClockAnimation() {
+    StartRoutine(ClockAnimation());
+}
+
+owie::Routine LevelManager::ClockAnimation() {
+    SoundManager::PlaySound("SmallClockSound");
+    Ref<SceneObject> clock = clockAnimationHolder;
+    if (clock) {
+        clock->SetActive(true);
+        if (owie::Animator* a = FirstChildAnimator(clock.Get())) a->Play("SmallClockActive", 0, 0);
+    }
+    co_await owie::Wait(kClockSeconds);
+    if (clock) clock->SetActive(false);
+}
+
+void LevelManager::SetInnerItemsMovement(bool on) {
+    if (!innerItemsHolder) return;
+    for (int i = 0; i < innerItemsHolder->ChildCount(); ++i) {
+        if (auto* drag = innerItemsHolder->Child(i)->GetComponent<ItemDragScript>())
+            drag->SetEnabled(on);
+    }
+}
+
+void LevelManager::DeactivateInnerItemsMovement() {
+    SetInnerItemsMovement(false);
+}
+
+void LevelManager::ActivateInnerItemsMovement() {
+    SetInnerItemsMovement(true);
+}
+
+void LevelManager::DeactivateOuterItemsMovement() {
+    for (const auto& item : outerItems) {
+        if (!item) continue;
+        if (auto* drag = item->GetComponent<ItemDragScript>()) drag->SetEnabled(false);
+    }
+}
+
+}  // namespace game

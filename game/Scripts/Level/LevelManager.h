@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+
+namespace game {
+
+class MenuManager;
+
+// The treatment scene's controller: dresses the chosen patient, shuffles the tool tray, keeps
+// the per-phase task counters and steps between the three phases.
+class LevelManager : public owie::Component {
+public:
+    owie::Ref<owie::SceneObject> successParticleHolder;
+    std::vector<int32_t> phaseQuests;
+    std::vector<int32_t> phaseQuestsCompleted;
+    int32_t currentPhase = 0;
+    std::vector<owie::Ref<owie::SceneObject>> phasesHolder;
+    owie::Ref<owie::SceneObject> previousPhaseButton, nextPhaseButton, cameraPhaseButton;
+    owie::Ref<owie::Animator> phasesAnimator;
+    owie::Ref<owie::SceneObject> activeItem;
+    std::vector<owie::Ref<owie::SceneObject>> outerItems;
+    owie::Ref<owie::SceneObject> innerItemsHolder;
+    owie::Ref<owie::SceneObject> characterHolder;
+    owie::Ref<owie::Image> frontHandImageHolder, backHandImageHolder;
+    std::vector<owie::Ref<owie::Image>> fingerImageHolders, iceFingersHolders,
+        fingerCallusesHolders, frontHandCutsHolders, frontHandCutsCremeHolders, glassImagesHolders,
+        backHandCutsHolders;
+    owie::Ref<owie::Image> biteImageHolder, sewingWoundImageHolder, frontHandExtensionImageHolder,
+        backHandExtensionImageHolder;
+    std::vector<owie::Ref<owie::Image>> zanoktice1Holders, zanoktice2Holders;
+    owie::Ref<owie::Animator> characterAnimator;
+    std::vector<owie::Ref<owie::SceneObject>> characters;
+    std::vector<owie::Sprite> handBacks, handFronts, fingers, iceFingers, fingerCalluses,
+        frontHandCuts, frontHandCremeCuts, glassImages, backHandCuts, biteImages;
+    std::vector<owie::Color> sewingWoundColours;
+    std::vector<owie::Sprite> frontHandExtensions, backHandExtensions, zanoktice1, zanoktice2;
+    owie::Ref<owie::SceneObject> settingsButtonHolder;
+    owie::Ref<owie::Animator> flashAnimator;
+    owie::Ref<owie::SceneObject> cameraPanel;
+    owie::Ref<MenuManager> menuManager;
+    owie::Ref<owie::SceneObject> turnHandButton, nextPatientButton;
+    owie::Ref<owie::SceneObject> clockAnimationHolder;
+    owie::Ref<owie::Animator> handAnimator;
+
+    // The live controller.
+    static inline owie::Ref<LevelManager> levelManager;
+
+    void OnCreate() override;
+
+    bool CheckIfPhaseIsFinished() const;
+    // The "BigParticle" sound (when asked) and the success particles.
+    void PlaySuccessEffect(bool withSound);
+    // Adds one finished task to the current phase; false when the phase index has no counter.
+    bool AddCompletedQuest();
+
+    owie::Routine ActivatePhase();
+    // Scene entry for ActivatePhase.
+    void StartActivatePhase();
+    void PreviousPhaseClicked();
+    void NextPhaseClicked();
+    void DeactivateOuterItemsMovement();
+    void DeactivateInnerItemsMovement();
+    void ActivateInnerItemsMovement();
+    void OpenSettings();
+    void CloseSettings();
+    void NextPatientButtonClicked();
+    void PlayClockAnimation();
+    owie::Routine ClockAnimation();
+    void ToggleTurnHandButton();
+
+    // The tray rows and the x positions they are dealt.
+    static constexpr int kTrayChildrenNeeded = 19;
+    static constexpr float kFirstRowX = -280;
+    static constexpr float kSecondRowX = 600;
+    static constexpr float kRowStep = 140;
+    static constexpr float kClockSeconds = 3.9f;
+
+    static void ResetShared();
+
+private:
+    void CreatePatient(int patient);
+    void AssignSprites(int patient);
+    void ShuffleRow(const std::vector<int>& childIndices, float startX);
+    void SetInnerItemsMovement(bool on);
+};
+
+}  // namespace game

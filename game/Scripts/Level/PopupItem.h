@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Sprite.h"
+
+namespace game {
+
+// One choice in a tool's picker popup: picking it puts its picture on the tool's spot, finishes
+// the tool's work (at once or after a wait) and closes the popup.
+class PopupItem : public owie::Component {
+public:
+    owie::Ref<owie::SceneObject> itemForThisPopup;
+    owie::Sprite popupItemSprite;
+    bool needsWaitTime = false;
+    float timeWait = 0;
+    bool locked = false;
+    int32_t lockIndex = 0;
+    owie::Ref<owie::SceneObject> popup;
+
+    void OnCreate() override;
+    void PopupItemClicked();
+};
+
+}  // namespace game
