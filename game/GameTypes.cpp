@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 
+#include "game/BonePuzzleGame/MiniGameTypes.h"
+
 #include "game/Scripts/AnimEvents.h"
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/IntroLoading.h"
@@ -114,12 +116,14 @@ void RegisterGameTypes() {
         .Field("musicOnImageHolder", &SoundManager::musicOnImageHolder)
         .Field("musicOnSprite", &SoundManager::musicOnSprite);
     RegisterLevelTypes();
+    RegisterMiniGameTypes();
 }
 
 void ResetGameState() {
     GlobalVariables::ResetShared();
     SoundManager::ResetShared();
     ResetLevelState();
+    ResetMiniGameState();
 }
 
 }  // namespace game

@@ -1,0 +1,131 @@
+#include "game/BonePuzzleGame/BonePartScript.h"
+#include <algorithm>
+#include <cmath>
+#include "game/BonePuzzleGame/BonePuzzleManager.h"
+#include "game/Scripts/Level/ItemDragScript.h"
+#include "game/Scripts/TemplateScripts/SoundManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxShape.h"
+
+namespace game {
+
+using owie::Vec3;
+
+namespace {
+
+float DistanceXY(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+}  // namespace
+
+ItemDragScript* BonePartScript::Drag() const {
+    return Object().GetComponent<ItemDragScript>();
+}
+
+void BonePartScript::SetShapeOn(bool on) {
+    if (auto* shape = Object().GetComponent<owie::BoxShape>()) shape->SetEnabled(on);
+}
+
+void BonePartScript::OnFirstFrame() {
+    boneMatched = false;
+    startPosition = Object().LocalPosition();
+}
+
+bool BonePartScript::OnPointerDown(const owie::PointerEvent& e) {
+    if (!part || boneMatched) return false;
+    holdingThisPart = true;
+    // A return still running would pull the piece away from the finger.
+    StopReturning();
+    SetShapeOn(true);
+    // The piece keeps the press, so its drag component hears it from here.
+    ItemDragScript* drag = Drag();
+    if (drag && drag->IsActiveAndEnabled()) drag->OnPointerDown(e);
+    return true;
+}
+
+void BonePartScript::OnPointerUp(const owie::PointerEvent& e) {
+    if (ItemDragScript* drag = Drag()) {
+        if (boneMatched) {
+            // Its drag is off now; a stale hold would follow the finger once a new game starts.
+            drag->isHoldingItem = false;
+        } else {
+            drag->OnPointerUp(e);
+        }
+    }
+    if (!part || boneMatched) return;
+    LetGo();
+}
+
+void BonePartScript::OnPause(bool /*paused*/) {
+    // The drag component lets go on a pause; the piece must not stay ready to match.
+    if (part && !boneMatched && holdingThisPart) LetGo();
+}
+
+void BonePartScript::LetGo() {
+    holdingThisPart = false;
+    SetShapeOn(false);
+    ReturnToStartPosition();
+}
+
+void BonePartScript::ReturnToStartPosition() {
+    StopReturning();
+    returning_ = StartRoutine(Return());
+}
+
+void BonePartScript::StopReturning() {
+    if (returning_) StopRoutine(returning_);
+    returning_ = {};
+}
+
+owie::Routine BonePartScript::Return() {
+    while (owie::Distance(Object().LocalPosition(), startPosition) >= kHomeDistance) {
+        BonePuzzleManager* manager = BonePuzzleManager::bonePuzzleManager.Get();
+        float step =
+            manager ? manager->bonePartsReturningSpeed * owie::Screen::Dpi() / kReferenceDpi : 0.0f;
+        // Nothing would ever move the piece: it stays where it was let go.
+        if (step <= 0) break;
+        Vec3 now = Object().LocalPosition();
+        Vec3 way = startPosition - now;
+        float length = way.Length();
+        Object().SetLocalPosition(length <= step ? startPosition : now + way * (step / length));
+        co_await owie::Wait(kReturnInterval);
+        if (owie::Distance(Object().LocalPosition(), startPosition) <= kHomeDistance)
+            Object().SetLocalPosition(startPosition);
+    }
+    returning_ = {};
+}
+
+owie::Routine BonePartScript::SnapTo(Vec3 target) {
+    if (ItemDragScript* drag = Drag()) drag->SetEnabled(false);
+    while (DistanceXY(Object().LocalPosition(), target) > kSnapDistance) {
+        float t = std::clamp(owie::Time::DeltaTime() * kSnapRate, 0.0f, 1.0f);
+        Vec3 now = Object().LocalPosition();
+        Object().SetLocalPosition(
+            {now.x + (target.x - now.x) * t, now.y + (target.y - now.y) * t, 0});
+        co_await owie::Wait(kSnapInterval);
+    }
+    Object().SetLocalPosition(target);
+}
+
+void BonePartScript::OnOverlapBegin(owie::TriggerShape& other) {
+    if (!part || boneMatched) return;
+    auto* slot = other.Object().GetComponent<BonePartScript>();
+    // Only a slot takes a piece: two pieces of one bone must not match each other.
+    if (!slot || slot->part || slot->boneIndex != boneIndex) return;
+    StopReturning();
+    StartRoutine(SnapTo(other.Object().LocalPosition()));
+    boneMatched = true;
+    if (ItemDragScript* drag = Drag()) drag->draggingSpeed = 0;
+    SetShapeOn(false);
+    SoundManager::PlaySound("BoneMatchedSound");
+    if (auto* anim = other.Object().GetComponent<owie::Animator>())
+        anim->Play("BonesSuccess", 0, 0);
+    if (BonePuzzleManager* manager = BonePuzzleManager::bonePuzzleManager.Get())
+        manager->UpdateProgressBar();
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace game {
+
+class ItemDragScript;
+
+// A bone piece (`part` true) or the slot it belongs in (`part` false). A held piece that touches
+// the slot of its own index glides into it; a piece let go elsewhere travels back home.
+class BonePartScript : public owie::Component {
+public:
+    int32_t boneIndex = 0;
+    bool boneMatched = false;
+    owie::Vec3 startPosition;
+    bool holdingThisPart = false;
+    bool part = false;
+
+    void OnFirstFrame() override;
+    bool OnPointerDown(const owie::PointerEvent& e) override;
+    void OnPointerUp(const owie::PointerEvent& e) override;
+    void OnPause(bool paused) override;
+    void OnOverlapBegin(owie::TriggerShape& other) override;
+
+    void ReturnToStartPosition();
+
+    // Closer than this to home a let-go piece stays put; within it a returning piece lands.
+    static constexpr float kHomeDistance = 2;
+    static constexpr double kReturnInterval = 0.01;
+    static constexpr float kSnapDistance = 0.02f;
+    static constexpr float kSnapRate = 15;
+    static constexpr double kSnapInterval = 0.02;
+    static constexpr float kReferenceDpi = 96;
+
+private:
+    ItemDragScript* Drag() const;
+    void SetShapeOn(bool on);
+    void LetGo();
+    void StopReturning();
+    owie::Routine Return();
+    owie::Routine SnapTo(owie::Vec3 target);
+
+    owie::RoutineId returning_;
+};
+
+}  // namespace game

@@ -1,0 +1,124 @@
+#include "game/BonePuzzleGame/BonePuzzleManager.h"
+#include "game/BonePuzzleGame/BonePartScript.h"
+#include "game/Scripts/Level/HoldItemOverItem.h"
+#include "game/Scripts/Level/ItemDragScript.h"
+#include "game/Scripts/Level/ItemGame.h"
+#include "game/Scripts/Level/LevelManager.h"
+#include "game/Scripts/Menu/Menu.h"
+#include "game/Scripts/Menu/MenuManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
+
+namespace game {
+namespace {
+
+// The popup that holds the game: the nearest menu panel at or above the controller.
+owie::SceneObject* PanelOf(owie::SceneObject& controller) {
+    for (owie::SceneObject* o = &controller; o; o = o->Parent()) {
+        if (o->GetComponent<Menu>()) return o;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void BonePuzzleManager::ResetShared() {
+    points = 0;
+    bonePuzzleManager = nullptr;
+}
+
+void BonePuzzleManager::OnEnable() {
+    // Showing the panel again keeps the game where it was.
+    if (gameStarted) return;
+    StartRoutine(SetUpGame());
+    bonePuzzleManager = this;
+}
+
+void BonePuzzleManager::StartGame() {
+    StartRoutine(SetUpGame());
+}
+
+owie::Routine BonePuzzleManager::SetUpGame() {
+    // The pieces take their start positions before their first frame.
+    co_await owie::Wait(kStartDelay);
+    gameStarted = true;
+    completionStarted_ = false;
+    points = 0;
+    for (const auto& object : boneParts) {
+        if (!object) continue;
+        if (auto* piece = object->GetComponent<BonePartScript>()) {
+            piece->boneMatched = false;
+            piece->holdingThisPart = false;
+            object->SetLocalPosition(piece->startPosition);
+        }
+        if (auto* drag = object->GetComponent<ItemDragScript>()) {
+            drag->SetEnabled(true);
+            drag->draggingSpeed = bonePartsDraggingSpeed;
+        }
+    }
+    if (progressBar) progressBar->SetFillAmount(0);
+    onePointFillAmount = 1.0f / static_cast<float>(maxPoints);
+}
+
+void BonePuzzleManager::UpdateProgressBar() {
+    ++points;
+    if (progressBar) progressBar->SetFillAmount(progressBar->FillAmount() + progressBarFillSpeed);
+    StartRoutine(Fill());
+}
+
+owie::Routine BonePuzzleManager::Fill() {
+    if (!progressBar) co_return;
+    while (progressBar && progressBar->FillAmount() <
+                              onePointFillAmount * static_cast<float>(points) - kFillSlack) {
+        progressBar->SetFillAmount(progressBar->FillAmount() + progressBarFillSpeed);
+        co_await owie::Wait(kFillInterval);
+        if (progressBar && progressBar->FillAmount() >= 1) break;
+    }
+    if (points == maxPoints) {
+        owie::Log::Info("Game finished points!");
+        StartCompletionOnce();
+    }
+}
+
+void BonePuzzleManager::GameCompleted() {
+    StartCompletionOnce();
+}
+
+void BonePuzzleManager::StartCompletionOnce() {
+    if (completionStarted_) return;
+    completionStarted_ = true;
+    StartRoutine(Complete());
+}
+
+owie::Routine BonePuzzleManager::Complete() {
+    co_await owie::Wait(kCompletionDelay);
+    if (progressBar) {
+        progressBar->SetEnabled(false);
+        if (owie::SceneObject* frame = progressBar->Object().Parent()) {
+            if (auto* image = frame->GetComponent<owie::Image>()) image->SetEnabled(false);
+        }
+    }
+    if (auto* report = Object().GetComponent<ItemGame>()) report->GameFinished();
+    HoldItemOverItem* tool = rendgenItem.Get();
+    if (tool) {
+        int i = tool->IndexOfTarget(tool->activeGameobject.Get());
+        if (i >= 0 && static_cast<size_t>(i) < tool->itemsDone.size()) {
+            tool->itemsDone[static_cast<size_t>(i)] = true;
+        } else {
+            owie::Log::Warning("BonePuzzleManager: the x-ray tool is on none of its spots");
+        }
+        owie::SceneObject* holder = tool->tutorialCheckImageObjectHolder.Get();
+        if (tool->CheckIfAllItemsAreFinished() && holder && holder->ChildCount() > 0) {
+            if (auto* icon = holder->Child(0)->GetComponent<owie::Animator>())
+                icon->Play("CheckIconFinished", 0, 0);
+        }
+    }
+    owie::Log::Info("Game finished!");
+    // Nothing else would close the panel or give the tray back to the player.
+    if (tool) tool->EnableMovementForAllItems();
+    LevelManager* level = LevelManager::levelManager.Get();
+    owie::SceneObject* panel = PanelOf(Object());
+    if (level && level->menuManager && panel) level->menuManager->ClosePopUpMenu(panel);
+}
+
+}  // namespace game
