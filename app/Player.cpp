@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "game/GameTypes.h"
+#include "game/Scripts/GlobalVariables.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioClip.h"
@@ -170,6 +171,11 @@ bool Player::Start(const Options& options, std::string* error) {
         }
         script_.Apply(Time::GameTime(), world);
     });
+    // After the frame's own input, so the bot's finger is the last word.
+    if (options.autoplay) {
+        bot_ = std::make_unique<Bot>(options.seed.value_or(1));
+        world.AddSystem(FramePhase::Input, [this] { bot_->Step(); });
+    }
     Physics2D::Attach(world);
     UiSystem::Attach(world);
     world.AddSystem(FramePhase::Pointer, [] { PointerDispatch::Dispatch(); });
@@ -181,6 +187,8 @@ bool Player::Start(const Options& options, std::string* error) {
     if (!scenes.Configure(content + "/scenes", error)) return false;
     scenes.Attach(world);
     std::string first = options.scene.empty() ? scenes.BuildList().front() : options.scene;
+    if (options.patient && first == "Level")
+        game::GlobalVariables::selectedCharacterIndex = *options.patient;
     if (!scenes.LoadNow(first, error)) {
         *error = "Can't load scene " + first + ": " + *error;
         return false;
@@ -284,12 +292,18 @@ int Player::Run() {
     // Headless runs have an end; the window runs until it is closed, or until the last
     // screenshot asked for is taken.
     int limit = options_.frames >= 0 ? options_.frames : (window_ ? -1 : kHeadlessDefaultFrames);
-    while ((limit < 0 || framesRun_ < limit) && !Application::QuitRequested() && !ScreenshotsDone())
+    if (bot_ && options_.frames < 0) limit = kAutoplayFrameLimit;
+    while ((limit < 0 || framesRun_ < limit) && !Application::QuitRequested() &&
+           !ScreenshotsDone() && !(bot_ && bot_->Finished()))
         Frame();
     std::string error;
     if (!Finish(&error)) {
         std::cerr << "error: " << error << "\n";
         return 1;
+    }
+    if (bot_) {
+        bot_->PrintReport(std::cout);
+        return bot_->Succeeded() ? 0 : 3;
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/backend/render/RenderList.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/World.h"
+#include "tools/bot/Bot.h"
 
 namespace owie {
 
@@ -30,10 +31,14 @@ public:
     World& GetWorld() { return *world_; }
     ScriptedInput& Script() { return script_; }
     int FramesRun() const { return framesRun_; }
+    // The bot of --autoplay, if it plays.
+    Bot* AutoPlayer() { return bot_.get(); }
 
     static constexpr double kHeadlessFrame = 1.0 / 60;
     static constexpr double kLongestFrame = 0.1;
     static constexpr int kHeadlessDefaultFrames = 600;
+    // A bot that has not finished by then has lost its way.
+    static constexpr int kAutoplayFrameLimit = 60 * 600;
 
     static std::string ContentDirectory(const Options& options);
     static std::string GeneratedDirectory();
@@ -72,6 +77,7 @@ private:
     std::vector<FrameTiming> frameTimes_;
     std::unique_ptr<World> world_;
     ScriptedInput script_;
+    std::unique_ptr<Bot> bot_;
     int framesRun_ = 0;
     bool finished_ = false;
 };

@@ -38,17 +38,22 @@ owie::ParticleEffect* ParticlesOf(SceneObject* object) {
     return holder ? holder->GetComponent<owie::ParticleEffect>() : nullptr;
 }
 
-void ShowPopup(SceneObject* popup) {
+// Whether the popup is now the open one. The menu manager ignores a popup asked for while
+// another is still open or closing; the tool must then not lock the tray, or a quick child
+// would be left with every tool locked and nothing on screen to unlock them.
+bool ShowPopup(SceneObject* popup) {
     LevelManager* level = Level();
     if (!popup) {
         owie::Log::Warning("HoldItemOverItem: no popup to open");
-        return;
+        return false;
     }
-    if (level && level->menuManager) {
-        level->menuManager->ShowPopUpMenu(popup);
-    } else {
+    if (!level || !level->menuManager) {
         owie::Log::Warning("HoldItemOverItem: no menu manager to open " + popup->Name());
+        return false;
     }
+    MenuManager& menus = *level->menuManager;
+    menus.ShowPopUpMenu(popup);
+    return popup->ActiveSelf() && menus.currentPopUpMenu && &menus.currentPopUpMenu->Object() == popup;
 }
 
 void SetDragOn(SceneObject* object, bool on, bool sendHome) {
@@ -416,12 +421,9 @@ void HoldItemOverItem::CompleteTool() {
 
 void HoldItemOverItem::OpenPopup(int i, float lockDelay) {
     LetGo();
-    if (opensAppropriatePanel) {
-        size_t at = static_cast<size_t>(i);
-        ShowPopup(at < popupItems.size() ? popupItems[at].Get() : nullptr);
-    } else {
-        ShowPopup(itemPopup.Get());
-    }
+    size_t at = static_cast<size_t>(i);
+    SceneObject* popup = opensAppropriatePanel ? (at < popupItems.size() ? popupItems[at].Get() : nullptr) : itemPopup.Get();
+    if (!ShowPopup(popup)) return;
     StartRoutine(DisableMovementForAllItemsAfterTime(lockDelay));
     if (justOpensPopup) ShowTutorial(false);
 }
@@ -429,8 +431,7 @@ void HoldItemOverItem::OpenPopup(int i, float lockDelay) {
 void HoldItemOverItem::ReachEffects() {
     if (opensPanel) {
         LetGo();
-        ShowPopup(itemPanel.Get());
-        StartRoutine(DisableMovementForAllItemsAfterTime(kLockDelay));
+        if (ShowPopup(itemPanel.Get())) StartRoutine(DisableMovementForAllItemsAfterTime(kLockDelay));
     }
     if (itemAnimatedWhenOverItem && !goesToAppropriatePositionAndAnimate) Play(animationName);
     if (needSpriteSetAndAnimationPlay && !opensPopup) SetSpriteForImageHolderAndPlayAnimation();
@@ -588,8 +589,7 @@ owie::Routine HoldItemOverItem::GoToPosition(Ref<SceneObject> target) {
         drag->isHoldingItem = false;
         drag->returnToStartPosition = true;
     }
-    if (opensPopup) {
-        ShowPopup(itemPopup.Get());
+    if (opensPopup && ShowPopup(itemPopup.Get())) {
         StartRoutine(DisableMovementForAllItemsAfterTime(0));
         if (justOpensPopup) ShowTutorial(false);
     }

@@ -108,3 +108,22 @@ TEST_F(PickerTest, GameFinishedCountsOnlyGamesThatArePartOfThePhase) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// A popup still closing makes the menu manager ignore the next one: the tool that asked must
+// not lock the tray, or nothing on screen could unlock it again.
+TEST_F(PickerTest, APickerThatCannotOpenYetLeavesTheToolsFree) {
+    Load(PlasterScene());
+    level->menuManager->popupOpened = true;  // another popup is on its way out
+    GrabOnto(0);
+    Frames(2);
+    EXPECT_FALSE(Obj("Canvas/PlastersPopup")->ActiveSelf());
+    Seconds(0.5);
+    EXPECT_TRUE(Drag(4)->Enabled());
+    EXPECT_TRUE(Tool()->Object().GetComponent<ItemDragScript>()->Enabled());
+}
+
+}  // namespace
+}  // namespace game::test

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "app/Player.h"
+#include "game/GameTypes.h"
+#include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Level/HoldItemOverItem.h"
+#include "game/Scripts/Level/ItemDragScript.h"
+#include "game/Scripts/Level/LevelManager.h"
+#include "game/Scripts/TemplateScripts/SoundManager.h"
+#include "platform/animation/ParticleEffect.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/scene/SceneManager.h"
+#include "tools/bot/Bot.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int patient;
+    uint64_t seed;
+};
+
+// What the treatment looked like from outside, frame by frame.
+struct Watch {
+    std::map<int, int> completingFrames;  // phase -> frames in which its last task came in
+    std::map<int, int> bigParticlesThen;  // phase -> "BigParticle" plays in that frame
+    std::map<int, bool> starsThen;        // phase -> success particles playing after it
+    int heldSadFrames = 0;
+    int heldNotSadFrames = 0;
+};
+
+// The real game, headless, from the start screen: the sound manager and the global state live,
+// then the chosen patient's treatment, played to the end by the bot.
+class LevelBotTest : public ::testing::TestWithParam<Run> {
+protected:
+    void SetUp() override {
+        ResetGameState();
+        owie::Screen::SetSize(720, 1280, 320);
+        prefs = fs::temp_directory_path() / ("owie-level-" + std::to_string(::getpid()) + "-" +
+                                             std::to_string(GetParam().patient) + ".json");
+        fs::remove(prefs);
+        owie::Options o;
+        o.headless = true;
+        o.prefsPath = prefs.string();
+        std::string error;
+        ASSERT_TRUE(player.Start(o, &error)) << error;
+        for (int i = 0; i < 600 && owie::SceneManager::Get().ActiveScene().name != "MainScene"; ++i)
+            player.Frame();
+        ASSERT_EQ(owie::SceneManager::Get().ActiveScene().name, "MainScene");
+    }
+    void TearDown() override { fs::remove(prefs); }
+
+    // Loads the treatment for the patient and lets the bot play it; returns what was seen.
+    Watch Play(owie::Bot& bot) {
+        GlobalVariables::selectedCharacterIndex = GetParam().patient;
+        owie::Random::Seed(GetParam().seed);
+        std::string error;
+        EXPECT_TRUE(owie::SceneManager::Get().LoadNow("Level", &error)) << error;
+        auto& world = player.GetWorld();
+        int input = world.AddSystem(owie::FramePhase::Input, [&] { bot.Step(); });
+        Watch w;
+        std::vector<int> before;
+        int plays = 0;
+        auto* big = SoundManager::Instance()->bigParticle.Get();
+        for (int frame = 0; frame < 60 * 300 && !bot.Finished(); ++frame) {
+            player.Frame();
+            LevelManager* level = LevelManager::levelManager.Get();
+            if (!level) continue;
+            const auto& done = level->phaseQuestsCompleted;
+            int nowPlays = big->PlayCount();
+            for (size_t p = 0; p < done.size() && p < before.size(); ++p) {
+                if (done[p] != before[p] && done[p] == level->phaseQuests[p]) {
+                    int phase = static_cast<int>(p);
+                    ++w.completingFrames[phase];
+                    w.bigParticlesThen[phase] = nowPlays - plays;
+                    w.starsThen[phase] =
+                        level->successParticleHolder->GetComponent<owie::ParticleEffect>()
+                            ->IsPlaying();
+                }
+            }
+            before.assign(done.begin(), done.end());
+            plays = nowPlays;
+            CountFaces(*level, w);
+        }
+        world.RemoveSystem(input);
+        return w;
+    }
+
+    // While a tool that hurts is held in front of the patient, the face is sad.
+    static void CountFaces(LevelManager& level, Watch& w) {
+        if (!level.characterAnimator || !level.characterAnimator->Object().ActiveInHierarchy())
+            return;
+        for (int i = 0; i < level.innerItemsHolder->ChildCount(); ++i) {
+            owie::SceneObject* o = level.innerItemsHolder->Child(i);
+            auto* tool = o->GetComponent<HoldItemOverItem>();
+            auto* drag = o->GetComponent<ItemDragScript>();
+            if (!tool || !drag || !tool->thisItemMakesCharacterSad || !drag->isHoldingItem)
+                continue;
+            bool sad = level.characterAnimator->CurrentStateName(0) == "Sad";
+            ++(sad ? w.heldSadFrames : w.heldNotSadFrames);
+        }
+    }
+
+    fs::path prefs;
+    owie::Player player;
+};
+
+TEST_P(LevelBotTest, BotFinishesEveryToolAndEachPhaseCelebratesOnce) {
+    owie::LogCapture log;
+    owie::Bot bot(GetParam().seed);
+    Watch w = Play(bot);
+    ASSERT_TRUE(bot.Finished()) << log.Dump();
+    EXPECT_TRUE(bot.Succeeded());
+    LevelManager* level = LevelManager::levelManager.Get();
+    ASSERT_NE(level, nullptr);
+
+    // Every tool of every phase was finished, and each raised its own phase's counter once.
+    std::map<int, int> finishedByPhase;
+    for (const auto& r : bot.Results()) {
+        EXPECT_TRUE(r.finished) << r.name;
+        EXPECT_GT(r.spots, 0) << r.name;
+        if (r.finished) ++finishedByPhase[r.phase];
+    }
+    ASSERT_EQ(bot.PhaseCounters().size(), 3u);
+    for (int p = 0; p < 3; ++p) {
+        size_t at = static_cast<size_t>(p);
+        EXPECT_EQ(level->phaseQuestsCompleted[at], level->phaseQuests[at]) << "phase " << p;
+        EXPECT_EQ(finishedByPhase[p], level->phaseQuests[at]) << "phase " << p;
+        // The counter of a phase stood still once the bot had left it.
+        EXPECT_EQ(bot.PhaseCounters()[at][at], level->phaseQuests[at]) << "phase " << p;
+        EXPECT_EQ(w.completingFrames[p], 1) << "phase " << p;
+        EXPECT_EQ(w.bigParticlesThen[p], 1) << "phase " << p;
+        EXPECT_TRUE(w.starsThen[p]) << "phase " << p;
+    }
+    EXPECT_GT(w.heldSadFrames, 0);
+    EXPECT_EQ(w.heldNotSadFrames, 0);
+    EXPECT_EQ(level->characterAnimator->CurrentStateName(0), "Idle");
+    EXPECT_EQ(log.Count(owie::LogLevel::Warning), 0) << log.Dump();
+    EXPECT_EQ(log.Count(owie::LogLevel::Error), 0) << log.Dump();
+}
+
+std::vector<Run> Runs() {
+    std::vector<Run> runs;
+    for (int p = 0; p < 8; ++p) {
+        for (uint64_t seed : {3u, 11u}) runs.push_back({p, seed + static_cast<uint64_t>(p)});
+    }
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPatient, LevelBotTest, ::testing::ValuesIn(Runs()),
+                         [](const ::testing::TestParamInfo<Run>& param) {
+                             return "Patient" + std::to_string(param.param.patient) + "Seed" +
+                                    std::to_string(param.param.seed);
+                         });
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,458 @@
+#include "tools/bot/Bot.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "game/Scripts/Level/HoldItemOverItem.h"
+#include "game/Scripts/Level/ItemDragScript.h"
+#include "game/Scripts/Level/LevelManager.h"
+#include "game/Scripts/Level/PopupItem.h"
+#include "game/Scripts/Menu/MenuManager.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+
+namespace owie {
+namespace {
+
+using game::HoldItemOverItem;
+using game::ItemDragScript;
+using game::LevelManager;
+
+LevelManager* Level() {
+    return LevelManager::levelManager.Get();
+}
+
+Vec2 ScreenOf(const SceneObject* o) {
+    Camera* cam = Camera::Main();
+    if (!o || !cam) return {0, 0};
+    Vec3 s = cam->WorldToScreenPoint(o->Position());
+    return {s.x, s.y};
+}
+
+bool OnScreen(const SceneObject* o) {
+    Vec2 p = ScreenOf(o);
+    return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(Screen::Width()) &&
+           p.y <= static_cast<float>(Screen::Height());
+}
+
+void Collect(SceneObject* o, std::vector<SceneObject*>& out) {
+    out.push_back(o);
+    for (int i = 0; i < o->ChildCount(); ++i) Collect(o->Child(i), out);
+}
+
+SceneObject* FindBelow(SceneObject* root, const std::string& name) {
+    std::vector<SceneObject*> all;
+    Collect(root, all);
+    for (SceneObject* o : all) {
+        if (o != root && o->Name() == name) return o;
+    }
+    return nullptr;
+}
+
+bool PopupBusy() {
+    LevelManager* level = Level();
+    return level && level->menuManager && level->menuManager->popupOpened;
+}
+
+// The popup or panel of the tool that is open now, if any.
+SceneObject* OpenPopupOf(const HoldItemOverItem& t) {
+    std::vector<SceneObject*> all;
+    if (t.itemPopup) all.push_back(t.itemPopup.Get());
+    if (t.itemPanel) all.push_back(t.itemPanel.Get());
+    for (const auto& p : t.popupItems) all.push_back(p.Get());
+    for (SceneObject* p : all) {
+        if (p && p->ActiveInHierarchy()) return p;
+    }
+    return nullptr;
+}
+
+bool Done(const HoldItemOverItem* t, size_t i) {
+    return !t || i >= t->itemsDone.size() || t->itemsDone[i];
+}
+
+std::string CountersText(const std::vector<int>& c) {
+    std::string s;
+    for (int v : c) {
+        if (!s.empty()) s += ' ';
+        s += std::to_string(v);
+    }
+    return s;
+}
+
+}  // namespace
+
+Bot::Bot(uint64_t seed) : rng_(seed) {}
+
+bool Bot::Succeeded() const {
+    return finished_ && !results_.empty() &&
+           std::all_of(results_.begin(), results_.end(),
+                       [](const ToolResult& r) { return r.finished; });
+}
+
+void Bot::Say(const std::string& line) {
+    lines_.push_back(line);
+    Log::Info("bot: " + line);
+}
+
+void Bot::Fail(const std::string& why) {
+    failed_ = true;
+    Say("gave up: " + why);
+    // The rest of this tool's turn is dropped; its end still records the result.
+    while (!plan_.empty() && !plan_.front().endsTool) plan_.pop_front();
+}
+
+void Bot::PushFront(Plan plan) {
+    for (auto it = plan.rbegin(); it != plan.rend(); ++it) plan_.push_front(std::move(*it));
+}
+
+void Bot::Step() {
+    if (finished_) return;
+    if (!started_) {
+        started_ = true;
+        // The scene settles and the hand finishes turning into view first.
+        plan_.push_back(WaitFor([] { return Level() != nullptr; }, "the treatment scene"));
+        plan_.push_back(WaitSeconds(0.8));
+        plan_.push_back({[this] {
+                             PushFront(PlanPhase());
+                             return true;
+                         },
+                         false});
+    }
+    // Planning actions finish at once; the first action that takes time ends the frame.
+    for (int guard = 0; guard < 64 && !plan_.empty(); ++guard) {
+        Action a = plan_.front();
+        plan_.pop_front();
+        if (!a.run()) {
+            plan_.push_front(std::move(a));
+            break;
+        }
+    }
+    if (plan_.empty()) finished_ = true;
+}
+
+// ---- Actions ----
+
+Bot::Action Bot::Do(std::function<void()> what) {
+    return {[what] {
+                what();
+                return true;
+            },
+            false};
+}
+
+Bot::Action Bot::WaitFor(std::function<bool()> ready, const std::string& what, double seconds) {
+    return {[this, ready, what, seconds] {
+                if (ready()) {
+                    waitStart_ = -1;
+                    return true;
+                }
+                if (waitStart_ < 0) waitStart_ = Time::GameTime();
+                if (Time::GameTime() - waitStart_ > seconds) {
+                    waitStart_ = -1;
+                    Fail("waited too long for " + what);
+                    return false;
+                }
+                return false;
+            },
+            false};
+}
+
+Bot::Action Bot::WaitSeconds(double seconds) {
+    auto until = std::make_shared<double>(-1);
+    return {[until, seconds] {
+                if (*until < 0) *until = Time::GameTime() + seconds;
+                if (Time::GameTime() + 1e-9 < *until) return false;
+                *until = -1;
+                return true;
+            },
+            false};
+}
+
+Bot::Action Bot::MoveTo(std::function<Vec2()> where) {
+    return {[this, where] {
+                Vec2 to = where();
+                Vec2 way = to - finger_;
+                float length = way.Length();
+                finger_ = length <= kStepPixels ? to : finger_ + way * (kStepPixels / length);
+                Input::MovePointer(finger_);
+                return length <= kStepPixels;
+            },
+            false};
+}
+
+Bot::Action Bot::DragTo(std::function<Vec2()> where) {
+    return MoveTo(std::move(where));
+}
+
+Bot::Action Bot::Press() {
+    return {[this] {
+                Input::PressPointer(finger_);
+                down_ = true;
+                return true;
+            },
+            false};
+}
+
+Bot::Action Bot::Release() {
+    return {[this] {
+                if (down_) Input::ReleasePointer(finger_);
+                down_ = false;
+                return true;
+            },
+            false};
+}
+
+Bot::Action Bot::Rub(std::function<bool()> done, std::function<Vec2()> where) {
+    auto start = std::make_shared<double>(-1);
+    return {[this, done, where, start] {
+                if (done()) {
+                    *start = -1;
+                    return true;
+                }
+                if (*start < 0) *start = Time::GameTime();
+                if (Time::GameTime() - *start > kGiveUpSeconds) {
+                    *start = -1;
+                    Fail("rubbing did not finish the spot");
+                    return false;
+                }
+                // Strokes to the right and up, then back to the left and down.
+                ++rubFrame_;
+                bool forth = (rubFrame_ / 5) % 2 == 0;
+                Vec2 centre = where();
+                Vec2 step = forth ? Vec2{kRubPixels, 3} : Vec2{-kRubPixels, -3};
+                finger_ = finger_ + step;
+                // Stay on the spot.
+                if ((finger_ - centre).Length() > 40) finger_ = centre;
+                Input::MovePointer(finger_);
+                return false;
+            },
+            false};
+}
+
+Bot::Plan Bot::Tap(std::function<Vec2()> where) {
+    Plan p;
+    p.push_back(Release());
+    p.push_back(MoveTo(where));
+    p.push_back(Press());
+    p.push_back(WaitSeconds(0.05));
+    p.push_back(Release());
+    p.push_back(WaitSeconds(0.05));
+    return p;
+}
+
+// ---- Planning ----
+
+bool Bot::Settled(const HoldItemOverItem* tool) const {
+    if (!tool) return false;
+    auto* drag = tool->Object().GetComponent<ItemDragScript>();
+    return drag && drag->Enabled() && !drag->isHoldingItem && !drag->returningToStartPosition &&
+           tool->Object().ActiveInHierarchy();
+}
+
+Bot::Plan Bot::PlanPhase() {
+    Plan p;
+    LevelManager* level = Level();
+    if (!level) return p;
+    int phase = level->currentPhase;
+    std::vector<HoldItemOverItem*> tools;
+    if (SceneObject* tray = level->innerItemsHolder.Get()) {
+        for (int i = 0; i < tray->ChildCount(); ++i) {
+            if (auto* t = tray->Child(i)->GetComponent<HoldItemOverItem>()) tools.push_back(t);
+        }
+    }
+    for (const auto& o : level->outerItems) {
+        if (auto* t = o ? o->GetComponent<HoldItemOverItem>() : nullptr) tools.push_back(t);
+    }
+    std::vector<HoldItemOverItem*> todo;
+    for (HoldItemOverItem* t : tools) {
+        if (t->Object().ActiveInHierarchy() && OnScreen(&t->Object()) &&
+            !t->CheckIfAllItemsAreFinished())
+            todo.push_back(t);
+    }
+    // A tool that waits for another one goes after it.
+    std::stable_sort(todo.begin(), todo.end(), [](HoldItemOverItem* a, HoldItemOverItem* b) {
+        return !a->itemNeedsToBeDoneBeforeThisOne && b->itemNeedsToBeDoneBeforeThisOne;
+    });
+    Say("phase " + std::to_string(phase) + ": " + std::to_string(todo.size()) + " tools");
+    for (HoldItemOverItem* t : todo) {
+        Plan tp = PlanTool(Ref<HoldItemOverItem>(t), false);
+        p.insert(p.end(), tp.begin(), tp.end());
+    }
+    p.push_back(WaitFor([] { return !PopupBusy(); }, "the popups to close"));
+    p.push_back(WaitSeconds(0.3));
+    p.push_back(Do([this, phase] {
+        LevelManager* l = Level();
+        if (!l) return;
+        std::vector<int> c(l->phaseQuestsCompleted.begin(), l->phaseQuestsCompleted.end());
+        counters_.push_back(c);
+        Say("phase " + std::to_string(phase) + " done, counters " + CountersText(c));
+    }));
+    if (phase < 2) {
+        auto button = [] {
+            LevelManager* l = Level();
+            return l ? ScreenOf(l->nextPhaseButton.Get()) : Vec2{0, 0};
+        };
+        p.push_back(WaitFor(
+            [] {
+                LevelManager* l = Level();
+                return l && l->nextPhaseButton && l->nextPhaseButton->ActiveInHierarchy();
+            },
+            "the next-phase button"));
+        Plan tap = Tap(button);
+        p.insert(p.end(), tap.begin(), tap.end());
+        p.push_back(WaitFor([phase] { return Level() && Level()->currentPhase == phase + 1; },
+                            "the next phase", 3));
+        // The tray slides and the hand turns.
+        p.push_back(WaitSeconds(1.0));
+        p.push_back({[this] {
+                         PushFront(PlanPhase());
+                         return true;
+                     },
+                     false});
+    }
+    return p;
+}
+
+Bot::Plan Bot::PlanTool(Ref<HoldItemOverItem> tool, bool subTool) {
+    Plan p;
+    p.push_back(Do([this, tool] {
+        failed_ = false;
+        if (tool) Say("takes " + tool->Object().Name());
+    }));
+    p.push_back({[this, tool, subTool] {
+                     PushFront(PlanCycle(tool, subTool));
+                     return true;
+                 },
+                 false});
+    Action end;
+    end.endsTool = true;
+    end.run = [this, tool, subTool] {
+        if (down_) Input::ReleasePointer(finger_);
+        down_ = false;
+        ToolResult r;
+        r.name = tool ? tool->Object().Name() : std::string("gone");
+        r.phase = Level() ? Level()->currentPhase : -1;
+        r.finished = tool && tool->CheckIfAllItemsAreFinished();
+        r.spots = tool ? static_cast<int>(tool->targetItems.size()) : 0;
+        if (!subTool) results_.push_back(r);
+        Say(r.name + (r.finished ? " finished " : " NOT finished ") + std::to_string(r.spots) +
+            " spots");
+        return true;
+    };
+    p.push_back(end);
+    return p;
+}
+
+Bot::Plan Bot::PlanCycle(Ref<HoldItemOverItem> tool, bool subTool) {
+    Plan p;
+    HoldItemOverItem* t = tool.Get();
+    if (!t || t->CheckIfAllItemsAreFinished() || failed_) return p;
+    size_t i = 0;
+    while (i < t->itemsDone.size() && t->itemsDone[i]) ++i;
+    Ref<SceneObject> target = t->targetItems.at(i);
+    auto targetPoint = [target] { return ScreenOf(target.Get()); };
+    auto toolPoint = [tool] { return ScreenOf(tool ? &tool->Object() : nullptr); };
+    auto done = [tool, i] { return Done(tool.Get(), i); };
+
+    if (!down_) {
+        p.push_back(WaitFor(
+            [this, tool, subTool] { return Settled(tool.Get()) && (subTool || !PopupBusy()); },
+            "the tools to be free"));
+        p.push_back(MoveTo(toolPoint));
+        p.push_back(Press());
+        p.push_back(WaitSeconds(0.1));
+    }
+    p.push_back(DragTo(targetPoint));
+    bool popup = t->opensPopup || t->opensPanel;
+    if (t->rub) {
+        p.push_back(Rub(done, targetPoint));
+    } else if (!t->justDragToAppropriatePlace) {
+        p.push_back(WaitFor(done, "the tool to work on " + target->Name()));
+    } else if (t->needsWaitTime) {
+        p.push_back(WaitFor(
+            [tool, target, done] { return done() || tool->ReachedTarget() == target.Get(); },
+            "the tool to reach " + target->Name(), 5));
+        p.push_back(Release());
+        p.push_back(WaitFor([this, tool, done] { return done() && Settled(tool.Get()); },
+                            "the wait on " + target->Name()));
+    } else if (popup) {
+        p.push_back(WaitFor([tool] { return OpenPopupOf(*tool) != nullptr; },
+                            "the popup of " + t->Object().Name(), 6));
+        p.push_back(Release());
+        p.push_back(WaitSeconds(0.7));
+        p.push_back({[this, tool] {
+                         PushFront(PlanPopup(tool));
+                         return true;
+                     },
+                     false});
+    } else {
+        p.push_back(WaitFor(done, "the tool to reach " + target->Name(), 5));
+    }
+    p.push_back({[this, tool, subTool] {
+                     PushFront(PlanCycle(tool, subTool));
+                     return true;
+                 },
+                 false});
+    return p;
+}
+
+Bot::Plan Bot::PlanPopup(Ref<HoldItemOverItem> tool) {
+    Plan p;
+    SceneObject* open = tool ? OpenPopupOf(*tool) : nullptr;
+    if (!open) {
+        Fail("no popup open for " + (tool ? tool->Object().Name() : std::string("a gone tool")));
+        return p;
+    }
+    Ref<SceneObject> popup = open;
+    std::vector<SceneObject*> all;
+    Collect(open, all);
+    std::vector<Ref<SceneObject>> choices;
+    std::vector<Ref<HoldItemOverItem>> helpers;
+    for (SceneObject* o : all) {
+        if (auto* item = o->GetComponent<game::PopupItem>(); item && !item->locked)
+            choices.emplace_back(o);
+        if (auto* h = o->GetComponent<HoldItemOverItem>(); h && h->subItem) helpers.emplace_back(h);
+    }
+    if (!choices.empty()) {
+        Ref<SceneObject> pick =
+            choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(rng_)];
+        Say("picks " + pick->Name() + " in " + open->Name());
+        Plan tap = Tap([pick] { return ScreenOf(pick.Get()); });
+        p.insert(p.end(), tap.begin(), tap.end());
+    } else if (!helpers.empty()) {
+        for (const auto& h : helpers) {
+            Plan hp = PlanTool(h, true);
+            p.insert(p.end(), hp.begin(), hp.end());
+        }
+        SceneObject* doneButton = FindBelow(open, "DoneButton");
+        Ref<SceneObject> button = doneButton ? doneButton : FindBelow(open, "OkButton");
+        Say("uses the helpers in " + open->Name());
+        Plan tap = Tap([button] { return ScreenOf(button.Get()); });
+        p.insert(p.end(), tap.begin(), tap.end());
+    } else {
+        Ref<SceneObject> button = FindBelow(open, "OkButton");
+        Say("taps OK in " + open->Name());
+        Plan tap = Tap([button] { return ScreenOf(button.Get()); });
+        p.insert(p.end(), tap.begin(), tap.end());
+    }
+    p.push_back(WaitFor([popup] { return !popup || !popup->ActiveInHierarchy(); },
+                        open->Name() + " to close"));
+    return p;
+}
+
+void Bot::PrintReport(std::ostream& out) const {
+    for (const auto& line : lines_) out << "bot: " << line << "\n";
+    for (const auto& r : results_) {
+        out << "tool " << r.name << " phase " << r.phase << " spots " << r.spots
+            << (r.finished ? " finished" : " NOT finished") << "\n";
+    }
+    for (size_t k = 0; k < counters_.size(); ++k)
+        out << "counters after phase " << k << ": " << CountersText(counters_[k]) << "\n";
+    out << (Succeeded() ? "bot: every tool finished" : "bot: some tool did not finish") << "\n";
+}
+
+}  // namespace owie

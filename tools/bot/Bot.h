@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+
+namespace game {
+class HoldItemOverItem;
+}
+
+namespace owie {
+
+class World;
+
+// Plays the treatment scene the way a child does, with one finger: for each phase it takes
+// every tool that still has spots to treat, drags it there in small moves, holds or rubs,
+// picks a choice in pickers, taps the OK of the games, and turns to the next phase. It reads
+// the scene only to find where things are on the screen. Step() runs once a frame, in the
+// input phase, after the frame's own input.
+class Bot {
+public:
+    struct ToolResult {
+        std::string name;
+        int phase = 0;
+        bool finished = false;
+        int spots = 0;
+    };
+
+    explicit Bot(uint64_t seed = 1);
+
+    void Step();
+    bool Finished() const { return finished_; }
+    // Every tool it worked on finished.
+    bool Succeeded() const;
+    const std::vector<ToolResult>& Results() const { return results_; }
+    // The phase counters when the bot turned away from each phase, and at the end.
+    const std::vector<std::vector<int>>& PhaseCounters() const { return counters_; }
+    const std::vector<std::string>& Lines() const { return lines_; }
+    void PrintReport(std::ostream& out) const;
+
+    // A finger moves at most this far in a frame.
+    static constexpr float kStepPixels = 24;
+    static constexpr float kRubPixels = 9;
+    static constexpr double kGiveUpSeconds = 20;
+
+private:
+    struct Action {
+        std::function<bool()> run;  // true when done
+        bool endsTool = false;
+    };
+    using Plan = std::vector<Action>;
+
+    void PushFront(Plan plan);
+    void Say(const std::string& line);
+    void Fail(const std::string& why);
+
+    // Planning.
+    Plan PlanPhase();
+    Plan PlanTool(Ref<game::HoldItemOverItem> tool, bool subTool);
+    Plan PlanCycle(Ref<game::HoldItemOverItem> tool, bool subTool);
+    Plan PlanPopup(Ref<game::HoldItemOverItem> tool);
+
+    // Actions.
+    Action WaitFor(std::function<bool()> ready, const std::string& what,
+                   double seconds = kGiveUpSeconds);
+    Action WaitSeconds(double seconds);
+    Action MoveTo(std::function<Vec2()> where);
+    Action DragTo(std::function<Vec2()> where);
+    Action Press();
+    Action Release();
+    Action Rub(std::function<bool()> done, std::function<Vec2()> where);
+    Plan Tap(std::function<Vec2()> where);
+    Action Do(std::function<void()> what);
+
+    bool Settled(const game::HoldItemOverItem* tool) const;
+
+    std::deque<Action> plan_;
+    std::vector<ToolResult> results_;
+    std::vector<std::vector<int>> counters_;
+    std::vector<std::string> lines_;
+    std::mt19937_64 rng_;
+    Vec2 finger_{360, 200};
+    bool down_ = false;
+    bool started_ = false;
+    bool finished_ = false;
+    bool failed_ = false;
+    int rubFrame_ = 0;
+    double waitStart_ = -1;
+};
+
+}  // namespace owie
