@@ -3,24 +3,31 @@
 #include <algorithm>
 #include <ostream>
 
+#include "game/BonePuzzleGame/BonePartScript.h"
+#include "game/BonePuzzleGame/BonePuzzleManager.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/LevelManager.h"
 #include "game/Scripts/Level/PopupItem.h"
 #include "game/Scripts/Menu/MenuManager.h"
+#include "game/SewingWoundGame/NeedleControls.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Image.h"
 
 namespace owie {
 namespace {
 
+using game::BonePartScript;
+using game::BonePuzzleManager;
 using game::HoldItemOverItem;
 using game::ItemDragScript;
 using game::LevelManager;
+using game::NeedleControls;
 
 LevelManager* Level() {
     return LevelManager::levelManager.Get();
@@ -72,6 +79,40 @@ SceneObject* OpenPopupOf(const HoldItemOverItem& t) {
 
 bool Done(const HoldItemOverItem* t, size_t i) {
     return !t || i >= t->itemsDone.size() || t->itemsDone[i];
+}
+
+template <class T>
+T* FindComponentBelow(SceneObject* root) {
+    std::vector<SceneObject*> all;
+    Collect(root, all);
+    for (SceneObject* o : all) {
+        if (auto* c = o->GetComponent<T>()) return c;
+    }
+    return nullptr;
+}
+
+int CounterOf(int phase) {
+    LevelManager* level = Level();
+    if (!level || phase < 0 || static_cast<size_t>(phase) >= level->phaseQuestsCompleted.size())
+        return 0;
+    return level->phaseQuestsCompleted[static_cast<size_t>(phase)];
+}
+
+// A thread's collider by its last digit: 1 for the first the needle must touch, 2 for the second.
+SceneObject* ColliderOf(SceneObject* thread, char which) {
+    for (int i = 0; thread && i < thread->ChildCount(); ++i) {
+        SceneObject* c = thread->Child(i);
+        const std::string& n = c->Name();
+        if (n.size() == 10 && n.starts_with("Collider") && n.back() == which) return c;
+    }
+    return nullptr;
+}
+
+// The stitched-thread image on the thread's child 1 is on.
+bool ThreadStitched(const SceneObject* thread) {
+    SceneObject* mark = thread && thread->ChildCount() > 1 ? thread->Child(1) : nullptr;
+    auto* image = mark ? mark->GetComponent<Image>() : nullptr;
+    return image && image->Enabled();
 }
 
 std::string CountersText(const std::vector<int>& c) {
@@ -172,14 +213,14 @@ Bot::Action Bot::WaitSeconds(double seconds) {
             false};
 }
 
-Bot::Action Bot::MoveTo(std::function<Vec2()> where) {
-    return {[this, where] {
+Bot::Action Bot::MoveTo(std::function<Vec2()> where, float step) {
+    return {[this, where, step] {
                 Vec2 to = where();
                 Vec2 way = to - finger_;
                 float length = way.Length();
-                finger_ = length <= kStepPixels ? to : finger_ + way * (kStepPixels / length);
+                finger_ = length <= step ? to : finger_ + way * (step / length);
                 Input::MovePointer(finger_);
-                return length <= kStepPixels;
+                return length <= step;
             },
             false};
 }
@@ -319,8 +360,10 @@ Bot::Plan Bot::PlanPhase() {
 
 Bot::Plan Bot::PlanTool(Ref<HoldItemOverItem> tool, bool subTool) {
     Plan p;
-    p.push_back(Do([this, tool] {
+    auto counterBefore = std::make_shared<int>(0);
+    p.push_back(Do([this, tool, counterBefore] {
         failed_ = false;
+        *counterBefore = CounterOf(Level() ? Level()->currentPhase : -1);
         if (tool) Say("takes " + tool->Object().Name());
     }));
     p.push_back({[this, tool, subTool] {
@@ -330,7 +373,7 @@ Bot::Plan Bot::PlanTool(Ref<HoldItemOverItem> tool, bool subTool) {
                  false});
     Action end;
     end.endsTool = true;
-    end.run = [this, tool, subTool] {
+    end.run = [this, tool, subTool, counterBefore] {
         if (down_) Input::ReleasePointer(finger_);
         down_ = false;
         ToolResult r;
@@ -338,6 +381,7 @@ Bot::Plan Bot::PlanTool(Ref<HoldItemOverItem> tool, bool subTool) {
         r.phase = Level() ? Level()->currentPhase : -1;
         r.finished = tool && tool->CheckIfAllItemsAreFinished();
         r.spots = tool ? static_cast<int>(tool->targetItems.size()) : 0;
+        r.counted = CounterOf(r.phase) - *counterBefore;
         if (!subTool) results_.push_back(r);
         Say(r.name + (r.finished ? " finished " : " NOT finished ") + std::to_string(r.spots) +
             " spots");
@@ -417,7 +461,13 @@ Bot::Plan Bot::PlanPopup(Ref<HoldItemOverItem> tool) {
             choices.emplace_back(o);
         if (auto* h = o->GetComponent<HoldItemOverItem>(); h && h->subItem) helpers.emplace_back(h);
     }
-    if (!choices.empty()) {
+    if (FindComponentBelow<BonePuzzleManager>(open)) {
+        Say("plays the bone puzzle in " + open->Name());
+        p = PlanBones(popup);
+    } else if (open->GetComponent<NeedleControls>() || FindComponentBelow<NeedleControls>(open)) {
+        Say("stitches in " + open->Name());
+        p = PlanStitches(popup);
+    } else if (!choices.empty()) {
         Ref<SceneObject> pick =
             choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(rng_)];
         Say("picks " + pick->Name() + " in " + open->Name());
@@ -444,11 +494,75 @@ Bot::Plan Bot::PlanPopup(Ref<HoldItemOverItem> tool) {
     return p;
 }
 
+Bot::Plan Bot::PlanBones(Ref<SceneObject> popup) {
+    Plan p;
+    BonePuzzleManager* game = FindComponentBelow<BonePuzzleManager>(popup.Get());
+    std::vector<SceneObject*> all;
+    Collect(popup.Get(), all);
+    p.push_back(Release());
+    for (const auto& pieceObject : game->boneParts) {
+        auto* piece = pieceObject ? pieceObject->GetComponent<BonePartScript>() : nullptr;
+        if (!piece || piece->boneMatched) continue;
+        SceneObject* slot = nullptr;
+        for (SceneObject* o : all) {
+            auto* b = o->GetComponent<BonePartScript>();
+            if (b && !b->part && b->boneIndex == piece->boneIndex) slot = o;
+        }
+        if (!slot) {
+            Fail("no slot for " + pieceObject->Name());
+            return p;
+        }
+        Ref<SceneObject> from = pieceObject.Get();
+        Ref<SceneObject> to = slot;
+        Ref<BonePartScript> script = piece;
+        p.push_back(MoveTo([from] { return ScreenOf(from.Get()); }));
+        p.push_back(Press());
+        p.push_back(WaitSeconds(0.05));
+        p.push_back(DragTo([to] { return ScreenOf(to.Get()); }));
+        p.push_back(WaitFor([script] { return !script || script->boneMatched; },
+                            from->Name() + " to fit " + to->Name(), 5));
+        p.push_back(Release());
+        p.push_back(WaitSeconds(0.1));
+    }
+    return p;
+}
+
+Bot::Plan Bot::PlanStitches(Ref<SceneObject> popup) {
+    Plan p;
+    NeedleControls* game = popup->GetComponent<NeedleControls>();
+    if (!game) game = FindComponentBelow<NeedleControls>(popup.Get());
+    Ref<SceneObject> needle = game->needle.Get();
+    auto caughtUp = [this, needle] {
+        return needle && (ScreenOf(needle.Get()) - finger_).Length() <= kNeedleNearPixels;
+    };
+    // The finger goes down where the needle waits, on the panel.
+    p.push_back(Release());
+    p.push_back(MoveTo([needle] { return ScreenOf(needle.Get()); }));
+    p.push_back(Press());
+    p.push_back(WaitSeconds(0.3));
+    for (const auto& t : game->threads) {
+        Ref<SceneObject> thread = t.Get();
+        Ref<SceneObject> first = ColliderOf(thread.Get(), '1');
+        Ref<SceneObject> second = ColliderOf(thread.Get(), '2');
+        if (!first || !second) {
+            Fail("no colliders on " + (thread ? thread->Name() : std::string("a thread")));
+            return p;
+        }
+        p.push_back(MoveTo([first] { return ScreenOf(first.Get()); }, kStitchPixels));
+        p.push_back(WaitFor(caughtUp, "the needle at " + first->Name(), 3));
+        p.push_back(MoveTo([second] { return ScreenOf(second.Get()); }, kStitchPixels));
+        p.push_back(WaitFor([thread] { return ThreadStitched(thread.Get()); },
+                            thread->Name() + " to be stitched", 3));
+    }
+    p.push_back(Release());
+    return p;
+}
+
 void Bot::PrintReport(std::ostream& out) const {
     for (const auto& line : lines_) out << "bot: " << line << "\n";
     for (const auto& r : results_) {
-        out << "tool " << r.name << " phase " << r.phase << " spots " << r.spots
-            << (r.finished ? " finished" : " NOT finished") << "\n";
+        out << "tool " << r.name << " phase " << r.phase << " spots " << r.spots << " counted "
+            << r.counted << (r.finished ? " finished" : " NOT finished") << "\n";
     }
     for (size_t k = 0; k < counters_.size(); ++k)
         out << "counters after phase " << k << ": " << CountersText(counters_[k]) << "\n";

@@ -22,7 +22,8 @@ class World;
 
 // Plays the treatment scene the way a child does, with one finger: for each phase it takes
 // every tool that still has spots to treat, drags it there in small moves, holds or rubs,
-// picks a choice in pickers, taps the OK of the games, and turns to the next phase. It reads
+// picks a choice in pickers, plays the bone puzzle and the stitching, and turns to the next
+// phase. It reads
 // the scene only to find where things are on the screen. Step() runs once a frame, in the
 // input phase, after the frame's own input.
 class Bot {
@@ -32,6 +33,8 @@ public:
         int phase = 0;
         bool finished = false;
         int spots = 0;
+        // How much its phase's counter rose during its turn.
+        int counted = 0;
     };
 
     explicit Bot(uint64_t seed = 1);
@@ -50,6 +53,9 @@ public:
     static constexpr float kStepPixels = 24;
     static constexpr float kRubPixels = 9;
     static constexpr double kGiveUpSeconds = 20;
+    // The needle trails the finger; slow strokes keep it close enough to stitch.
+    static constexpr float kStitchPixels = 8;
+    static constexpr float kNeedleNearPixels = 6;
 
 private:
     struct Action {
@@ -67,12 +73,14 @@ private:
     Plan PlanTool(Ref<game::HoldItemOverItem> tool, bool subTool);
     Plan PlanCycle(Ref<game::HoldItemOverItem> tool, bool subTool);
     Plan PlanPopup(Ref<game::HoldItemOverItem> tool);
+    Plan PlanBones(Ref<SceneObject> popup);
+    Plan PlanStitches(Ref<SceneObject> popup);
 
     // Actions.
     Action WaitFor(std::function<bool()> ready, const std::string& what,
                    double seconds = kGiveUpSeconds);
     Action WaitSeconds(double seconds);
-    Action MoveTo(std::function<Vec2()> where);
+    Action MoveTo(std::function<Vec2()> where, float step = kStepPixels);
     Action DragTo(std::function<Vec2()> where);
     Action Press();
     Action Release();

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "app/Player.h"
+#include "game/BonePuzzleGame/BonePuzzleManager.h"
 #include "game/GameTypes.h"
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/LevelManager.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
+#include "game/SewingWoundGame/NeedleControls.h"
 #include "platform/animation/ParticleEffect.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -124,11 +126,29 @@ TEST_P(LevelBotTest, BotFinishesEveryToolAndEachPhaseCelebratesOnce) {
 
     // Every tool of every phase was finished, and each raised its own phase's counter once.
     std::map<int, int> finishedByPhase;
+    // The mini-games count their tool's task themselves, exactly once like every other tool.
+    std::map<std::string, int> gamesPlayed;
     for (const auto& r : bot.Results()) {
         EXPECT_TRUE(r.finished) << r.name;
         EXPECT_GT(r.spots, 0) << r.name;
+        EXPECT_EQ(r.counted, 1) << r.name;
         if (r.finished) ++finishedByPhase[r.phase];
     }
+    for (const auto& line : bot.Lines()) {
+        for (const char* game : {"plays the bone puzzle", "stitches"}) {
+            if (line.starts_with(game)) ++gamesPlayed[game];
+        }
+    }
+    EXPECT_EQ(gamesPlayed["plays the bone puzzle"], 1);
+    EXPECT_EQ(gamesPlayed["stitches"], 1);
+    // Both games were won by play: every piece fitted, every thread stitched.
+    BonePuzzleManager* bones = BonePuzzleManager::bonePuzzleManager.Get();
+    ASSERT_NE(bones, nullptr);
+    EXPECT_EQ(BonePuzzleManager::points, bones->maxPoints);
+    EXPECT_TRUE(bones->CompletionStarted());
+    NeedleControls* needle = NeedleControls::needleControls.Get();
+    ASSERT_NE(needle, nullptr);
+    EXPECT_EQ(needle->threadsPatched, static_cast<int32_t>(needle->threads.size()));
     ASSERT_EQ(bot.PhaseCounters().size(), 3u);
     for (int p = 0; p < 3; ++p) {
         size_t at = static_cast<size_t>(p);
