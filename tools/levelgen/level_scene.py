@@ -179,7 +179,7 @@ tray_tools = {
       "soundNeedsToPlayWhenOnTarget": True, "soundName": "SpraySound"}),
   6: ("Item6", "ToolCleaner", {"allTargetItems": [FRONT + "/Bite"], "allIndicatorImagesObjectHolders": [FRONT + "/Bite/Indicator"],
       "targetItemsCountMin": 1, "targetItemsCountMax": 1, "justDragToAppropriatePlace": True, "justOpensPopup": True,
-      "opensPanel": True, "itemPanel": "Canvas/PopUps/BitePanel"}),
+      "opensPanel": True, "itemPanel": "Canvas/PopUps/BitePanel", "hideTargetGraphics": True}),
   8: ("Item8", "ToolCream", {"allTargetItems": cands("Cut%d", 3, FRONT), "allIndicatorImagesObjectHolders": inds("Cut%d", 3, FRONT),
       "progressTime": 1.0, "rub": True, "fadeout": True, "allFadeoutImages": fades("Cut%d", 3, FRONT),
       "itemNeedsToBeDoneBeforeThisOne": True, "itemThatNeedToBeDone": TRAY + "/Item4",

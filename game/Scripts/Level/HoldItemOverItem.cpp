@@ -410,6 +410,11 @@ void HoldItemOverItem::CompleteTool() {
             parentItem ? parentItem->GetComponent<HoldItemOverItem>() : nullptr;
         if (parent) {
             parent->MarkDone(subItemIndex);
+            // The helpers treated the parent's spot: it goes away as if the parent had done it.
+            size_t at = static_cast<size_t>(subItemIndex);
+            if (parent->hideTargetGraphics && subItemIndex >= 0 && at < parent->targetItems.size()) {
+                HideTargetGraphics(parent->targetItems[at].Get());
+            }
             if (parent->CheckIfAllItemsAreFinished() && parent->itemDoneMark) {
                 parent->itemDoneMark->Play("ItemDoneAnimation", 0, 0);
             }

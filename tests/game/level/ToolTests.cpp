@@ -358,7 +358,7 @@ TEST_F(ToolTest, SubToolsFinishTheirParentsSpotTogetherWithoutCounting) {
     def.tools[0] =
         Candidates(1, false) +
         R"(, "targetItemsCountMin": 1, "targetItemsCountMax": 1, "justDragToAppropriatePlace": true,
-                                             "justOpensPopup": true)";
+                                             "justOpensPopup": true, "hideTargetGraphics": true)";
     // Two sub-tools in a kit, each with one spot of its own.
     def.canvasExtra =
         R"(, {"name": "Kit", "components": [{"type": "RectTransform", "anchoredPosition": [0, -200], "sizeDelta": [600, 100]}],
@@ -399,6 +399,7 @@ TEST_F(ToolTest, SubToolsFinishTheirParentsSpotTogetherWithoutCounting) {
     Move(ScreenOf(sub1->targetItems[0]->Path()));
     Frames(2);
     EXPECT_TRUE(parent->itemsDone[0]);
+    EXPECT_FALSE(parent->targetItems[0]->Find("AnimationHolder")->ActiveSelf());  // the treated spot goes
     EXPECT_EQ(sub1->subItemIndex, 0);
     EXPECT_EQ(level->phaseQuestsCompleted[0], 0);
     EXPECT_EQ(PlayCount("Sounds/Big") - big, 1);
