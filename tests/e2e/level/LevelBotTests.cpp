@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/e2e/HeadlessGame.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -44,19 +46,10 @@ struct Watch {
 class LevelBotTest : public ::testing::TestWithParam<Run> {
 protected:
     void SetUp() override {
-        ResetGameState();
-        owie::Screen::SetSize(720, 1280, 320);
         prefs = fs::temp_directory_path() / ("owie-level-" + std::to_string(::getpid()) + "-" +
                                              std::to_string(GetParam().patient) + ".json");
         fs::remove(prefs);
-        owie::Options o;
-        o.headless = true;
-        o.prefsPath = prefs.string();
-        std::string error;
-        ASSERT_TRUE(player.Start(o, &error)) << error;
-        for (int i = 0; i < 600 && owie::SceneManager::Get().ActiveScene().name != "MainScene"; ++i)
-            player.Frame();
-        ASSERT_EQ(owie::SceneManager::Get().ActiveScene().name, "MainScene");
+        ASSERT_EQ(test::StartAtMainMenu(player, prefs.string()), "");
     }
     void TearDown() override { fs::remove(prefs); }
 

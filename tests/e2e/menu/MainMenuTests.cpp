@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/e2e/HeadlessGame.h"
+
 #include <filesystem>
 
 #include "app/Player.h"
@@ -21,18 +23,9 @@ namespace fs = std::filesystem;
 class MainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetGameState();
-        owie::Screen::SetSize(720, 1280, 320);
         prefs = fs::temp_directory_path() / ("owie-menu-" + std::to_string(::getpid()) + ".json");
         fs::remove(prefs);
-        owie::Options o;
-        o.headless = true;
-        o.prefsPath = prefs.string();
-        std::string error;
-        ASSERT_TRUE(player.Start(o, &error)) << error;
-        for (int i = 0; i < 400 && owie::SceneManager::Get().ActiveScene().name != "MainScene"; ++i)
-            player.Frame();
-        ASSERT_EQ(owie::SceneManager::Get().ActiveScene().name, "MainScene");
+        ASSERT_EQ(test::StartAtMainMenu(player, prefs.string()), "");
         for (int i = 0; i < 60; ++i) player.Frame();
     }
     void TearDown() override { fs::remove(prefs); }
