@@ -220,7 +220,7 @@ void World::Step(double frameTime) {
     RunFrameCallbacks();
     FlushDestroyed();
     routines_.ResumeDue(Time::gameTime_, Time::frame_);
-    routines_.ResumeNextFrame();
+    routines_.ResumeNextFrame(Time::frame_);
     FlushDestroyed();
     RunSystems(FramePhase::Advance);
     FlushDestroyed();
