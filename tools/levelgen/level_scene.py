@@ -134,20 +134,24 @@ def lst(fmt, n): return [fmt % k for k in range(n)]
 TOOL_COMMON = {"tutorialObjectHolder": "Canvas/TutorialPanel", "buttonsHolder": "Canvas/Buttons",
     "tutorialImageHolder": "Canvas/TutorialPanel/Picture", "tutorialCheckImageObjectHolder": "Canvas/TutorialPanel/CheckHolder"}
 
+# Everything a child taps is at least 120 layout units across (1.1 cm on a small phone).
+TOOL = 130
+TAP = 130
+
 def tool(name, sprite, x, y, fields, done_mark=None, hidden_picture=False, parent_path=""):
     path = parent_path + "/" + name
     f = {"type": "HoldItemOverItem", "anim": path, "thisItemTutorialImage": sprite}
     f.update(TOOL_COMMON)
     if done_mark: f["itemDoneMark"] = done_mark
     f.update(fields)
-    comps = [rt(x, y, 110, 110), img(sprite, ray=True, color=[1, 1, 1, 0] if hidden_picture else None), f,
+    comps = [rt(x, y, TOOL, TOOL), img(sprite, ray=True, color=[1, 1, 1, 0] if hidden_picture else None), f,
              {"type": "ItemDragScript", "draggingSpeed": 14},
              {"type": "BoxShape", "size": [70, 70]},
              {"type": "Animator", "entry": name + "Idle", "states": states((name + "Idle", "ToolIdle"), ("Work", "ToolWork"),
                  ("Grabbed", "ToolGrabbed"), ("JustDragIsTrueAnimation", "ToolWaiting"), ("ItemBlinking", "ToolBlink"))}]
-    ah = {"name": "AnimationHolder", "components": [rt(0, 0, 110, 110), {"type": "UiGroup", "blocksRaycasts": False}]}
+    ah = {"name": "AnimationHolder", "components": [rt(0, 0, TOOL, TOOL), {"type": "UiGroup", "blocksRaycasts": False}]}
     if hidden_picture:
-        ah["children"] = [{"name": "Picture", "components": [rt(0, 0, 110, 110), img(sprite)]}]
+        ah["children"] = [{"name": "Picture", "components": [rt(0, 0, TOOL, TOOL), img(sprite)]}]
     return {"name": name, "components": comps, "children": [
         {"name": "ParticleHolder", "template": "ToolPuff"}, ah]}
 
@@ -294,7 +298,7 @@ buttons = {"name": "Buttons", "components": [rt(0, 0, 720, 1280)], "children": [
     {"name": "SettingsHolder", "components": [rt(-280, 400, 120, 120)], "children": [
         {"name": "Drawer", "scale": [1, 0, 1], "components": [rt(0, -150, 130, 200), img("SettingsDrawer", ray=True),
             {"type": "Animator", "entry": "SettingsIdle", "states": states("SettingsIdle", ("OpenSettings", "SettingsOpen"), ("CloseSettings", "SettingsClose"))}],
-         "children": [button("CloseSettingsButton", "CloseButton", 0, -40, [call(LM, "LevelManager", "CloseSettings")], size=100)]},
+         "children": [button("CloseSettingsButton", "CloseButton", 0, -40, [call(LM, "LevelManager", "CloseSettings")], size=TAP)]},
         button("SettingsButton", "SettingsButton", 0, 0, [call(LM, "LevelManager", "OpenSettings")], size=120)]},
     button("TurnHandButton", "TurnHandButton", 280, 400, [call(LM, "LevelManager", "ToggleTurnHandButton")], size=120),
     button("PreviousPhaseButton", "PhasePrevButton", -290, -290, [call(LM, "LevelManager", "PreviousPhaseClicked")], size=130, group=0),
@@ -304,7 +308,7 @@ buttons = {"name": "Buttons", "components": [rt(0, 0, 720, 1280)], "children": [
 
 # ---------- popups ----------
 def close_x(calls):
-    return button("CloseButton", "CloseButton", 260, 330, calls, size=110)
+    return button("CloseButton", "CloseButton", 250, 320, calls, size=TAP)
 def ok(calls, y=-280):
     return button("OkButton", "OkButton", 0, y, calls, size=200)
 def panel(name, body, extra_comps=None, anim=None):
@@ -451,7 +455,7 @@ popups.append({"name": "BitePanel", "template": "PopupPanel", "components": [pan
           subtool("BiteSyringe", "ToolSyringe", 0, {"progressTime": 1.0, "thisItemMakesCharacterSad": True,
               "soundNeedsToPlayWhenOnTarget": True, "soundName": "LiquidSuck"})]},
       button("DoneButton", "OkButton", 170, -230, [MM("ClosePopUpMenu", PU + "BitePanel")], size=150),
-      button("CloseButton", "CloseButton", 260, 330, [MM("ClosePopUpMenu", PU + "BitePanel")], size=110)]}]}]})
+      button("CloseButton", "CloseButton", 250, 320, [MM("ClosePopUpMenu", PU + "BitePanel")], size=TAP)]}]}]})
 popups.append({"name": "PhotoPopup", "template": "PopupPanel", "components": [panel_anim("PhotoPopupClose")],
   "children": [{"name": "AnimationHolder", "children": [
       {"name": "Photo", "components": [rt(0, 60, 420, 420), img("White", color="#fff8ec")],
@@ -517,7 +521,7 @@ canvas_children = [
               {"type": "Animator", "entry": "CheckIconInvis", "states": states(("CheckIconInvis", "CheckIconInvis"), ("CheckIconVisible", "CheckIconVisible"),
                   ("CheckIconFinished", "CheckIconFinished"))}]}]}]},
   {"name": "SuccessParticles", "components": [rt(0, 0, 10, 10), {"type": "ParticleEffect", "sprite": "ParticleStar", "rate": 0, "burst": 40,
-      "life": 1.4, "speed": 4, "gravity": 3, "spin": 180, "startSize": 0.45, "endSize": 0.1, "startColor": [1, 0.9, 0.3, 1], "endColor": [1, 0.5, 0.8, 0]}]},
+      "life": 1.4, "speed": 520, "gravity": 420, "spin": 180, "startSize": 60, "endSize": 16, "startColor": [1, 0.9, 0.3, 1], "endColor": [1, 0.5, 0.8, 0]}]},
   {"name": "PopUps", "components": [rt(0, 0, 720, 1280)], "children": popups},
   {"name": "LoadingHolder", "template": "LoadingScreen"},
 ]

@@ -53,7 +53,8 @@ bool ShowPopup(SceneObject* popup) {
     }
     MenuManager& menus = *level->menuManager;
     menus.ShowPopUpMenu(popup);
-    return popup->ActiveSelf() && menus.currentPopUpMenu && &menus.currentPopUpMenu->Object() == popup;
+    return popup->ActiveSelf() && menus.currentPopUpMenu &&
+           &menus.currentPopUpMenu->Object() == popup;
 }
 
 void SetDragOn(SceneObject* object, bool on, bool sendHome) {
@@ -412,7 +413,8 @@ void HoldItemOverItem::CompleteTool() {
             parent->MarkDone(subItemIndex);
             // The helpers treated the parent's spot: it goes away as if the parent had done it.
             size_t at = static_cast<size_t>(subItemIndex);
-            if (parent->hideTargetGraphics && subItemIndex >= 0 && at < parent->targetItems.size()) {
+            if (parent->hideTargetGraphics && subItemIndex >= 0 &&
+                at < parent->targetItems.size()) {
                 HideTargetGraphics(parent->targetItems[at].Get());
             }
             if (parent->CheckIfAllItemsAreFinished() && parent->itemDoneMark) {
@@ -427,7 +429,9 @@ void HoldItemOverItem::CompleteTool() {
 void HoldItemOverItem::OpenPopup(int i, float lockDelay) {
     LetGo();
     size_t at = static_cast<size_t>(i);
-    SceneObject* popup = opensAppropriatePanel ? (at < popupItems.size() ? popupItems[at].Get() : nullptr) : itemPopup.Get();
+    SceneObject* popup = opensAppropriatePanel
+                             ? (at < popupItems.size() ? popupItems[at].Get() : nullptr)
+                             : itemPopup.Get();
     if (!ShowPopup(popup)) return;
     StartRoutine(DisableMovementForAllItemsAfterTime(lockDelay));
     if (justOpensPopup) ShowTutorial(false);
@@ -436,7 +440,8 @@ void HoldItemOverItem::OpenPopup(int i, float lockDelay) {
 void HoldItemOverItem::ReachEffects() {
     if (opensPanel) {
         LetGo();
-        if (ShowPopup(itemPanel.Get())) StartRoutine(DisableMovementForAllItemsAfterTime(kLockDelay));
+        if (ShowPopup(itemPanel.Get()))
+            StartRoutine(DisableMovementForAllItemsAfterTime(kLockDelay));
     }
     if (itemAnimatedWhenOverItem && !goesToAppropriatePositionAndAnimate) Play(animationName);
     if (needSpriteSetAndAnimationPlay && !opensPopup) SetSpriteForImageHolderAndPlayAnimation();
@@ -459,7 +464,10 @@ void HoldItemOverItem::ReachEffects() {
     bool noPopupOrPanel = !itemPopup && !itemPanel;
     bool popupClosed = itemPopup && !itemPopup->ActiveInHierarchy();
     bool panelClosed = itemPanel && !itemPanel->ActiveInHierarchy();
-    if (CheckIfAllItemsAreFinished() && (popupClosed || panelClosed || noPopupOrPanel))
+    // A per-spot picker that is open now finishes the tool when the child has chosen; the
+    // celebration waits for that, so the task is celebrated once.
+    bool choosing = opensAppropriatePanel && CheckIfAppropriatePanelIsOpened();
+    if (CheckIfAllItemsAreFinished() && !choosing && (popupClosed || panelClosed || noPopupOrPanel))
         CompleteTool();
     PlayTargetSound();
 }
@@ -629,8 +637,9 @@ owie::Routine HoldItemOverItem::WaitForItemToFinish(float time) {
         if (LevelManager* level = Level()) level->StartRoutine(level->ClockAnimation());
         co_await owie::Wait(LevelManager::kClockSeconds);
     }
-    if (CheckIfAllItemsAreFinished()) {
-        ReportTaskDone();
+    // Only the wait that counts the task celebrates it: picking again, or closing a picker
+    // after the tool was counted, finishes nothing new.
+    if (CheckIfAllItemsAreFinished() && ReportTaskDone()) {
         PlayCheckIcon("CheckIconFinished");
         StopHoldingItem();
         if (itemDoneMark) itemDoneMark->Play("ItemDoneAnimation", 0, 0);

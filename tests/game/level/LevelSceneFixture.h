@@ -76,7 +76,7 @@ inline std::string LevelScene(const LevelSceneDef& def) {
         if (k % 2 == 0) {
             marks += std::string(k ? ", " : "") + R"({"name": "Mark)" + std::to_string(k) +
                      R"(", "components": [{"type": "Animator", "states": )" +
-                     States({"ItemDoneAnimation"}) + "}]}";
+                     States({"MarkHidden", "ItemDoneAnimation"}) + "}]}";
         }
     }
     for (int i = 0; i < def.spots; ++i) {

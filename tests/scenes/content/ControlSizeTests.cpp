@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game/BonePuzzleGame/BonePartScript.h"
+#include "game/Scripts/Level/ItemDragScript.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/scenes/content/ContentSceneFixture.h"
+
+namespace game::test {
+namespace {
+
+struct Control {
+    std::string scene;
+    std::string path;
+    owie::Vec2 size;  // layout units
+};
+
+// What a finger can press: a button, a tool or a bone piece.
+bool Tappable(const owie::SceneObject& o) {
+    if (o.GetComponent<owie::Button>() || o.GetComponent<ItemDragScript>()) return true;
+    auto* bone = o.GetComponent<BonePartScript>();
+    return bone && bone->part;
+}
+
+// A drawer that waits closed at scale 0 opens to its full size.
+float Opened(float scale) {
+    return scale == 0 ? 1.0f : std::abs(scale);
+}
+
+void Measure(owie::SceneObject& o, const owie::Rect& parentRect, owie::Vec2 scale,
+             const std::string& scene, std::vector<Control>& out) {
+    owie::Rect own = parentRect;
+    if (auto* r = o.GetComponent<owie::RectTransform>()) own = r->LocalRectIn(parentRect);
+    owie::Vec2 s{scale.x * Opened(o.LocalScale().x), scale.y * Opened(o.LocalScale().y)};
+    if (Tappable(o)) out.push_back({scene, o.Path(), {own.Size().x * s.x, own.Size().y * s.y}});
+    for (int i = 0; i < o.ChildCount(); ++i) Measure(*o.Child(i), own, s, scene, out);
+}
+
+// Controls of scenes other developers own that are still under size; they are listed each
+// run so they stay in sight until their scene is reworked.
+const std::vector<std::string> kKnownSmall = {};
+
+// Every control a child taps, in every scene and every popup (shown or not), is at least
+// 120 layout units across: 1.1 cm on a 6.5 cm-wide phone.
+TEST_F(ContentSceneTest, EveryTappableControlIsAtLeast120Across) {
+    constexpr float kMinimum = 120;
+    std::vector<Control> controls;
+    for (const std::string& scene : SceneNames()) {
+        Load(scene);
+        for (const auto& root : world.Roots()) {
+            auto* canvas = root->GetComponent<owie::Canvas>();
+            if (!canvas) continue;
+            for (int i = 0; i < root->ChildCount(); ++i)
+                Measure(*root->Child(i), canvas->LocalRect(), {1, 1}, scene, controls);
+        }
+    }
+    ASSERT_FALSE(controls.empty());
+    for (const Control& c : controls) {
+        float across = std::min(c.size.x, c.size.y);
+        std::cout << c.scene << ": " << c.path << " " << std::lround(c.size.x) << " x "
+                  << std::lround(c.size.y) << "\n";
+        std::string id = c.scene + ": " + c.path;
+        if (std::find(kKnownSmall.begin(), kKnownSmall.end(), id) != kKnownSmall.end()) continue;
+        EXPECT_GE(across, kMinimum) << id;
+    }
+}
+
+}  // namespace
+}  // namespace game::test
