@@ -1,6 +1,7 @@
 #include "tools/bot/Bot.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 
 #include "game/BonePuzzleGame/BonePartScript.h"
@@ -136,7 +137,10 @@ bool Bot::Succeeded() const {
 
 void Bot::Say(const std::string& line) {
     lines_.push_back(line);
-    Log::Info("bot: " + line);
+    // The game time helps to line a run up with its screenshots.
+    char at[32];
+    std::snprintf(at, sizeof at, "%.2f s ", Time::GameTime());
+    Log::Info("bot: " + std::string(at) + line);
 }
 
 void Bot::Fail(const std::string& why) {

@@ -280,18 +280,36 @@ void HoldItemOverItem::LetGo() {
 
 bool HoldItemOverItem::OnPointerDown(const owie::PointerEvent& e) {
     ItemDragScript* drag = Drag();
-    if (!drag || !drag->IsActiveAndEnabled()) return false;
+    if (!drag) return false;
+    if (!drag->IsActiveAndEnabled()) {
+        // Another tool has the turn: this one shakes its head, so the tap is answered.
+        if (busy_ || !anim || !Object().ActiveInHierarchy()) return false;
+        refusedPress_ = true;
+        SoundManager::PlaySound("ButtonClick");
+        if (std::any_of(anim->states.begin(), anim->states.end(),
+                        [](const owie::AnimatorState& st) { return st.name == kLockedState; }))
+            Play(kLockedState);
+        return true;
+    }
     Grab();
+    SoundManager::PlaySound("ButtonClick");
     // The tool keeps the press, so the drag component hears it from here.
     drag->OnPointerDown(e);
     return true;
 }
 
 void HoldItemOverItem::OnPointerUp(const owie::PointerEvent& e) {
+    if (refusedPress_) {
+        refusedPress_ = false;
+        return;
+    }
     bool on = DragSwitchedOn();
     // The drag component lets go even while locked, or it would follow the finger once unlocked.
     if (ItemDragScript* drag = Drag()) drag->OnPointerUp(e);
-    if (on) ReleaseSteps();
+    if (on) {
+        SoundManager::PlaySound("PopupDepart");
+        ReleaseSteps();
+    }
 }
 
 void HoldItemOverItem::OnPause(bool /*paused*/) {
@@ -574,6 +592,7 @@ void HoldItemOverItem::GoToPositionAndAnimate(SceneObject* targetPosition,
 }
 
 owie::Routine HoldItemOverItem::GoToPosition(Ref<SceneObject> target) {
+    busy_ = true;
     ShowTutorial(true);
     StartRoutine(DisableMovementForAllItemsAfterTime(0));
     if (ItemDragScript* drag = Drag()) {
@@ -606,9 +625,9 @@ owie::Routine HoldItemOverItem::GoToPosition(Ref<SceneObject> target) {
         StartRoutine(DisableMovementForAllItemsAfterTime(0));
         if (justOpensPopup) ShowTutorial(false);
     }
-    for (size_t i = 0; i < indicatorImagesObjects.size() && i < itemsDone.size(); ++i) {
-        if (!itemsDone[i]) SetActive(indicatorImagesObjects[i], false);
-    }
+    // Every ring goes: the reached spot's one has nothing more to ask for either.
+    HideAllIndicators();
+    busy_ = false;
     EnableMovementForAllItems();
     if (LevelManager* level = Level()) level->ActivateInnerItemsMovement();
 }
@@ -621,6 +640,7 @@ owie::Routine HoldItemOverItem::WaitForItemToFinish(float time) {
     // The spot the tool arrived on is the one the wait finishes, even if the tool has left it
     // (or entered another) by the time the wait ends.
     Ref<SceneObject> target = ReachedTarget();
+    busy_ = true;
     ShowTutorial(true);
     co_await owie::Wait(time);
     if (needsWaitTime) {
@@ -654,6 +674,7 @@ owie::Routine HoldItemOverItem::WaitForItemToFinish(float time) {
         LevelManager* level = Level();
         if (level && level->characterAnimator) level->characterAnimator->Play("Idle", 0, 0);
     }
+    busy_ = false;
     ShowTutorial(false);
     EnableMovementForAllItems();
 }

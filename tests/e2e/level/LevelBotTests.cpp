@@ -16,6 +16,7 @@
 #include "game/Scripts/Level/LevelManager.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "game/SewingWoundGame/NeedleControls.h"
+#include "platform/animation/Animator.h"
 #include "platform/animation/ParticleEffect.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -40,6 +41,9 @@ struct Watch {
     std::map<int, bool> starsThen;        // phase -> success particles playing after it
     int heldSadFrames = 0;
     int heldNotSadFrames = 0;
+    std::map<int, bool> arrowPulsed;  // phase -> the next-phase arrow moved once it was done
+    std::string firstFace;            // the patient's look when the treatment starts
+    std::string photo;                // the picture in the ending photo, while it was shown
 };
 
 // The real game, headless, from the start screen: the sound manager and the global state live,
@@ -86,9 +90,21 @@ protected:
             before.assign(done.begin(), done.end());
             plays = nowPlays;
             CountFaces(*level, w);
+            WatchTheWayOn(*level, w);
         }
         player.GetRuntime().RemoveInput(input);
         return w;
+    }
+
+    static void WatchTheWayOn(LevelManager& level, Watch& w) {
+        if (w.firstFace.empty() && level.characterAnimator)
+            w.firstFace = level.characterAnimator->CurrentStateName(0);
+        int phase = level.currentPhase;
+        auto* arrow = level.nextPhaseButton->GetComponent<owie::Animator>();
+        if (level.PhaseCelebrated(phase) && arrow->IsInState("Pulse")) w.arrowPulsed[phase] = true;
+        owie::SceneObject* photo =
+            level.photoImageHolder ? &level.photoImageHolder->Object() : nullptr;
+        if (photo && photo->ActiveInHierarchy()) w.photo = level.photoImageHolder->sprite.name;
     }
 
     // While a tool that hurts is held in front of the patient, the face is sad.
@@ -157,7 +173,15 @@ TEST_P(LevelBotTest, BotFinishesEveryToolAndEachPhaseCelebratesOnce) {
     }
     EXPECT_GT(w.heldSadFrames, 0);
     EXPECT_EQ(w.heldNotSadFrames, 0);
-    EXPECT_EQ(level->characterAnimator->CurrentStateName(0), "Idle");
+    // From hurt to happy; the way on moves once a phase is done; the ending is the photo of
+    // the healed patient, and then the way out to the next patient moves.
+    EXPECT_EQ(w.firstFace, "Sad");
+    EXPECT_EQ(level->characterAnimator->CurrentStateName(0), "Happy");
+    EXPECT_TRUE(w.arrowPulsed[0]);
+    EXPECT_TRUE(w.arrowPulsed[1]);
+    EXPECT_EQ(w.photo, "Patient" + std::to_string(GetParam().patient) + "Happy");
+    EXPECT_TRUE(level->cameraPhaseButton->GetComponent<owie::Animator>()->IsInState("Pulse"));
+    EXPECT_TRUE(level->TreatmentFinished());
     EXPECT_EQ(log.Count(owie::LogLevel::Warning), 0) << log.Dump();
     EXPECT_EQ(log.Count(owie::LogLevel::Error), 0) << log.Dump();
 }
