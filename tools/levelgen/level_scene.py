@@ -393,7 +393,11 @@ def clip(duration, *tracks):
 # Slots lie on the bones of the x-ray hand (panel layout units, centre origin): the long bone on
 # the middle finger, the short one on the index finger, the knuckle on the ring finger and the
 # palm bone in the palm. Pieces wait in a row at the bottom, not under their own slots.
-BONE_SLOTS = [(-25, 150), (-110, 110), (62, 128), (20, -75)]
+BONE_SLOTS = [(-25, 150), (-110, 110), (62, 128), (20, -40)]
+# The bone each picture draws (measured from the art, in its 140 x 220 box). A slot takes a
+# piece anywhere within 1.5 times its bone; a piece is held by a grip a little smaller than
+# its bone, so the pieces waiting in their row touch no slot.
+BONE_DRAWN = [(74, 198), (78, 134), (86, 118), (104, 196)]
 PIECE_X = {2: -225, 0: -75, 3: 75, 1: 225}
 PIECE_Y = -265
 BG = PU + "BonesPuzzleGame/AnimationHolder"
@@ -403,14 +407,14 @@ def bone_board():
     for i, (x, y) in enumerate(BONE_SLOTS):
         out.append({"name": "BoneSlot%d" % i, "components": [rt(x, y, 140, 220), img("BoneSlot%d" % i),
             {"type": "BonePartScript", "boneIndex": i},
-            {"type": "BoxShape", "size": [60, 150], "pointerTarget": False},
+            {"type": "BoxShape", "size": [round(BONE_DRAWN[i][0] * 1.5), round(BONE_DRAWN[i][1] * 1.5)], "pointerTarget": False},
             {"type": "Animator", "entry": "Idle", "states": states("Idle", ("BonesSuccess", "BonesSuccess"))}]})
     for i in range(4):
         # The press switches the shape on; until then it only takes presses.
         out.append({"name": "Bone%d" % i, "components": [rt(PIECE_X[i], PIECE_Y, 140, 220), img("Bone%d" % i, ray=True),
             {"type": "BonePartScript", "boneIndex": i, "part": True},
             {"type": "ItemDragScript", "draggingSpeed": 20, "returnToStartPosition": False},
-            {"type": "BoxShape", "size": [130, 200], "enabled": False, "pointerWhenOff": True}]})
+            {"type": "BoxShape", "size": [70, 110], "enabled": False, "pointerWhenOff": True}]})
     return out
 
 bones_panel = {"name": "BonesPuzzleGame", "template": "PopupPanel", "children": [{"name": "AnimationHolder", "children": [

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "game/BonePuzzleGame/BonePartScript.h"
+#include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
+#include "platform/physics/BoxShape.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -70,6 +72,37 @@ TEST_F(ContentSceneTest, EveryTappableControlIsAtLeast120Across) {
         if (std::find(kKnownSmall.begin(), kKnownSmall.end(), id) != kKnownSmall.end()) continue;
         EXPECT_GE(across, kMinimum) << id;
     }
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// A child's aim is rough: every spot a tool is dropped on takes it within 1.5 times the
+// drawn spot, in every scene.
+TEST_F(ContentSceneTest, EveryDropZoneIsAtLeastOneAndAHalfTimesItsSpot) {
+    int spots = 0;
+    for (const std::string& scene : SceneNames()) {
+        Load(scene);
+        ForEachObject([&](owie::SceneObject& o) {
+            auto* tool = o.GetComponent<HoldItemOverItem>();
+            if (!tool) return;
+            for (const auto& target : tool->targetItems) {
+                if (!target) continue;
+                auto* shape = target->GetComponent<owie::BoxShape>();
+                auto* rect = target->GetComponent<owie::RectTransform>();
+                if (!shape || !rect) continue;
+                ++spots;
+                owie::Vec2 drawn = rect->sizeDelta;
+                std::string id = scene + ": " + target->Path();
+                EXPECT_GE(shape->size.x, 1.5f * drawn.x - 0.5f) << id;
+                EXPECT_GE(shape->size.y, 1.5f * drawn.y - 0.5f) << id;
+            }
+        });
+    }
+    EXPECT_GT(spots, 10);
 }
 
 }  // namespace
