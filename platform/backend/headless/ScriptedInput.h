@@ -11,8 +11,9 @@ class World;
 
 // Timed input for headless runs and tests, from a JSON list such as
 // [{"t": 1.5, "type": "press", "x": 360, "y": 640}, {"t": 1.6, "type": "release"}]
-// Types: press, move, release (x and y in screen pixels, origin bottom left; a missing x or y
-// keeps the last one), back, pause, resume, quit. "t" is game seconds.
+// Types: press, move, release (x and y in the 720 x 1280 layout space, origin bottom left,
+// whatever the screen's size, so one file presses the same button headless and in any window;
+// a missing x or y keeps the last one), back, pause, resume, quit. "t" is game seconds.
 class ScriptedInput {
 public:
     struct Event {
