@@ -32,10 +32,11 @@ set(CPACK_PACKAGE_NAME owie-clinic)
 set(CPACK_PACKAGE_VENDOR "The Owie Clinic developers")
 set(CPACK_PACKAGE_CONTACT "The Owie Clinic developers <games@owieclinic.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "gentle doctor game for children of 3 to 8")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Children pick a patient and treat the patient's hurt hand by dragging tools onto the hurts:\n"
-    "cream, plasters, spray, powder, a laser, an x-ray and a needle, with a bone puzzle and a\n"
-    "stitching game. No reading needed.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "gentle doctor game for children of 3 to 8
+ Children pick a patient and treat the patient's hurt hand by dragging tools
+ onto the hurts: cream, plasters, spray, powder, a laser, an x-ray and a
+ needle, with a bone puzzle and a stitching game. No reading needed.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
