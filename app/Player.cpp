@@ -152,7 +152,7 @@ bool Player::Start(const Options& options, std::string* error) {
     if (options.patient && first == "Level")
         game::GlobalVariables::selectedCharacterIndex = *options.patient;
     if (!scenes.LoadNow(first, error)) {
-        *error = "Can't load scene " + first + ": " + *error;
+        *error = "Can't load scene: " + *error;
         return false;
     }
     return true;
