@@ -179,7 +179,7 @@ bool Player::Start(const Options& options, std::string* error) {
             *error = "--now needs a local time like 2026-12-24T08:30:00, got '" + options.now + "'";
             return false;
         }
-        LocalClock::SetStart(*start, [] { return Time::GameTime(); });
+        LocalClock::SetStart(*start, [] { return Time::RealTime(); });
     }
     if (!options.inputFile.empty() && !script_.LoadFile(options.inputFile, error)) return false;
 
@@ -212,7 +212,7 @@ bool Player::Start(const Options& options, std::string* error) {
             if (events.resumed) world.NotifyPause(false);
             if (events.audioArrived) AudioDevice::Set(window_->Audio());
         }
-        script_.Apply(Time::GameTime(), world);
+        script_.Apply(Time::RealTime(), world);
     });
     // After the frame's own input, so the bot's finger is the last word.
     if (options.autoplay) {
@@ -244,7 +244,7 @@ bool Player::Start(const Options& options, std::string* error) {
     bool loaded = scenes.LoadNow(first, error);
     Log::SetStderr(true);
     if (!loaded) {
-        *error = "Can't load scene " + first + ": " + *error;
+        *error = "Can't load scene: " + *error;
         return false;
     }
     if (options.patient) {

@@ -4,6 +4,7 @@
 
 #include "app/Options.h"
 #include "app/Player.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         std::cerr << "owie-clinic: --screenshot needs the window (leave out --headless)\n";
         return owie::kExitBadStart;
     }
+    owie::Application::QuitOnTerminationSignals();
     owie::Player player;
     if (!player.Start(options, &error)) {
         std::cerr << "owie-clinic: " << error << "\n";
