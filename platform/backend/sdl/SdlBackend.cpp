@@ -128,21 +128,21 @@ WindowPlace PlaceWindow(const SdlConfig& config) {
     return place;
 }
 
-// Once the window manager has framed the window, shrinks it if the frame leaves too little room.
+// Once the window is up its frame can be measured: the window then takes the largest size that
+// fits with it. No frame to measure means no window manager, and so no title bar either.
 void FitToUsableArea(SDL_Window* window) {
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
     int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
     SDL_Rect room = UsableArea(display);
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    Letterbox fit =
-        Letterbox::Fit(std::max(1, room.w - left - right), std::max(1, room.h - top - bottom));
-    if (fit.height >= h) return;
-    SDL_SetWindowSize(window, std::max(fit.width, kMinimumWidth),
-                      std::max(fit.height, kMinimumHeight));
-    SDL_SetWindowPosition(window, room.x + left + (room.w - left - right - fit.width) / 2,
-                          room.y + top + (room.h - top - bottom - fit.height) / 2);
+    if (room.w <= 0 || room.h <= 0) return;
+    Letterbox fit = Letterbox::Fit(std::max(1, room.w - left - right),
+                                   std::max(1, room.h - top - bottom));
+    int w = std::max(fit.width, kMinimumWidth), h = std::max(fit.height, kMinimumHeight);
+    SDL_SetWindowSize(window, w, h);
+    SDL_SetWindowPosition(window, room.x + left + (room.w - left - right - w) / 2,
+                          room.y + top + (room.h - top - bottom - h) / 2);
 }
 
 }  // namespace
