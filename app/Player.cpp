@@ -132,7 +132,9 @@ bool Player::Start(const Options& options, std::string* error) {
     }
     std::string sounds = SoundDirectory();
     if (sounds.empty() || !std::filesystem::is_directory(sounds, ec)) {
-        *error = "The game's sounds are missing (reinstall the game, or rebuild it)";
+        *error =
+            "The game's sounds are missing: no share/owie-clinic/sounds beside the folder of the "
+            "game's program (reinstall the game, or rebuild it)";
         return false;
     }
     for (const auto& [file, option] :
