@@ -456,6 +456,29 @@ TEST_F(SdlBackendTest, F11AndAltEnterSwitchFullScreenAndThePlaceOutsideIsKept) {
     }
 }
 
+TEST_F(SdlBackendTest, SoundMissingAtStartIsTriedAgainWhenADeviceAppears) {
+    SDL_Event added{};
+    added.type = SDL_AUDIODEVICEADDED;
+    added.adevice.type = SDL_AUDIODEVICEADDED;
+    {
+        LogCapture log;
+        setenv("SDL_AUDIODRIVER", "no-such-sound", 1);
+        EXPECT_EQ(backend.OpenAudio(), nullptr);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
+        // Still nothing there: no second warning, nothing arrives.
+        EXPECT_FALSE(Frame(backend, {added}).audioArrived);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_Event microphone = added;
+    microphone.adevice.iscapture = 1;
+    EXPECT_FALSE(Frame(backend, {microphone}).audioArrived) << "a microphone plays nothing";
+    EXPECT_EQ(backend.Audio(), nullptr);
+    EXPECT_TRUE(Frame(backend, {added}).audioArrived);
+    EXPECT_NE(backend.Audio(), nullptr);
+    EXPECT_FALSE(Frame(backend, {added}).audioArrived) << "one device is enough";
+}
+
 // The dummy display is 1024 x 768: a laptop-sized screen.
 TEST(SdlBackendWindowTest, OpensAsLargeAsFitsOrWhereItWasLeft) {
     test::UseDummyDrivers();
