@@ -137,8 +137,8 @@ void FitToUsableArea(SDL_Window* window) {
     int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
     SDL_Rect room = UsableArea(display);
     if (room.w <= 0 || room.h <= 0) return;
-    Letterbox fit = Letterbox::Fit(std::max(1, room.w - left - right),
-                                   std::max(1, room.h - top - bottom));
+    Letterbox fit =
+        Letterbox::Fit(std::max(1, room.w - left - right), std::max(1, room.h - top - bottom));
     int w = std::max(fit.width, kMinimumWidth), h = std::max(fit.height, kMinimumHeight);
     SDL_SetWindowSize(window, w, h);
     SDL_SetWindowPosition(window, room.x + left + (room.w - left - right - w) / 2,
@@ -455,6 +455,8 @@ FrameEvents SdlBackend::PumpEvents() {
     if (state_ && out.audioArrived) {
         state_->OpenAudio(true);
         out.audioArrived = state_->audio != nullptr;
+        // A device that comes while the window is away stays quiet until it is back.
+        if (state_->audio && state_->paused && !out.paused) state_->audio->SetPaused(true);
     }
     // Nobody wants music from a window in the background.
     if (state_ && state_->audio && (out.paused || out.resumed))
