@@ -42,9 +42,14 @@ public:
     // A bot that has not finished by then has lost its way.
     static constexpr int kAutoplayFrameLimit = 60 * 600;
 
+    // The game's data folder (share/owie-clinic of the prefix or the build tree); "" when
+    // there is none.
+    static std::string DataDirectory();
     static std::string ContentDirectory(const Options& options);
     // Where the sound clips made at build time are.
     static std::string SoundDirectory();
+    // The font shipped with the game.
+    static std::string FontDirectory();
 
     // The window, when there is one.
     SdlBackend* Window() { return window_.get(); }
@@ -56,6 +61,8 @@ private:
         bool taken = false;
     };
     bool OpenWindow(std::string* error);
+    std::string WindowMemoryPath() const;
+    void RememberWindow() const;
     void Draw();
     bool ScreenshotsDone() const;
     bool WriteStats(std::string* error) const;
