@@ -12,6 +12,7 @@
 #include "platform/physics/BoxShape.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/scenes/content/ContentSceneFixture.h"
 
@@ -22,6 +23,7 @@ struct Control {
     std::string scene;
     std::string path;
     owie::Vec2 size;  // layout units
+    std::string sprite;
 };
 
 // What a finger can press: a button, a tool or a bone piece.
@@ -41,7 +43,13 @@ void Measure(owie::SceneObject& o, const owie::Rect& parentRect, owie::Vec2 scal
     owie::Rect own = parentRect;
     if (auto* r = o.GetComponent<owie::RectTransform>()) own = r->LocalRectIn(parentRect);
     owie::Vec2 s{scale.x * Opened(o.LocalScale().x), scale.y * Opened(o.LocalScale().y)};
-    if (Tappable(o)) out.push_back({scene, o.Path(), {own.Size().x * s.x, own.Size().y * s.y}});
+    if (Tappable(o)) {
+        auto* image = o.GetComponent<owie::Image>();
+        out.push_back({scene,
+                       o.Path(),
+                       {own.Size().x * s.x, own.Size().y * s.y},
+                       image ? image->sprite.name : std::string()});
+    }
     for (int i = 0; i < o.ChildCount(); ++i) Measure(*o.Child(i), own, s, scene, out);
 }
 
@@ -66,8 +74,9 @@ TEST_F(ContentSceneTest, EveryTappableControlIsAtLeast120Across) {
     ASSERT_FALSE(controls.empty());
     for (const Control& c : controls) {
         float across = std::min(c.size.x, c.size.y);
-        std::cout << c.scene << ": " << c.path << " " << std::lround(c.size.x) << " x "
-                  << std::lround(c.size.y) << "\n";
+        // One line per control, read by tools/levelgen/control_sheet.py.
+        std::cout << "control " << c.scene << " " << c.path << " " << std::lround(c.size.x) << " "
+                  << std::lround(c.size.y) << " " << c.sprite << "\n";
         std::string id = c.scene + ": " + c.path;
         if (std::find(kKnownSmall.begin(), kKnownSmall.end(), id) != kKnownSmall.end()) continue;
         EXPECT_GE(across, kMinimum) << id;
