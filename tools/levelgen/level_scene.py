@@ -506,11 +506,11 @@ popups.append({"name": "PhotoPopup", "template": "PopupPanel", "components": [pa
 popups.append({"name": "VideoNotAvailable", "template": "MessagePopup", "children": [{"name": "AnimationHolder", "children": [
     {"name": "Body", "children": [{"name": "HeaderHolder", "children": [{"name": "TextHeader", "components": [{"type": "Text", "text": "Oops!"}]}]},
         {"name": "ContentHolder", "children": [{"name": "TextBG", "children": [{"name": "TextMessage", "components": [
-            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [-40, 90], "anchoredPosition": [0, 10]},
+            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [-40, 90], "anchoredPosition": [0, -10]},
             {"type": "Text", "text": "No video right now. Try another plaster!", "fontSize": 30}]},
             # A sleepy screen and the free plasters: "not this one, take one of these".
-            {"name": "Picture", "components": [rt(-90, 60, 230, 175), img("NoVideo")]},
-            {"name": "FreePlaster", "components": [rt(120, 80, 160, 80), img("Plaster0")]}]}]}]},
+            {"name": "Picture", "components": [rt(-95, 20, 230, 175), img("NoVideo")]},
+            {"name": "FreePlaster", "components": [rt(125, 30, 160, 80), img("Plaster0")]}]}]}]},
     ok([MM("ClosePopUpMenu", PU + "VideoNotAvailable")], y=-260)]}]})
 
 # ---------- the controller ----------
