@@ -51,7 +51,10 @@ void ParticleEffect::Emit(int count) {
         float angle = (direction + turn + Random::Range(-spread / 2, spread / 2)) * kDegToRad;
         Particle p;
         p.position = origin;
-        p.velocity = Vec2{std::cos(angle), std::sin(angle)} * (speed * unit);
+        float pace = speed;
+        if (speedVariation > 0)
+            pace *= 1 - std::min(speedVariation, 1.0f) * Random::Range(0.0f, 1.0f);
+        p.velocity = Vec2{std::cos(angle), std::sin(angle)} * (pace * unit);
         p.unit = unit;
         p.size = startSize * unit;
         p.color = startColor;

@@ -45,6 +45,9 @@ public:
     bool looping = false;
     float life = 1;
     float speed = 1;
+    // Each particle flies at `speed` less up to this fraction of it, so a burst fills out
+    // instead of flying as one ring (0: all alike, and no random draw is made).
+    float speedVariation = 0;
     float direction = 90;
     float spread = 360;
     float gravity = 0;

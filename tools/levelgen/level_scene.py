@@ -569,7 +569,7 @@ canvas_children = [
               {"type": "Animator", "entry": "CheckIconInvis", "states": states(("CheckIconInvis", "CheckIconInvis"), ("CheckIconVisible", "CheckIconVisible"),
                   ("CheckIconFinished", "CheckIconFinished"))}]}]}]},
   {"name": "SuccessParticles", "components": [rt(0, -120, 10, 10), {"type": "ParticleEffect", "sprite": "ParticleStar", "rate": 0, "burst": 50,
-      "life": 1.8, "speed": 700, "direction": 90, "spread": 150, "gravity": 650, "spin": 180, "startSize": 84, "endSize": 36,
+      "life": 1.8, "speed": 760, "speedVariation": 0.7, "direction": 90, "spread": 160, "gravity": 650, "spin": 180, "startSize": 84, "endSize": 36,
       "startColor": [1, 0.88, 0.25, 1], "endColor": [1, 0.55, 0.8, 0.2]}]},
   {"name": "IdleHint", "components": [rt(0, 0, 10, 10), {"type": "IdleHint", "hand": "Canvas/IdleHint/Hand"}],
    "children": [{"name": "Hand", "active": False, "components": [rt(0, 0, 120, 140), img("TutorialHand"),
