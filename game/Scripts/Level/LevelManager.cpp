@@ -33,6 +33,17 @@ void PlayOn(const Ref<owie::Animator>& animator, const std::string& state) {
     if (animator) animator->Play(state, 0, 0);
 }
 
+bool HasState(const owie::Animator* a, const std::string& state) {
+    if (!a) return false;
+    return std::any_of(a->states.begin(), a->states.end(),
+                       [&](const owie::AnimatorState& s) { return s.name == state; });
+}
+
+// Plays `state` unless it is already playing; an animator without it is left alone.
+void Keep(owie::Animator* a, const std::string& state) {
+    if (HasState(a, state) && !a->IsInState(state)) a->Play(state, 0, 0);
+}
+
 owie::Animator* FirstChildAnimator(SceneObject* holder) {
     if (!holder || holder->ChildCount() == 0) return nullptr;
     return holder->Child(0)->GetComponent<owie::Animator>();
@@ -84,7 +95,7 @@ void LevelManager::OnCreate() {
     ShuffleRow({0, 2, 4, 6, 8}, kFirstRowX);
     ShuffleRow({10, 12, 14, 16, 18}, kSecondRowX);
     // The patient comes in hurting; treating cheers them up.
-    PlayOn(characterAnimator, "Sad");
+    Keep(characterAnimator.Get(), "Sad");
     levelManager = this;
 }
 
@@ -299,17 +310,6 @@ owie::Routine LevelManager::ClockAnimation() {
 // ---- How the treatment feels ----
 
 namespace {
-
-bool HasState(const owie::Animator* a, const std::string& state) {
-    if (!a) return false;
-    return std::any_of(a->states.begin(), a->states.end(),
-                       [&](const owie::AnimatorState& s) { return s.name == state; });
-}
-
-// Plays `state` unless it is already playing; an animator without it is left alone.
-void Keep(owie::Animator* a, const std::string& state) {
-    if (HasState(a, state) && !a->IsInState(state)) a->Play(state, 0, 0);
-}
 
 owie::Animator* AnimatorOf(const Ref<SceneObject>& o) {
     return o ? o->GetComponent<owie::Animator>() : nullptr;
