@@ -15,6 +15,7 @@
 
 #include "game/GameTypes.h"
 #include "game/Scripts/GlobalVariables.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/backend/render/RenderListBuilder.h"
 #include "platform/clock/Culture.h"
@@ -77,6 +78,9 @@ bool Player::Start(const Options& options, std::string* error) {
     }
     Runtime::SetAssetDirectories(content, SoundDirectory());
     if (!Settings::Load(content + "/settings.json", error)) return false;
+    // The ads the game ships: our own house cards. Tests install a scripted provider instead.
+    if (!ads::AdsSdk::Current())
+        ads::AdsSdk::Install(std::make_unique<ads::HouseAds>(ads::HouseAds::FromSettings()));
 
     if (!options.culture.empty()) {
         const Culture* c = Culture::Find(options.culture);
