@@ -1,5 +1,7 @@
 #include "platform/ui/ParentalGate.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -22,12 +24,25 @@ double& RestUntil() {
     return until;
 }
 
+// Each wrong answer in a row doubles the next rest, so a child tapping on and on gets a try
+// only now and then; a grown-up's right answer starts again from the shortest.
+int& WrongInARow() {
+    static int wrong = 0;
+    return wrong;
+}
+
 }  // namespace
 
 const char* ParentalGate::DigitWord(int digit) {
     static constexpr std::array<const char*, 10> words = {"zero", "one", "two",   "three", "four",
                                                           "five", "six", "seven", "eight", "nine"};
     return digit >= 0 && digit <= 9 ? words[static_cast<size_t>(digit)] : "";
+}
+
+double ParentalGate::RestAfterWrongAnswers(int inARow) {
+    double rest = kFirstRestSeconds;
+    for (int i = 1; i < inARow && rest < kLongestRestSeconds; ++i) rest *= 2;
+    return std::min(rest, kLongestRestSeconds);
 }
 
 bool ParentalGate::IsOpen() {
@@ -38,6 +53,7 @@ void ParentalGate::Reset() {
     if (OpenGate()) CloseOverlay(&OpenGate()->Object());
     OpenGate() = nullptr;
     RestUntil() = -1;
+    WrongInARow() = 0;
 }
 
 bool ParentalGate::Ask(const std::string& url, std::function<void()> pass, Done done) {
@@ -85,7 +101,12 @@ void ParentalGate::Digit(int32_t digit) {
     ++entered_;
     ShowEntered();
     if (entered_ < kDigits) return;
-    if (!correct_) RestUntil() = Time::GameTime() + kRestSeconds;
+    if (correct_) {
+        WrongInARow() = 0;
+    } else {
+        Log::Info("Wrong answer at the parents' gate");
+        RestUntil() = Time::GameTime() + RestAfterWrongAnswers(++WrongInARow());
+    }
     Finish(correct_);
 }
 

@@ -13,7 +13,7 @@ namespace owie {
 // written out as words ("seven two five"), drawn anew each time, on a number pad: a grown-up
 // passes in seconds, a child who cannot read yet does not pass by chance. A wrong answer, the
 // close button or a tap beside the card closes it, and after a wrong answer it rests for a
-// while, so that tapping on and on does not give more tries.
+// while (longer after each wrong answer in a row), so that tapping on and on gives few tries.
 class ParentalGate final : public Component {
 public:
     using Done = std::function<void(bool passed)>;
@@ -32,7 +32,9 @@ public:
     static const char* DigitWord(int digit);
 
     static constexpr int kDigits = 3;
-    static constexpr double kRestSeconds = 30;
+    static constexpr double kFirstRestSeconds = 30;
+    static constexpr double kLongestRestSeconds = 15 * 60;
+    static double RestAfterWrongAnswers(int inARow);
 
     void OnDestroy() override;
 
