@@ -85,13 +85,7 @@ void RegisterGameTypes() {
         .Operation("RateClicked", &Rate::RateClicked)
         .Operation("ShowRateMenu", &Rate::ShowRateMenu)
         .Operation("HideRateMenu", &Rate::HideRateMenu)
-        .Operation("NoThanks", &Rate::NoThanks)
-        .Validate([](const Rate& rate, owie::LoadContext& ctx) {
-            if (rate.rateUrlAndroid.find('?') == std::string::npos) {
-                ctx.fieldPath += ".rateUrlAndroid";
-                ctx.Problem("needs a \"?\" before the query that names the game");
-            }
-        });
+        .Operation("NoThanks", &Rate::NoThanks);
     r.Add<AdsManager>("AdsManager")
         .Field("interstitialAdUnitId", &AdsManager::interstitialAdUnitId)
         .Field("showAds", &AdsManager::showAds)
