@@ -1,5 +1,6 @@
 #include "platform/core/Application.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,6 +138,15 @@ bool Application::SpawnOpener(const std::string& url) {
         return false;
     }
     return status == 0;
+}
+
+void Application::QuitOnTerminationSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int) { Quit(); };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 }  // namespace owie
