@@ -19,9 +19,10 @@ namespace {
 
 class AdsFlowTest : public test::RealGameTest {
 protected:
-    void UseHouseAds(double fillRate) {
+    void UseHouseAds(double fillRate, double closeAfterSeconds = 0) {
         owie::ads::HouseAds::Config config;
         config.fillRate = fillRate;
+        config.closeAfterSeconds = closeAfterSeconds;
         config.loadSeconds = 0.5;
         config.clickUrl = "market://details?id=com.example.owieclinic";
         owie::ads::AdsSdk::Install(std::make_unique<owie::ads::HouseAds>(config));
@@ -122,6 +123,19 @@ TEST_F(AdsFlowTest, TheCloseButtonIsBigOnAPhone) {
                                                      .Apply({rect->LocalRect().max.x, 0, 0}));
     double cm = (b.x - a.x) / owie::Screen::Dpi() * 2.54;
     EXPECT_GE(cm, 1.1);
+}
+
+// However long the settings make the close button wait, it works after 3 s at the latest.
+TEST_F(AdsFlowTest, TheCloseButtonWorksAfterThreeSecondsAtTheLatest) {
+    UseHouseAds(1, 10);
+    StartGame();
+    AdsManager::Instance()->ShowInterstitial();
+    Frames(1);
+    Tap("HouseAdCard/Card/CloseButton", 60);
+    EXPECT_TRUE(CardUp()) << "still waiting at 1 s";
+    Frames(120);
+    Tap("HouseAdCard/Card/CloseButton");
+    EXPECT_FALSE(CardUp());
 }
 
 // A child let loose on an ad card and on the gate it leads to: taps anywhere, over and over.
