@@ -138,6 +138,51 @@ TEST_F(AdsFlowTest, TheCloseButtonWorksAfterThreeSecondsAtTheLatest) {
     EXPECT_FALSE(CardUp());
 }
 
+// A tap on the card is a click only once a grown-up has passed the gate; the card stays until
+// closed, and a fresh ad is loaded for next time.
+TEST_F(AdsFlowTest, ACardLeadsToTheStoreOnlyThroughTheGate) {
+    UseHouseAds(1);
+    StartGame();
+    owie::LogCapture log;
+    AdsManager::Instance()->ShowInterstitial();
+    Frames(1);
+    for (bool rightly : {false, true}) {
+        SCOPED_TRACE(rightly);
+        owie::ParentalGate::Reset();
+        Tap("HouseAdCard/Card/Pictures");
+        ASSERT_TRUE(owie::ParentalGate::IsOpen());
+        AnswerGate(rightly);
+        Frames(2);
+        EXPECT_FALSE(owie::ParentalGate::IsOpen());
+        EXPECT_EQ(log.Contains("Interstitial ad was clicked."), rightly);
+        EXPECT_EQ(opened.size(), rightly ? 1u : 0u);
+        EXPECT_TRUE(CardUp());
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.example.owieclinic"});
+    Tap("HouseAdCard/Card/CloseButton");
+    EXPECT_FALSE(CardUp());
+    Frames(40);
+    EXPECT_TRUE(AdsManager::Instance()->loadedInterstitial);
+}
+
+TEST_F(AdsFlowTest, TheBannerIsAStripAtTheBottomThatLeadsToTheGate) {
+    UseHouseAds(1);
+    StartGame();
+    AdsManager* ads = AdsManager::Instance();
+    ads->LoadBannerAd();
+    ads->ShowBannerAd();
+    Frames(1);
+    ASSERT_TRUE(Find("HouseAdBanner"));
+    EXPECT_LT(ScreenOf("HouseAdBanner/Strip").y, 0.12f * 1280);
+    Tap("HouseAdBanner/Strip");
+    EXPECT_TRUE(owie::ParentalGate::IsOpen());
+    Tap("ParentalGate/Card/CloseButton");
+    ads->HideBannerAd();
+    Frames(1);
+    EXPECT_FALSE(Find("HouseAdBanner"));
+    EXPECT_TRUE(opened.empty());
+}
+
 // A child let loose on an ad card and on the gate it leads to: taps anywhere, over and over.
 // Whenever the card has gone, a new one is put up.
 TEST_F(AdsFlowTest, RandomTapsOverTheCardAndTheGateOpenNoLink) {
