@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/scene/Overlay.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Image.h"
@@ -147,6 +148,15 @@ void HouseAdCard::CloseTapped() {
     if (Time::GameTime() + 1e-6 < closableAt) return;
     CloseOverlay(&Object());
     if (auto shown = std::move(ad)) shown->Closed();
+}
+
+bool HouseAdCard::TakeBackKey() {
+    if (!World::HasCurrent()) return false;
+    SceneObject* overlay = World::Current().Find("/HouseAdCard");
+    auto* card = overlay ? overlay->GetComponent<HouseAdCard>() : nullptr;
+    if (!card) return false;
+    card->CloseTapped();
+    return true;
 }
 
 // The close button shows whether it works yet: faint while it waits, solid once it does.

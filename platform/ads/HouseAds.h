@@ -57,6 +57,9 @@ public:
 
     void OnFrame() override;
     void OnDestroy() override;
+    // The back key belongs to the card while it is up: it closes the card once the close
+    // button works, and does nothing before. False when no card is up.
+    static bool TakeBackKey();
 
     // Set by the provider when it puts the card up.
     // Held while the card shows: an ad released by the game stays until it is closed.

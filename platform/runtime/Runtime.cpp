@@ -50,6 +50,10 @@ Runtime::Runtime(World& world) : world_(world) {
         // A source may add or remove sources; walk by index over a stable count.
         size_t n = inputs_.size();
         for (size_t i = 0; i < n && i < inputs_.size(); ++i) inputs_[i].second();
+        // The back key goes to what lies on top: the gate, then an ad card, then the scene.
+        if (Input::BackKeyDown() &&
+            (ParentalGate::CloseForBackKey() || ads::HouseAdCard::TakeBackKey()))
+            Input::TakeBackKey();
     }));
     UiSystem::Attach(world);
     Physics2D::Attach(world);

@@ -49,6 +49,12 @@ bool ParentalGate::IsOpen() {
     return static_cast<bool>(OpenGate());
 }
 
+bool ParentalGate::CloseForBackKey() {
+    if (!OpenGate()) return false;
+    OpenGate()->Close();
+    return true;
+}
+
 void ParentalGate::Reset() {
     if (OpenGate()) CloseOverlay(&OpenGate()->Object());
     OpenGate() = nullptr;

@@ -22,6 +22,8 @@ public:
     // shows nothing, while a gate is already up or resting.
     static bool Ask(const std::string& url, std::function<void()> pass, Done done);
     static bool IsOpen();
+    // The back key closes the gate that is up, as a decline; false when none is up.
+    static bool CloseForBackKey();
     static void Reset();
 
     // Bound to the pad's keys, the close button and the shade beside the card.

@@ -165,6 +165,31 @@ TEST_F(AdsFlowTest, ACardLeadsToTheStoreOnlyThroughTheGate) {
     EXPECT_TRUE(AdsManager::Instance()->loadedInterstitial);
 }
 
+// The back key closes what is on top and nothing else: the gate, then the card; the patients'
+// screen beneath stays.
+TEST_F(AdsFlowTest, TheBackKeyClosesTheGateThenTheCardAndGoesNoFurther) {
+    UseHouseAds(1);
+    StartGame();
+    Tap("Canvas/PlayButton");
+    WaitFor("CharacterSelect");
+    AdsManager::Instance()->ShowInterstitial();
+    Frames(1);
+    Tap("HouseAdCard/Card/Pictures");
+    ASSERT_TRUE(owie::ParentalGate::IsOpen());
+    Back();
+    Frames(2);
+    EXPECT_FALSE(owie::ParentalGate::IsOpen());
+    EXPECT_TRUE(CardUp());
+    Back();
+    Frames(2);
+    EXPECT_FALSE(CardUp());
+    EXPECT_EQ(Scene(), "CharacterSelect");
+    Back();
+    Frames(2);
+    EXPECT_EQ(Scene(), "MainScene") << "with nothing on top the back key goes home";
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(AdsFlowTest, TheBannerIsAStripAtTheBottomThatLeadsToTheGate) {
     UseHouseAds(1);
     StartGame();
