@@ -12,7 +12,8 @@ class World;
 // Timed input for headless runs and tests, from a JSON list such as
 // [{"t": 1.5, "type": "press", "x": 360, "y": 640}, {"t": 1.6, "type": "release"}]
 // Types: press, move, release (x and y in screen pixels, origin bottom left; a missing x or y
-// keeps the last one), back, pause, resume, quit. "t" is game seconds.
+// keeps the last one), back, pause, resume, quit. "t" is game seconds. A pause may carry
+// "away": the seconds the player is gone, which move the local clock on (a set clock only).
 class ScriptedInput {
 public:
     struct Event {
@@ -20,6 +21,7 @@ public:
         std::string type;
         Vec2 position;
         bool hasX = false, hasY = false;
+        double away = 0;
     };
 
     bool LoadFile(const std::string& path, std::string* error);
@@ -29,6 +31,9 @@ public:
     void Apply(double gameTime, World& world);
     bool Finished() const { return next_ >= events_.size(); }
     double LastEventTime() const { return events_.empty() ? 0 : events_.back().time; }
+
+    static constexpr float kReferenceWidth = 720;
+    static constexpr float kReferenceHeight = 1280;
 
 private:
     std::vector<Event> events_;
