@@ -15,32 +15,21 @@
 
 #include "game/GameTypes.h"
 #include "game/Scripts/GlobalVariables.h"
-#include "platform/animation/AnimationClip.h"
-#include "platform/animation/AnimationTypes.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioTypes.h"
 #include "platform/backend/render/RenderListBuilder.h"
 #include "platform/clock/Culture.h"
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
-#include "platform/core/PointerDispatch.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Physics2D.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/scene/CoreTypes.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneChecker.h"
 #include "platform/scene/SceneDump.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
-#include "platform/ui/Sprite.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
 
 #ifndef OWIE_CONTENT_DIR
 #define OWIE_CONTENT_DIR "content"
@@ -64,50 +53,29 @@ std::string Player::ContentDirectory(const Options& options) {
                                       : options.contentDir;
 }
 
-std::string Player::GeneratedDirectory() {
-    return FromEnv("OWIE_GENERATED_DIR", OWIE_GENERATED_DIR);
-}
-
-void Player::RegisterTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterCoreTypes();
-    RegisterAudioTypes();
-    RegisterUiTypes();
-    RegisterAnimationTypes();
-    RegisterPhysicsTypes();
-    game::RegisterGameTypes();
-}
-
-void Player::SetAssetDirectories(const std::string& content) {
-    Sprite::SetDirectory(content + "/art");
-    AnimationClip::SetDirectory(content + "/animations");
-    SceneLoader::SetTemplateDirectory(content + "/templates");
-    AudioClip::SetDirectory(GeneratedDirectory() + "/sounds");
+std::string Player::SoundDirectory() {
+    return FromEnv("OWIE_GENERATED_DIR", OWIE_GENERATED_DIR) + std::string("/sounds");
 }
 
 Player::Player() = default;
 
 Player::~Player() {
     AudioDevice::Set(nullptr);
-    SceneManager::Get().Detach();
-    UiSystem::Detach();
-    Physics2D::Detach();
+    runtime_.reset();
     world_.reset();
     window_.reset();
 }
 
 bool Player::Start(const Options& options, std::string* error) {
     options_ = options;
-    RegisterTypes();
+    Runtime::RegisterTypes(game::RegisterGameTypes);
     std::string content = ContentDirectory(options);
     std::error_code ec;
     if (!std::filesystem::is_directory(content + "/scenes", ec)) {
         *error = "No game content in " + content + " (set --content or OWIE_CONTENT_DIR)";
         return false;
     }
-    SetAssetDirectories(content);
+    Runtime::SetAssetDirectories(content, SoundDirectory());
     if (!Settings::Load(content + "/settings.json", error)) return false;
 
     if (!options.culture.empty()) {
@@ -137,7 +105,7 @@ bool Player::Start(const Options& options, std::string* error) {
             *error = "--now needs a local time like 2026-12-24T08:30:00, got '" + options.now + "'";
             return false;
         }
-        LocalClock::SetStart(*start, [] { return Time::GameTime(); });
+        LocalClock::SetStart(*start, [] { return Time::RealTime(); });
     }
     if (!options.inputFile.empty() && !script_.LoadFile(options.inputFile, error)) return false;
 
@@ -161,36 +129,30 @@ bool Player::Start(const Options& options, std::string* error) {
         });
     }
     World& world = *world_;
-    world.AddSystem(FramePhase::Input, [this, &world] {
-        Input::BeginFrame();
+    runtime_ = std::make_unique<Runtime>(world);
+    runtime_->AddInput([this, &world] {
         if (window_) {
             FrameEvents events = window_->PumpEvents();
             if (events.quit) Application::Quit();
             if (events.paused) world.NotifyPause(true);
             if (events.resumed) world.NotifyPause(false);
         }
-        script_.Apply(Time::GameTime(), world);
+        script_.Apply(Time::RealTime(), world);
     });
     // After the frame's own input, so the bot's finger is the last word.
     if (options.autoplay) {
         bot_ = std::make_unique<Bot>(options.seed.value_or(1));
-        world.AddSystem(FramePhase::Input, [this] { bot_->Step(); });
+        runtime_->AddInput([this] { bot_->Step(); });
     }
-    Physics2D::Attach(world);
-    UiSystem::Attach(world);
-    world.AddSystem(FramePhase::Pointer, [] { PointerDispatch::Dispatch(); });
-    AttachAnimation(world);
-    if (window_) world.AddSystem(FramePhase::Render, [this] { Draw(); });
-    world.AddSystem(FramePhase::Advance, [] { AudioSource::AdvanceAll(Time::DeltaTime()); });
+    if (window_) runtime_->SetRenderer([this] { Draw(); });
 
     SceneManager& scenes = SceneManager::Get();
     if (!scenes.Configure(content + "/scenes", error)) return false;
-    scenes.Attach(world);
     std::string first = options.scene.empty() ? scenes.BuildList().front() : options.scene;
     if (options.patient && first == "Level")
         game::GlobalVariables::selectedCharacterIndex = *options.patient;
     if (!scenes.LoadNow(first, error)) {
-        *error = "Can't load scene " + first + ": " + *error;
+        *error = "Can't load scene: " + *error;
         return false;
     }
     return true;
@@ -353,9 +315,9 @@ bool Player::WriteStats(std::string* error) const {
 }
 
 int RunSceneCheck(const Options& options) {
-    Player::RegisterTypes();
+    Runtime::RegisterTypes(game::RegisterGameTypes);
     std::string content = Player::ContentDirectory(options);
-    Player::SetAssetDirectories(content);
+    Runtime::SetAssetDirectories(content, Player::SoundDirectory());
     std::string dir =
         options.checkDirectory->empty() ? content + "/scenes" : *options.checkDirectory;
     auto problems = SceneChecker::CheckDirectory(dir);

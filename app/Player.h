@@ -8,6 +8,7 @@
 #include "platform/backend/render/RenderList.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/World.h"
+#include "platform/runtime/Runtime.h"
 #include "tools/bot/Bot.h"
 
 namespace owie {
@@ -29,6 +30,7 @@ public:
     bool Finish(std::string* error);
 
     World& GetWorld() { return *world_; }
+    Runtime& GetRuntime() { return *runtime_; }
     ScriptedInput& Script() { return script_; }
     int FramesRun() const { return framesRun_; }
     // The bot of --autoplay, if it plays.
@@ -41,11 +43,8 @@ public:
     static constexpr int kAutoplayFrameLimit = 60 * 600;
 
     static std::string ContentDirectory(const Options& options);
-    static std::string GeneratedDirectory();
-    // The type table, once per process.
-    static void RegisterTypes();
-    // Where art, animation clips and sound clips are read from.
-    static void SetAssetDirectories(const std::string& contentDirectory);
+    // Where the sound clips made at build time are.
+    static std::string SoundDirectory();
 
     // The window, when there is one.
     SdlBackend* Window() { return window_.get(); }
@@ -76,6 +75,7 @@ private:
     };
     std::vector<FrameTiming> frameTimes_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<Runtime> runtime_;
     ScriptedInput script_;
     std::unique_ptr<Bot> bot_;
     int framesRun_ = 0;

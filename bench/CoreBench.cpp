@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -59,7 +60,7 @@ std::string ThousandObjectScene() {
 }
 
 void BM_LoadThousandObjectScene(benchmark::State& state) {
-    Player::RegisterTypes();
+    Runtime::RegisterTypes(game::RegisterGameTypes);
     std::string path = (std::filesystem::temp_directory_path() / "owie-bench-scene.json").string();
     std::ofstream(path) << ThousandObjectScene();
     for (auto _ : state) {

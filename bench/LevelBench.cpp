@@ -10,22 +10,26 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace {
 
 using namespace owie;
 
-std::string ContentDir() { return Player::ContentDirectory(Options{}); }
+std::string ContentDir() {
+    return Player::ContentDirectory(Options{});
+}
 
 // Read, check and build the treatment scene, then bring it to life.
 void BM_LoadLevel(benchmark::State& state) {
-    Player::RegisterTypes();
-    Player::SetAssetDirectories(ContentDir());
+    Runtime::RegisterTypes(game::RegisterGameTypes);
+    Runtime::SetAssetDirectories(ContentDir(), Player::SoundDirectory());
     for (auto _ : state) {
         World world;
         std::vector<std::string> problems;
-        auto built = SceneLoader::LoadFile(ContentDir() + "/scenes/Level.json", "Level.json", world, problems);
+        auto built = SceneLoader::LoadFile(ContentDir() + "/scenes/Level.json", "Level.json", world,
+                                           problems);
         if (!built) {
             state.SkipWithError("Level did not load");
             break;
@@ -39,7 +43,8 @@ void BM_LoadLevel(benchmark::State& state) {
 BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond);
 
 bool AnyHeld(const SceneObject& o) {
-    if (auto* drag = o.GetComponent<game::ItemDragScript>(); drag && drag->isHoldingItem) return true;
+    if (auto* drag = o.GetComponent<game::ItemDragScript>(); drag && drag->isHoldingItem)
+        return true;
     for (int i = 0; i < o.ChildCount(); ++i) {
         if (AnyHeld(*o.Child(i))) return true;
     }
@@ -77,7 +82,8 @@ void BM_LevelFrameWhileTheBotTreats(benchmark::State& state) {
         player.Frame();
         held += AnyToolHeld(player.GetWorld()) ? 1 : 0;
     }
-    state.counters["framesWithAToolHeld"] = benchmark::Counter(held, benchmark::Counter::kAvgIterations);
+    state.counters["framesWithAToolHeld"] =
+        benchmark::Counter(held, benchmark::Counter::kAvgIterations);
     Log::SetStderr(true);
     std::filesystem::remove(prefs);
 }

@@ -40,8 +40,8 @@ void RegisterAnimationTypes() {
         .Operation("Clear", &ParticleEffect::Clear);
 }
 
-void AttachAnimation(World& world) {
-    world.AddSystem(FramePhase::Advance, [w = &world] {
+int AttachAnimation(World& world) {
+    return world.AddSystem(FramePhase::Advance, [w = &world] {
         float dt = Time::DeltaTime();
         Animator::AdvanceAll(dt, w);
         ParticleEffect::AdvanceAll(dt, w);

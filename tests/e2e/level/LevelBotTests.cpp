@@ -59,8 +59,7 @@ protected:
         owie::Random::Seed(GetParam().seed);
         std::string error;
         EXPECT_TRUE(owie::SceneManager::Get().LoadNow("Level", &error)) << error;
-        auto& world = player.GetWorld();
-        int input = world.AddSystem(owie::FramePhase::Input, [&] { bot.Step(); });
+        int input = player.GetRuntime().AddInput([&] { bot.Step(); });
         Watch w;
         std::vector<int> before;
         int plays = 0;
@@ -85,7 +84,7 @@ protected:
             plays = nowPlays;
             CountFaces(*level, w);
         }
-        world.RemoveSystem(input);
+        player.GetRuntime().RemoveInput(input);
         return w;
     }
 

@@ -161,12 +161,7 @@ protected:
     }
     void TearDown() override {
         GameSceneTest::TearDown();
-        owie::Physics2D::Detach();
         ResetLevelState();
-    }
-    void AddAdvance() override {
-        owie::Physics2D::Attach(world);
-        owie::AttachAnimation(world);
     }
     void Load(const LevelSceneDef& def) {
         Scenes({{"Level", LevelScene(def)}});

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/Player.h"
 #include "game/GameTypes.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace game {
@@ -18,8 +18,8 @@ class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetGameState();
-        owie::Player::RegisterTypes();
-        owie::AudioClip::SetDirectory(owie::Player::GeneratedDirectory() + "/sounds");
+        owie::Runtime::RegisterTypes(RegisterGameTypes);
+        owie::AudioClip::SetDirectory(OWIE_GENERATED_DIR "/sounds");
         owie::Prefs().Open("", nullptr);
         manager = world.CreateObject("SoundManager")->AddComponent<SoundManager>();
         click = Source("ButtonClick");

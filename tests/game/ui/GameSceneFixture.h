@@ -5,21 +5,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/Player.h"
 #include "game/GameTypes.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Input.h"
-#include "platform/core/PointerDispatch.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
-#include "platform/ui/UiSystem.h"
 
 namespace game::test {
 
@@ -29,8 +27,8 @@ class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetGameState();
-        owie::Player::RegisterTypes();
-        owie::Player::SetAssetDirectories(OWIE_CONTENT_DIR);
+        owie::Runtime::RegisterTypes(RegisterGameTypes);
+        owie::Runtime::SetAssetDirectories(OWIE_CONTENT_DIR, OWIE_GENERATED_DIR "/sounds");
         owie::Prefs().Open("", nullptr);
         owie::Screen::SetSize(720, 1280, 320);
         owie::Input::Reset();
@@ -39,25 +37,17 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        world.AddSystem(owie::FramePhase::Input, [this] {
-            owie::Input::BeginFrame();
+        runtime = std::make_unique<owie::Runtime>(world);
+        runtime->AddInput([this] {
             auto now = std::move(feed_);
             feed_.clear();
             for (auto& f : now) f();
         });
-        owie::UiSystem::Attach(world);
-        world.AddSystem(owie::FramePhase::Pointer, [] { owie::PointerDispatch::Dispatch(); });
-        world.AddSystem(owie::FramePhase::Advance,
-                        [] { owie::AudioSource::AdvanceAll(owie::Time::DeltaTime()); });
-        AddAdvance();
     }
     void TearDown() override {
-        owie::SceneManager::Get().Detach();
-        owie::UiSystem::Detach();
+        runtime.reset();
         std::filesystem::remove_all(dir_);
     }
-    // Animation advances here when the test links it.
-    virtual void AddAdvance() {}
 
     // Writes the scenes (name -> JSON) with a build list in the given order and loads the first.
     void Scenes(const std::vector<std::pair<std::string, std::string>>& scenes) {
@@ -70,7 +60,6 @@ protected:
         auto& sm = owie::SceneManager::Get();
         std::string error;
         ASSERT_TRUE(sm.Configure(dir_.string(), &error)) << error;
-        sm.Attach(world);
         ASSERT_TRUE(sm.LoadNow(scenes.front().first, &error)) << error;
     }
 
@@ -97,6 +86,7 @@ protected:
     }
 
     owie::World world;
+    std::unique_ptr<owie::Runtime> runtime;
 
 private:
     std::filesystem::path dir_;

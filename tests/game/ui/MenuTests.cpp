@@ -40,10 +40,6 @@ std::string PopupScene(const std::vector<std::string>& panels) {
 
 class PopupTest : public GameSceneTest {
 protected:
-    void AddAdvance() override {
-        world.AddSystem(owie::FramePhase::Advance,
-                        [] { owie::Animator::AdvanceAll(owie::Time::DeltaTime()); });
-    }
     void Load(const std::string& sceneName, const std::vector<std::string>& panels) {
         Scenes({{sceneName, PopupScene(panels)}});
         Frames(1);

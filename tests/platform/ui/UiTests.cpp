@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
 #include "platform/core/PointerDispatch.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
-#include "platform/scene/CoreTypes.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -15,7 +17,6 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
 
 namespace owie {
 namespace {
@@ -30,20 +31,17 @@ public:
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterCoreTypes();
-        RegisterUiTypes();
+        Runtime::RegisterTypes(nullptr);
         TypeRegistry::Get().Add<Counter>("Counter").Operation("Add", &Counter::Add);
         Screen::SetSize(720, 1280, 320);
         Input::Reset();
-        world.AddSystem(FramePhase::Input, [this] {
-            Input::BeginFrame();
+        runtime = std::make_unique<Runtime>(world);
+        runtime->AddInput([this] {
             for (auto& f : feed) f();
             feed.clear();
         });
-        UiSystem::Attach(world);
-        world.AddSystem(FramePhase::Pointer, [] { PointerDispatch::Dispatch(); });
     }
-    void TearDown() override { UiSystem::Detach(); }
+    void TearDown() override { runtime.reset(); }
 
     void Load(const std::string& text) {
         std::vector<std::string> problems;
@@ -70,6 +68,7 @@ protected:
     }
 
     World world;
+    std::unique_ptr<Runtime> runtime;
     std::vector<std::function<void()>> feed;
 };
 

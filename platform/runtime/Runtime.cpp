@@ -1,0 +1,81 @@
+#include "platform/runtime/Runtime.h"
+
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimationTypes.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/core/Input.h"
+#include "platform/core/PointerDispatch.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/scene/CoreTypes.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
+
+namespace owie {
+
+void Runtime::RegisterTypes(void (*registerGameTypes)()) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterCoreTypes();
+    RegisterAudioTypes();
+    RegisterUiTypes();
+    RegisterAnimationTypes();
+    RegisterPhysicsTypes();
+    if (registerGameTypes) registerGameTypes();
+}
+
+void Runtime::SetAssetDirectories(const std::string& content, const std::string& sounds) {
+    Sprite::SetDirectory(content + "/art");
+    AnimationClip::SetDirectory(content + "/animations");
+    SceneLoader::SetTemplateDirectory(content + "/templates");
+    AudioClip::SetDirectory(sounds);
+}
+
+Runtime::Runtime(World& world) : world_(world) {
+    systems_.push_back(world.AddSystem(FramePhase::Input, [this] {
+        Input::BeginFrame();
+        // A source may add or remove sources; walk by index over a stable count.
+        size_t n = inputs_.size();
+        for (size_t i = 0; i < n && i < inputs_.size(); ++i) inputs_[i].second();
+    }));
+    UiSystem::Attach(world);
+    Physics2D::Attach(world);
+    systems_.push_back(world.AddSystem(FramePhase::Pointer, [] { PointerDispatch::Dispatch(); }));
+    systems_.push_back(AttachAnimation(world));
+    systems_.push_back(
+        world.AddSystem(FramePhase::Advance, [] { AudioSource::AdvanceAll(Time::DeltaTime()); }));
+    systems_.push_back(world.AddSystem(FramePhase::Render, [this] {
+        if (draw_) draw_();
+    }));
+    SceneManager::Get().Attach(world);
+}
+
+Runtime::~Runtime() {
+    SceneManager::Get().Detach();
+    Physics2D::Detach();
+    UiSystem::Detach();
+    for (int id : systems_) world_.RemoveSystem(id);
+}
+
+int Runtime::AddInput(std::function<void()> source) {
+    inputs_.emplace_back(nextInput_, std::move(source));
+    return nextInput_++;
+}
+
+void Runtime::RemoveInput(int id) {
+    std::erase_if(inputs_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Runtime::SetRenderer(std::function<void()> draw) {
+    draw_ = std::move(draw);
+}
+
+}  // namespace owie
