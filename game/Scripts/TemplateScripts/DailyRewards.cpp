@@ -48,8 +48,8 @@ void DailyRewards::OnCreate() {
         sixDayCount = Prefs().GetInt("SixDayCount");
         if (sixDayCount <= 3) sixDayCount += 1;
     }
-    owie::SceneObject* label = Object().GetWorld().Find(
-        "DailyReward/AnimationHolder/Body/CoinsHolder/AnimationHolder/Text");
+    owie::SceneObject* label =
+        Below("DailyReward/AnimationHolder/Body/CoinsHolder/AnimationHolder/Text");
     moneyText = label ? label->GetComponent<owie::Text>() : nullptr;
     if (moneyText) moneyText->text = std::to_string(0);
     owie::DateTime today = owie::LocalClock::Now();
@@ -104,13 +104,32 @@ void DailyRewards::ShowDay(int32_t day) {
     Prefs().Save();
 }
 
+owie::SceneObject* DailyRewards::Below(const std::string& path) const {
+    // The popup's card is switched off while hidden, so its insides are looked up from the
+    // popup down rather than among the active objects.
+    owie::SceneObject* popup = Object().GetWorld().Find("DailyReward");
+    if (!popup) return nullptr;
+    if (path == "DailyReward") return popup;
+    if (path.starts_with("DailyReward/")) return popup->Find(path.substr(12));
+    std::vector<owie::SceneObject*> open{popup};
+    while (!open.empty()) {
+        owie::SceneObject* o = open.back();
+        open.pop_back();
+        if (o->Name() == path.substr(0, path.find('/')))
+            return path.find('/') == std::string::npos ? o
+                                                       : o->Find(path.substr(path.find('/') + 1));
+        for (int i = o->ChildCount() - 1; i >= 0; --i) open.push_back(o->Child(i));
+    }
+    return nullptr;
+}
+
 void DailyRewards::Play(const std::string& path, const std::string& state) {
-    owie::SceneObject* o = Object().GetWorld().Find(path);
+    owie::SceneObject* o = Below(path);
     if (auto* anim = o ? o->GetComponent<owie::Animator>() : nullptr) anim->Play(state);
 }
 
 void DailyRewards::SetActiveDay(int32_t dayNumber) {
-    owie::SceneObject* o = Object().GetWorld().Find("Day" + std::to_string(dayNumber) + "/Image");
+    owie::SceneObject* o = Below("Day" + std::to_string(dayNumber) + "/Image");
     // 255 on the 0..1 scale: pure white, saturated.
     if (auto* image = o ? o->GetComponent<owie::Image>() : nullptr)
         image->color = {255, 255, 255, 1};

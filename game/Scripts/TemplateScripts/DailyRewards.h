@@ -8,6 +8,7 @@
 #include "platform/clock/Culture.h"
 #include "platform/clock/DateTime.h"
 #include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -57,6 +58,8 @@ private:
     void RecordQuitTime();
     void ShowDay(int32_t day);
     void Play(const std::string& path, const std::string& state);
+    // "DailyReward", a path below it, or a name found in it followed by a path.
+    owie::SceneObject* Below(const std::string& path) const;
     owie::Routine HideSixthLater();
 };
 
