@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "game/Scripts/Timer/RacunanjeVremena.h"
 #include "platform/animation/Animator.h"
 #include "platform/clock/DateFormat.h"
 #include "platform/clock/LocalClock.h"
@@ -64,7 +65,7 @@ void DailyRewards::OnCreate() {
         return;
     }
     lastPlayDate = Prefs().GetString("VremeQuit");
-    auto quit = owie::Parse(lastPlayDate, owie::Culture::Current());
+    auto quit = RacunanjeVremena::ReadQuitTime(lastPlayDate, today);
     if (!quit) {
         owie::Log::Warning("DailyRewards: the stored quit time \"" + lastPlayDate +
                            "\" cannot be read; no reward is shown");

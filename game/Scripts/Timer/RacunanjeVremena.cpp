@@ -54,6 +54,24 @@ std::optional<int32_t> RacunanjeVremena::SecondsIn(const std::string& vreme) {
     return static_cast<int32_t>(negative ? -total : total);
 }
 
+std::optional<owie::DateTime> RacunanjeVremena::ReadQuitTime(const std::string& text,
+                                                             owie::DateTime now) {
+    std::optional<owie::DateTime> best;
+    auto consider = [&](std::optional<owie::DateTime> t) {
+        if (!t) return;
+        bool past = *t <= now;
+        bool bestPast = best && *best <= now;
+        if (!best || (past && (!bestPast || *t > *best)) || (!past && !bestPast && *t < *best))
+            best = t;
+    };
+    for (const owie::Culture& c : owie::Culture::All()) {
+        consider(owie::ParseExact(text, c.FullDateTimePattern(), c));
+        consider(owie::ParseExact(text, c.GeneralPattern(), c));
+    }
+    if (!best) consider(owie::Parse(text, owie::Culture::Current()));
+    return best;
+}
+
 float RacunanjeVremena::AfterTimeAway(float countdown, int32_t fullLength, int32_t secondsAway) {
     if (static_cast<float>(secondsAway) > static_cast<float>(fullLength - 2)) return 0;
     float left = countdown - static_cast<float>(secondsAway);
@@ -83,7 +101,7 @@ bool RacunanjeVremena::MeasureTimeAway(bool onStart) {
     VremeResumeString = owie::ToFullString(now, *format);
     VremeResumeDateTime = now;
     VremeQuitString = Prefs().GetString("VremeQuit");
-    auto quit = owie::Parse(VremeQuitString, *format);
+    auto quit = ReadQuitTime(VremeQuitString, now);
     if (!quit) {
         // Hand-edited or damaged: the countdowns go on from where they were stored.
         Log::Warning("RacunanjeVremena: the stored quit time \"" + VremeQuitString +

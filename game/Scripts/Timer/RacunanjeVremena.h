@@ -46,6 +46,10 @@ public:
     // Time away that is negative (the clock was set back) gives the time back, but a wait
     // never grows past its own length.
     static float AfterTimeAway(float countdown, int32_t fullLength, int32_t secondsAway);
+    // A stored quit time in any culture's full or general form. Text such as "03/04/2026" reads
+    // differently in different cultures; the culture may have changed since it was written, so
+    // the latest reading that is not after `now` wins (or the earliest, if all are).
+    static std::optional<owie::DateTime> ReadQuitTime(const std::string& text, owie::DateTime now);
     static void ResetShared();
 
 private:

@@ -8,6 +8,8 @@
 #include "game/Scripts/TemplateScripts/DailyRewards.h"
 #include "game/Scripts/Timer/RacunanjeVremena.h"
 #include "game/Scripts/Timer/TimeReward.h"
+#include "platform/clock/Culture.h"
+#include "platform/clock/DateFormat.h"
 #include "platform/clock/DateTime.h"
 
 namespace game {
@@ -106,6 +108,21 @@ TEST(CountdownArithmetic, TimeAwayTextAndWhatItLeavesOfEachCountdown) {
         EXPECT_FLOAT_EQ(RacunanjeVremena::AfterTimeAway(l.countdown, l.full, l.away), l.left)
             << l.countdown << " - " << l.away;
     }
+}
+
+TEST(CountdownArithmetic, AQuitTimeReadsTheSameWhicheverCultureWroteItAndReadsIt) {
+    auto now = *owie::DateTime::FromFields(2026, 3, 5, 10, 0, 0);
+    auto quit = *owie::DateTime::FromFields(2026, 3, 4, 21, 30, 15);
+    for (const owie::Culture& written : owie::Culture::All()) {
+        for (const std::string& text :
+             {owie::ToFullString(quit, written), owie::ToGeneralString(quit, written)}) {
+            // "03/04/2026" is 4 March to one culture and 3 April to another; only one of them
+            // is in the past.
+            EXPECT_EQ(RacunanjeVremena::ReadQuitTime(text, now), quit) << text;
+        }
+    }
+    EXPECT_FALSE(RacunanjeVremena::ReadQuitTime("yesterday, around nine", now));
+    EXPECT_FALSE(RacunanjeVremena::ReadQuitTime("", now));
 }
 
 TEST(DailyRewardArithmetic, NextDayGapAndSameDayAcrossMonthAndYearEnds) {
