@@ -100,9 +100,12 @@ void Journey::Step() {
     if (!started_) {
         started_ = true;
         Say("seed " + std::to_string(seed_) + ", " + std::to_string(patients_) + " patients");
-        Then(WaitFor([] { return Scene() == "MainScene"; }, "the main menu"));
+        // From the first scene the way leads through the splash; started among the patients
+        // (--scene CharacterSelect) it begins there.
+        Then(WaitFor([] { return Scene() == "MainScene" || Scene() == "CharacterSelect"; },
+                     "the main menu"));
         Then([this] {
-            PushFront(PlanMenu());
+            PushFront(Scene() == "MainScene" ? PlanMenu() : PlanCarousel());
             return true;
         });
     }

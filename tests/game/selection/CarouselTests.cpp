@@ -17,7 +17,7 @@ namespace {
 // Three cards 300 wide and 100 apart (a snap step of 400) in a scroll view the size of one
 // card, two arrows under it, the loading screen, and a "Level" to arrive in. The last card is
 // locked.
-std::string CarouselScene() {
+std::string CarouselScene(bool horizontal = true) {
     std::string cards;
     for (int i = 0; i < 3; ++i) {
         std::string n = std::to_string(i);
@@ -42,6 +42,8 @@ std::string CarouselScene() {
            {"type": "GridLayout", "cellSize": [0, 0]},
            {"type": "ScrollRectSnapController", "cellSizeX": 300, "cellSizeY": 400, "spacing": 100,
             "lerpingSpeed": 0.25, "focusedElementScale": 1, "unfocusedElementsScale": 0.6,
+            "horizontalList": )" +
+           std::string(horizontal ? "true" : "false") + R"(,
             "backwardButton": "Canvas/Back", "forwardButton": "Canvas/Forward",
             "shadeUnfocusedCharacters": true, "shadePercentage": 0.5,
             "shadeImages": ["Canvas/Patients/Content/Character0/Shade", "Canvas/Patients/Content/Character1/Shade",
@@ -62,9 +64,10 @@ std::string CarouselScene() {
 
 class CarouselTest : public test::GameSceneTest {
 protected:
+    virtual bool Horizontal() const { return true; }
     void SetUp() override {
         GameSceneTest::SetUp();
-        Scenes({{"CharacterSelect", CarouselScene()},
+        Scenes({{"CharacterSelect", CarouselScene(Horizontal())},
                 {"Level",
                  R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]}]})"}});
         GlobalVariables::characterPrefs =
@@ -178,6 +181,29 @@ TEST_F(CarouselTest, TheCentredCardOpensItsTreatmentOthersAndLockedOnesDoNot) {
     Seconds(0.3);
     EXPECT_EQ(Scene(), "Level");
     EXPECT_TRUE(GlobalVariables::playLoadingDepart);
+}
+
+// The same strip standing up: its snap points run the other way round.
+class VerticalCarouselTest : public CarouselTest {
+protected:
+    bool Horizontal() const override { return false; }
+    float Up() const { return carousel->Object().LocalPosition().y; }
+};
+
+TEST_F(VerticalCarouselTest, TheFirstCardSitsAtTheLowestSnapPointAndTheArrowsStillStepByOne) {
+    EXPECT_FLOAT_EQ(Up(), carousel->snapPositions[2]);
+    EXPECT_FLOAT_EQ(ScaleOf(0), 1);
+    EXPECT_FLOAT_EQ(ScaleOf(1), 0.6f);
+    Tap("Canvas/Forward");
+    Seconds(1);
+    EXPECT_EQ(carousel->currentCharacter, 1);
+    EXPECT_FLOAT_EQ(Up(), carousel->snapPositions[1]);
+    EXPECT_FLOAT_EQ(ScaleOf(1), 1);
+    EXPECT_FLOAT_EQ(ScaleOf(0), 0.6f);
+    Tap("Canvas/Forward");
+    Seconds(1);
+    EXPECT_EQ(carousel->currentCharacter, 2);
+    EXPECT_FLOAT_EQ(Up(), carousel->snapPositions[0]);
 }
 
 }  // namespace
