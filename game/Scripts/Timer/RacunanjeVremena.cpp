@@ -80,6 +80,7 @@ float RacunanjeVremena::AfterTimeAway(float countdown, int32_t fullLength, int32
 }
 
 void RacunanjeVremena::OnCreate() {
+    counting = true;
     format = &owie::Culture::Invariant();
     waitTimeInSeconds = 7200;
     waitTimeInSeconds2 = 86400;
@@ -176,6 +177,7 @@ void RacunanjeVremena::ResetShared() {
     UkupnoSekundi = 0;
     waitTimeInSeconds = 7200;
     waitTimeInSeconds2 = 86400;
+    counting = false;
 }
 
 }  // namespace game

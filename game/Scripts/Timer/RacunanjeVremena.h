@@ -31,6 +31,9 @@ public:
     static inline int32_t UkupnoSekundi = 0;
     static inline int32_t waitTimeInSeconds = 7200;
     static inline int32_t waitTimeInSeconds2 = 86400;
+    // Whether the countdowns are kept at all: a scene opened on its own (--scene) has no timer,
+    // and its locks then stay shut rather than read a countdown of 0.
+    static inline bool counting = false;
     // Writes the quit time: the invariant culture until a stored time has been read.
     const owie::Culture* format = &owie::Culture::Invariant();
 
@@ -38,6 +41,7 @@ public:
     void OnFrame() override;
     void OnPause(bool paused) override;
     void OnQuit() override;
+    void OnDestroy() override { counting = false; }
 
     // Seconds in a time-away text "[-][d.]hh:mm:ss". A leading minus makes the whole span
     // negative, days included. Nullopt when the text is not of that form.

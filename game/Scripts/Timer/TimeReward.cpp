@@ -37,7 +37,7 @@ void TimeReward::OnFirstFrame() {
         if (name == "Character6") characterIndex = 0;
         if (name == "Character7") characterIndex = 1;
     }
-    if (characterUnlocked) return;
+    if (characterUnlocked || !RacunanjeVremena::counting) return;
     TakeCountdown();
     ShowClock();
     if (VremeBrojaca < 1) UnlockSequence(false);
@@ -57,7 +57,7 @@ void TimeReward::ShowClock() const {
 }
 
 void TimeReward::OnFrame() {
-    if (characterUnlocked) return;
+    if (characterUnlocked || !RacunanjeVremena::counting) return;
     TakeCountdown();
     ShowClock();
     auto t = static_cast<int32_t>(std::clamp(VremeBrojaca, -1e9f, 1e9f));
@@ -73,7 +73,7 @@ void TimeReward::OnFrame() {
 }
 
 void TimeReward::OnPause(bool paused) {
-    if (paused || characterUnlocked) return;
+    if (paused || characterUnlocked || !RacunanjeVremena::counting) return;
     // The timer has already taken the time away off the countdown in this same resume.
     VremeZaOduzimanje = static_cast<float>(RacunanjeVremena::UkupnoSekundi);
     TakeCountdown();
