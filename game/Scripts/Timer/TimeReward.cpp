@@ -114,7 +114,9 @@ owie::Routine TimeReward::ReleaseLock() {
 }
 
 void TimeReward::PokupiNagradu() {
-    if (!PokupiTimeNagradu) return;
+    // The armed flag is shared by both locks; a lock still counting has nothing to collect, and
+    // must not put on the open pose because the other one opened.
+    if (!PokupiTimeNagradu || !characterUnlocked) return;
     PokupiTimeNagradu = false;
     RacunanjeVremena::VremeBrojaca = static_cast<float>(RacunanjeVremena::waitTimeInSeconds);
     if (rewardObjectAnim) rewardObjectAnim->Play("TimeRewardIdle", 0, 0);

@@ -7,6 +7,7 @@
 #include "game/Scripts/ScrollRect/ScrollRectSnapController.h"
 #include "game/Scripts/Timer/RacunanjeVremena.h"
 #include "game/Scripts/Timer/TimeReward.h"
+#include "platform/animation/Animator.h"
 #include "platform/clock/Culture.h"
 #include "platform/clock/DateFormat.h"
 #include "platform/core/Log.h"
@@ -110,6 +111,21 @@ TEST_F(TimedUnlockTest, TwoHoursLaterThePatientIsFreeAndTheChildCanTreatHer) {
     StepTo(6);
     EXPECT_EQ(Find("Canvas/Patients/Content/Character6")->GetComponent<CharacterLock>()->lockType,
               0);
+}
+
+TEST_F(TimedUnlockTest, ATapOnTheLockStillWaitingCollectsNothingWhenTheOtherOpened) {
+    Stored(AfterAnExitAtNine("Sunday, 15 March 2026 09:00:00"));
+    Start("2026-03-15T11:00:00");
+    StepTo(7);
+    ASSERT_TRUE(TimeReward::PokupiTimeNagradu);
+    Tap("Canvas/Patients/Content/Character7", 0.6);
+    auto* card = Find("Canvas/Patients/Content/Character7");
+    EXPECT_EQ(card->GetComponent<CharacterLock>()->lockType, 1);
+    EXPECT_FALSE(card->GetComponent<owie::Animator>()->IsInState("TimeRewardIdle"));
+    EXPECT_EQ(LockText(7).substr(0, 16), "Time to unlock \n");
+    EXPECT_TRUE(TimeReward::PokupiTimeNagradu);
+    EXPECT_EQ(owie::Prefs().GetInt("ProveriVreme"), 1);
+    EXPECT_EQ(Scene(), "CharacterSelect");
 }
 
 TEST_F(TimedUnlockTest, AnHourPausedCountsOnceWhileTheLockShowsIt) {
