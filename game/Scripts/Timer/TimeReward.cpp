@@ -5,6 +5,7 @@
 
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/ScrollRect/CharacterLock.h"
+#include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "game/Scripts/Timer/RacunanjeVremena.h"
 #include "platform/clock/DateFormat.h"
 #include "platform/clock/LocalClock.h"
@@ -90,8 +91,11 @@ void TimeReward::UnlockSequence(bool onlyIfNotShown) {
         rewardTextHolder->fontSize = kUnlockedFontSize;
         rewardTextHolder->text = "Unlocked";
     }
-    if (rewardObjectAnim && !(onlyIfNotShown && rewardObjectAnim->IsInState("CharacterUnlocked")))
+    if (rewardObjectAnim && !(onlyIfNotShown && rewardObjectAnim->IsInState("CharacterUnlocked"))) {
         rewardObjectAnim->Play("CharacterUnlocked", 0, 0);
+        // The padlock springs open with a sparkle the child can hear.
+        SoundManager::PlaySound("SmallParticle");
+    }
     StartRoutine(ReleaseLock());
     characterUnlocked = true;
     if (characterIndex == 0 || characterIndex == 1) {
