@@ -89,5 +89,26 @@ TEST_F(DailyRewardTest, DayThreeCountsToThreeHundredInTenStepsThenTodayIsStored)
     EXPECT_EQ(owie::Prefs().GetInt("LevelReward"), 3);
 }
 
+TEST_F(DailyRewardTest, AfterDaySixTheMenuComingBackTheSameDayShowsNothing) {
+    Stored(R"({"VremeQuit": {"type": "string", "value": "03/14/2026 20:00:00"},
+               "LevelReward": {"type": "int", "value": 5}})");
+    Start("2026-03-15T08:00:00");
+    ASSERT_TRUE(RunUntilScene("MainScene"));
+    Seconds(1);
+    ASSERT_EQ(DailyRewards::LevelReward, 6);
+    Tap(popup + "/Body/TakeButton", 0.1);
+    EXPECT_EQ(Coins(), "1000");
+    Seconds(1.5);
+    EXPECT_FALSE(Shown());
+    Tap("Canvas/PlayButton");
+    ASSERT_EQ(Scene(), "CharacterSelect");
+    Seconds(0.5);
+    Tap("Canvas/HomeButton");
+    ASSERT_TRUE(RunUntilScene("MainScene"));
+    Seconds(1);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(owie::Prefs().GetInt("LevelReward"), 6);
+}
+
 }  // namespace
 }  // namespace game
