@@ -10,6 +10,7 @@
 #include "game/Scripts/Level/LevelTypes.h"
 #include "game/Scripts/Menu/Menu.h"
 #include "game/Scripts/Menu/MenuManager.h"
+#include "game/Scripts/ScrollRect/SelectionTypes.h"
 #include "game/Scripts/TemplateScripts/DynamicContentSize.h"
 #include "game/Scripts/TemplateScripts/FPS_Counter.h"
 #include "game/Scripts/TemplateScripts/Rate.h"
@@ -137,6 +138,7 @@ void RegisterGameTypes() {
         .Field("musicOnImageHolder", &SoundManager::musicOnImageHolder)
         .Field("musicOnSprite", &SoundManager::musicOnSprite);
     RegisterLevelTypes();
+    RegisterSelectionTypes();
     RegisterMiniGameTypes();
 }
 
@@ -146,6 +148,7 @@ void ResetGameState() {
     Rate::ResetShared();
     AdsManager::ResetShared();
     ResetLevelState();
+    ResetSelectionState();
     ResetMiniGameState();
 }
 

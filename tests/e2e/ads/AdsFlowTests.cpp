@@ -7,6 +7,7 @@
 
 #include "game/Scripts/AdsManager/AdsManager.h"
 #include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/ScrollRect/ScrollRectSnapController.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -37,17 +38,12 @@ protected:
         for (int i = 0; i < seconds * 60 && Scene() != scene; ++i) Frames(1);
         ASSERT_EQ(Scene(), scene);
     }
+    // The patient the carousel shows in the middle; the first one is never locked.
     void TapThePatientInTheMiddle() {
-        owie::SceneObject* content = Find("Canvas/Patients/Viewport/Content");
-        ASSERT_TRUE(content && content->ChildCount() > 0);
-        std::string best;
-        float bestDistance = 1e9f;
-        for (int i = 0; i < content->ChildCount(); ++i) {
-            std::string path = content->Child(i)->Path();
-            float d = std::abs(ScreenOf(path).x - 360);
-            if (d < bestDistance) bestDistance = d, best = path;
-        }
-        Tap(best);
+        Frames(70);
+        auto* carousel = player->GetWorld().FindObjectOfType<ScrollRectSnapController>();
+        ASSERT_TRUE(carousel);
+        Tap("Canvas/Patients/Content/Character" + std::to_string(carousel->currentCharacter));
     }
     void PlayToATreatment() {
         Tap("Canvas/PlayButton");
