@@ -18,6 +18,7 @@
 #include "game/GameTypes.h"
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/Level/LevelManager.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/backend/render/RenderListBuilder.h"
 #include "platform/clock/Culture.h"
@@ -143,6 +144,9 @@ bool Player::Start(const Options& options, std::string* error) {
     }
     Runtime::SetAssetDirectories(content, sounds);
     if (!Settings::Load(content + "/settings.json", error)) return false;
+    // The ads the game ships: our own house cards. Tests install a scripted provider instead.
+    if (!ads::AdsSdk::Current())
+        ads::AdsSdk::Install(std::make_unique<ads::HouseAds>(ads::HouseAds::FromSettings()));
 
     if (!options.culture.empty()) {
         const Culture* c = Culture::Find(options.culture);
@@ -217,9 +221,14 @@ bool Player::Start(const Options& options, std::string* error) {
         script_.Apply(Time::RealTime(), world);
     });
     // After the frame's own input, so the bot's finger is the last word.
-    if (options.autoplay) {
+    // Started in the treatment, the bot treats that one patient; anywhere else it plays the
+    // whole journey from the menus.
+    if (options.autoplay && options.scene == "Level") {
         bot_ = std::make_unique<Bot>(options.seed.value_or(1));
         runtime_->AddInput([this] { bot_->Step(); });
+    } else if (options.autoplay) {
+        journey_ = std::make_unique<Journey>(options.seed.value_or(1));
+        runtime_->AddInput([this] { journey_->Step(); });
     }
     if (window_) runtime_->SetRenderer([this] { Draw(); });
 
@@ -404,9 +413,9 @@ int Player::Run() {
     // Headless runs have an end; the window runs until it is closed, or until the last
     // screenshot asked for is taken.
     int limit = options_.frames >= 0 ? options_.frames : (window_ ? -1 : kHeadlessDefaultFrames);
-    if (bot_ && options_.frames < 0) limit = kAutoplayFrameLimit;
+    if ((bot_ || journey_) && options_.frames < 0) limit = kAutoplayFrameLimit;
     while ((limit < 0 || framesRun_ < limit) && !Application::QuitRequested() &&
-           !ScreenshotsDone() && !(bot_ && bot_->Finished()))
+           !ScreenshotsDone() && !(bot_ && bot_->Finished()) && !(journey_ && journey_->Finished()))
         Frame();
     std::string error;
     if (!Finish(&error)) {
@@ -416,6 +425,10 @@ int Player::Run() {
     if (bot_) {
         bot_->PrintReport(std::cout);
         return bot_->Succeeded() ? kExitOk : kExitBotFailed;
+    }
+    if (journey_) {
+        journey_->PrintReport(std::cout);
+        return journey_->Succeeded() ? kExitOk : kExitBotFailed;
     }
     return kExitOk;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/runtime/Runtime.h"
 #include "tools/bot/Bot.h"
+#include "tools/bot/Journey.h"
 
 namespace owie {
 
@@ -35,6 +36,8 @@ public:
     int FramesRun() const { return framesRun_; }
     // The bot of --autoplay, if it plays.
     Bot* AutoPlayer() { return bot_.get(); }
+    // The bot's whole journey, when --autoplay starts anywhere but the treatment.
+    Journey* Journeyer() { return journey_.get(); }
 
     static constexpr double kHeadlessFrame = 1.0 / 60;
     static constexpr double kLongestFrame = 0.1;
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<Runtime> runtime_;
     ScriptedInput script_;
     std::unique_ptr<Bot> bot_;
+    std::unique_ptr<Journey> journey_;
     int framesRun_ = 0;
     bool finished_ = false;
 };

@@ -15,7 +15,8 @@ class World;
 // whatever the screen's size, so one file presses the same button headless and in any window;
 // a missing x or y keeps the last one), back, pause, resume, quit. "t" is seconds since the
 // start, paused time included (game time stands still while paused, so a resume must not wait
-// for it).
+// for it). A pause may carry "away": the seconds the player is gone, which move a set local
+// clock on.
 class ScriptedInput {
 public:
     struct Event {
@@ -23,6 +24,7 @@ public:
         std::string type;
         Vec2 position;
         bool hasX = false, hasY = false;
+        double away = 0;
     };
 
     bool LoadFile(const std::string& path, std::string* error);
