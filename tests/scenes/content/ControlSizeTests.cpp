@@ -53,17 +53,6 @@ void Measure(owie::SceneObject& o, const owie::Rect& parentRect, owie::Vec2 scal
     for (int i = 0; i < o.ChildCount(); ++i) Measure(*o.Child(i), own, s, scene, out);
 }
 
-// Controls of scenes other developers own that are still under size; they are listed each
-// run so they stay in sight until their scene is reworked.
-const std::vector<std::string> kKnownSmall = {
-    // The rate prompt's five stars, 112 across.
-    "MainScene: Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/StarBG1",
-    "MainScene: Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/StarBG2",
-    "MainScene: Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/StarBG3",
-    "MainScene: Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/StarBG4",
-    "MainScene: Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/StarBG5",
-};
-
 // Every control a child taps, in every scene and every popup (shown or not), is at least
 // 120 layout units across: 1.1 cm on a 6.5 cm-wide phone.
 TEST_F(ContentSceneTest, EveryTappableControlIsAtLeast120Across) {
@@ -84,14 +73,7 @@ TEST_F(ContentSceneTest, EveryTappableControlIsAtLeast120Across) {
         // One line per control, read by tools/levelgen/control_sheet.py.
         std::cout << "control " << c.scene << " " << c.path << " " << std::lround(c.size.x) << " "
                   << std::lround(c.size.y) << " " << c.sprite << "\n";
-        std::string id = c.scene + ": " + c.path;
-        if (std::find(kKnownSmall.begin(), kKnownSmall.end(), id) != kKnownSmall.end()) {
-            std::cout << "still under size: " << id << "\n";
-            // A known one that has been made big enough comes off the list.
-            EXPECT_LT(across, kMinimum) << id << " is big enough now";
-            continue;
-        }
-        EXPECT_GE(across, kMinimum) << id;
+        EXPECT_GE(across, kMinimum) << c.scene << ": " << c.path;
     }
 }
 
