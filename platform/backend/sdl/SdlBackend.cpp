@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -87,7 +89,9 @@ struct SdlBackend::State {
     std::unique_ptr<SpriteCache> sprites;
     std::unique_ptr<TextRenderer> text;
     std::unique_ptr<SdlAudioDevice> audio;
-    bool audioTried = false;
+    // The opening thread hands over the device, or the reason there is none.
+    std::future<std::pair<std::unique_ptr<SdlAudioDevice>, std::string>> audioOpening;
+    bool audioStarted = false;
 
     int outputWidth = 0, outputHeight = 0;
     Letterbox area;
@@ -112,6 +116,9 @@ struct SdlBackend::State {
 
 SdlBackend::State::~State() {
     Screen::SetResolutionHandler(nullptr);
+    // A device still being opened is waited for and closed with the rest.
+    if (audioOpening.valid()) audioOpening.wait();
+    audioOpening = {};
     audio.reset();
     text.reset();
     sprites.reset();
@@ -220,7 +227,7 @@ void SdlBackend::State::DrawQuad(const RenderQuad& quad) {
             }
             size = hi - lo;
         }
-        texture = sprites->Get(quad.sprite, size, quad.objectPath, frameCount);
+        texture = sprites->Get(quad.sprite, size, quad.objectPath);
     }
     SDL_Color c{Byte(quad.color.r), Byte(quad.color.g), Byte(quad.color.b), Byte(quad.color.a)};
     if (auto up = AsUpright(quad.vertices)) {
@@ -338,23 +345,21 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
     return true;
 }
 
-AudioDevice* SdlBackend::OpenAudio() {
-    if (!state_) return nullptr;
-    State& s = *state_;
-    if (!s.audio && !s.audioTried) {
-        s.audioTried = true;
+void SdlBackend::StartAudio(AudioOpener opener) {
+    if (!state_ || state_->audioStarted) return;
+    state_->audioStarted = true;
+    if (!opener) opener = [](std::string* error) { return SdlAudioDevice::Open(error); };
+    state_->audioOpening = std::async(std::launch::async, [opener = std::move(opener)] {
         std::string why;
-        s.audio = SdlAudioDevice::Open(&why);
-        if (!s.audio) Log::Warning("No sound device: " + why + "; playing silently");
-    }
-    return s.audio.get();
+        auto device = opener(&why);
+        return std::make_pair(std::move(device), why);
+    });
 }
 
 FrameEvents SdlBackend::PumpEvents() {
     FrameEvents out = PumpWindowEvents();
     // Nobody wants music from a window in the background.
-    if (state_ && state_->audio && (out.paused || out.resumed))
-        state_->audio->SetPaused(out.paused);
+    if (state_ && Audio() && (out.paused || out.resumed)) state_->audio->SetPaused(out.paused);
     return out;
 }
 
@@ -476,10 +481,7 @@ void SdlBackend::Draw(const RenderList& list) {
         SDL_RenderCopy(s.renderer, s.frame, nullptr, nullptr);
     }
     SDL_RenderPresent(s.renderer);
-    if (s.frameCount % kSweepEvery == 0) {
-        s.sprites->Sweep(s.frameCount);
-        s.text->Sweep(s.frameCount);
-    }
+    if (s.frameCount % kSweepEvery == 0) s.text->Sweep(s.frameCount);
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& pngPath, std::string* error) {
@@ -504,7 +506,17 @@ bool SdlBackend::SaveScreenshot(const std::string& pngPath, std::string* error) 
 }
 
 AudioDevice* SdlBackend::Audio() {
-    return state_ ? state_->audio.get() : nullptr;
+    if (!state_) return nullptr;
+    State& s = *state_;
+    if (s.audioOpening.valid() &&
+        s.audioOpening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        auto [device, why] = s.audioOpening.get();
+        s.audio = std::move(device);
+        if (!s.audio) Log::Warning("No sound device: " + why + "; playing silently");
+        // A window already in the background keeps its sound held.
+        if (s.audio && s.paused) s.audio->SetPaused(true);
+    }
+    return s.audio.get();
 }
 
 SdlCacheStats SdlBackend::CacheStats() const {
@@ -512,6 +524,7 @@ SdlCacheStats SdlBackend::CacheStats() const {
     if (!state_) return stats;
     stats.spritesRasterised = state_->sprites->Rasterised();
     stats.spriteTextures = state_->sprites->Live();
+    stats.spriteRasterSeconds = state_->sprites->RasterSeconds();
     stats.textsRasterised = state_->text->Rasterised();
     stats.textLayouts = state_->text->Live();
     return stats;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 namespace owie {
 
 class AudioDevice;
+class SdlAudioDevice;
 
 struct SdlConfig {
     int windowWidth = 450, windowHeight = 800;
@@ -29,6 +31,7 @@ struct FrameEvents {
 // Counters for checking that nothing is rasterised again while the picture stays the same.
 struct SdlCacheStats {
     int spritesRasterised = 0, spriteTextures = 0;
+    double spriteRasterSeconds = 0;
     int textsRasterised = 0, textLayouts = 0;
 };
 
@@ -55,11 +58,13 @@ public:
     // The window as last drawn (bars included), as PNG.
     bool SaveScreenshot(const std::string& pngPath, std::string* error);
 
+    // Looking for a sound card, and giving up on one, can take a tenth of a second, so the
+    // device is opened on a thread of its own while frames go on. A second call does nothing.
+    using AudioOpener = std::function<std::unique_ptr<SdlAudioDevice>(std::string* error)>;
+    void StartAudio(AudioOpener opener = nullptr);
+    // The sound device once it is open; null before, and for good when there is none (which
+    // warns once and is not a failure). Never waits for the opening.
     AudioDevice* Audio();
-    // Opens the sound device (once; a second call returns the same). Kept out of Open because
-    // looking for a sound card can take a tenth of a second, and the first frame should not
-    // wait for it. No device is not a failure: it warns once and returns null.
-    AudioDevice* OpenAudio();
     SdlCacheStats CacheStats() const;
 
 private:

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <optional>
+#include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/ui/Sprite.h"
@@ -29,6 +32,43 @@ std::string ArtPath(const std::string& name) {
     return dir.empty() ? name + ".svg" : dir + "/" + name + ".svg";
 }
 
+// A length attribute of the <svg> tag in pixels, or 0 when absent or relative.
+float Length(const std::string& tag, const std::string& attribute) {
+    size_t at = tag.find(" " + attribute + "=");
+    if (at == std::string::npos) return 0;
+    at += attribute.size() + 2;
+    if (at >= tag.size()) return 0;
+    char* end = nullptr;
+    float v = std::strtof(tag.c_str() + at + 1, &end);
+    if (!end || *end == '%' || !(v > 0) || !std::isfinite(v)) return 0;
+    return v;
+}
+
+// The size the art was drawn at: the <svg> tag's width and height, else its view box.
+std::optional<Vec2> NaturalSize(const std::string& svg) {
+    size_t open = svg.find("<svg");
+    size_t close = svg.find('>', open);
+    if (open == std::string::npos || close == std::string::npos) return std::nullopt;
+    std::string tag = svg.substr(open, close - open);
+    std::replace_if(
+        tag.begin(), tag.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); },
+        ' ');
+    float w = Length(tag, "width"), h = Length(tag, "height");
+    if (w > 0 && h > 0) return Vec2{w, h};
+    size_t box = tag.find(" viewBox=");
+    if (box != std::string::npos && box + 10 < tag.size()) {
+        std::istringstream numbers(tag.substr(box + 10));
+        float x = 0, y = 0;
+        char comma = 0;
+        if (numbers >> x >> std::ws && numbers.peek() == ',') numbers >> comma;
+        if (numbers >> y >> std::ws && numbers.peek() == ',') numbers >> comma;
+        if (numbers >> w >> std::ws && numbers.peek() == ',') numbers >> comma;
+        if (numbers >> h && w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))
+            return Vec2{w, h};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -50,44 +90,45 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SpriteCache::~SpriteCache() {
     for (auto& [name, art] : art_) {
-        for (auto& s : art.sizes) SDL_DestroyTexture(s.texture);
+        for (auto& s : art.scales) SDL_DestroyTexture(s.texture);
     }
     if (white_) SDL_DestroyTexture(white_);
     if (checker_) SDL_DestroyTexture(checker_);
 }
 
-int SpriteCache::Quantise(float pixels) {
-    if (!(pixels > 0)) return 4;
-    int p = static_cast<int>(std::ceil(std::min(pixels, static_cast<float>(kMaxSide)) - 0.01f));
-    return std::max(4, (p + 3) / 4 * 4);
+int SpriteCache::ScaleStep(float pixels, float natural) {
+    if (!(pixels > 0) || !(natural > 0)) return std::numeric_limits<int>::min() / 2;
+    // A hair of slack so that exactly 2x is step 2, not 3.
+    return static_cast<int>(std::ceil(2 * std::log2(pixels / natural) - 1e-4));
 }
 
 int SpriteCache::Live() const {
     int n = 0;
-    for (const auto& [name, art] : art_) n += static_cast<int>(art.sizes.size());
+    for (const auto& [name, art] : art_) n += static_cast<int>(art.scales.size());
     return n;
 }
 
 SDL_Texture* SpriteCache::Get(const std::string& name, Vec2 pixelSize,
-                              const std::string& objectPath, uint64_t frame) {
+                              const std::string& objectPath) {
     Art& art = art_[name];
     if (!art.loaded && !Load(name, art, objectPath)) return checker_;
     if (art.failed) return checker_;
-    int w = Quantise(pixelSize.x), h = Quantise(pixelSize.y);
-    if (w > maxSide_ || h > maxSide_) {
-        float k = static_cast<float>(maxSide_) / static_cast<float>(std::max(w, h));
-        w = std::min(maxSide_, Quantise(static_cast<float>(w) * k));
-        h = std::min(maxSide_, Quantise(static_cast<float>(h) * k));
+    float longest = std::max(art.natural.x, art.natural.y);
+    // At least 4 pixels across, at most what the renderer takes.
+    int smallest = static_cast<int>(std::ceil(2 * std::log2(4 / longest)));
+    int largest =
+        static_cast<int>(std::floor(2 * std::log2(static_cast<float>(maxSide_) / longest)));
+    int step =
+        std::max(ScaleStep(pixelSize.x, art.natural.x), ScaleStep(pixelSize.y, art.natural.y));
+    step = std::clamp(step, smallest, std::max(smallest, largest));
+    for (const auto& s : art.scales) {
+        if (s.step >= step && s.step <= step + kLargerSteps) return s.texture;
     }
-    for (auto& s : art.sizes) {
-        if (s.width == w && s.height == h) {
-            s.lastUsed = frame;
-            return s.texture;
-        }
-    }
-    SDL_Texture* t = Rasterise(name, art, w, h, objectPath);
+    SDL_Texture* t = Rasterise(name, art, step, objectPath);
     if (!t) return checker_;
-    art.sizes.push_back({w, h, t, frame});
+    auto at = std::find_if(art.scales.begin(), art.scales.end(),
+                           [&](const Scaled& s) { return s.step > step; });
+    art.scales.insert(at, {step, t});
     return t;
 }
 
@@ -110,11 +151,16 @@ bool SpriteCache::Load(const std::string& name, Art& art, const std::string& obj
                      objectPath + ": drawing a checker instead");
         return false;
     }
+    if (auto size = NaturalSize(art.bytes)) art.natural = *size;
     return true;
 }
 
-SDL_Texture* SpriteCache::Rasterise(const std::string& name, Art& art, int width, int height,
+SDL_Texture* SpriteCache::Rasterise(const std::string& name, Art& art, int step,
                                     const std::string& objectPath) {
+    Uint64 began = SDL_GetPerformanceCounter();
+    float scale = std::exp2(static_cast<float>(step) / 2);
+    int width = std::clamp(static_cast<int>(std::lround(art.natural.x * scale)), 1, maxSide_);
+    int height = std::clamp(static_cast<int>(std::lround(art.natural.y * scale)), 1, maxSide_);
     SDL_RWops* rw = SDL_RWFromConstMem(art.bytes.data(), static_cast<int>(art.bytes.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -128,6 +174,8 @@ SDL_Texture* SpriteCache::Rasterise(const std::string& name, Art& art, int width
     }
     std::string why = t ? "" : (surface ? SDL_GetError() : IMG_GetError());
     if (surface) SDL_FreeSurface(surface);
+    rasterSeconds_ += static_cast<double>(SDL_GetPerformanceCounter() - began) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
     if (t) {
         ++rasterised_;
         return t;
@@ -138,16 +186,6 @@ SDL_Texture* SpriteCache::Rasterise(const std::string& name, Art& art, int width
     Log::Warning("Art '" + name + "' cannot be decoded (" + ArtPath(name) + ": " + why +
                  "), shown by " + objectPath + ": drawing a checker instead");
     return nullptr;
-}
-
-void SpriteCache::Sweep(uint64_t frame) {
-    for (auto& [name, art] : art_) {
-        std::erase_if(art.sizes, [&](const Sized& s) {
-            if (frame - s.lastUsed <= kKeepFrames) return false;
-            SDL_DestroyTexture(s.texture);
-            return true;
-        });
-    }
 }
 
 }  // namespace owie

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+
+#include "platform/audio/AudioSource.h"
 #include "platform/backend/sdl/Letterbox.h"
+#include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -203,7 +209,7 @@ TEST_F(SdlBackendTest, ArtThatCannotBeShownIsACheckerWithOneWarningPerSprite) {
     }
 }
 
-TEST_F(SdlBackendTest, UnchangedPicturesAreNotRasterisedAgainAndUnusedOnesAreDropped) {
+TEST_F(SdlBackendTest, ArtIsRasterisedOncePerScaleStepAndKeptWhileTextIsDroppedWhenUnused) {
     RenderList list;
     list.items.emplace_back(Quad({{0, 0}, {64, 64}}, {1, 1, 1, 1}, "TwoTone"));
     list.items.emplace_back(Label({Styled("Score "), Styled("12", std::nullopt, true)},
@@ -216,11 +222,13 @@ TEST_F(SdlBackendTest, UnchangedPicturesAreNotRasterisedAgainAndUnusedOnesAreDro
 
     auto& quad = std::get<RenderQuad>(list.items[0]);
     auto& label = std::get<RenderText>(list.items[1]);
+    auto size = [&](float w, float h) { return [&quad, w, h] { quad.pixelSize = {w, h}; }; };
     struct Step {
         const char* change;
         std::function<void()> apply;
         int newSprites, newTexts;
     };
+    // The art is 16 x 16, so 64 pixels is 4 times its size.
     std::vector<Step> steps = {
         {"nothing", [] {}, 0, 0},
         {"fade and tint",
@@ -229,21 +237,12 @@ TEST_F(SdlBackendTest, UnchangedPicturesAreNotRasterisedAgainAndUnusedOnesAreDro
              quad.color.a = 0.5f;
          },
          0, 0},
-        {"same size step of 4",
-         [&] {
-             quad.pixelSize = {63.5f, 62};
-         },
-         0, 0},
-        {"next size step",
-         [&] {
-             quad.pixelSize = {65, 64};
-         },
-         1, 0},
-        {"back to a cached size",
-         [&] {
-             quad.pixelSize = {64, 64};
-         },
-         0, 0},
+        {"a little smaller", size(63.5f, 62), 0, 0},
+        {"half as large: the larger texture shrinks", size(32, 32), 0, 0},
+        {"stretched within the texture", size(64, 20), 0, 0},
+        {"a little larger", size(65, 64), 1, 0},
+        {"back to the first size", size(64, 64), 0, 0},
+        {"a quarter: too small to shrink to", size(16, 16), 1, 0},
         {"different words", [&] { label.runs[1].text = "13"; }, 0, 2},
     };
     for (const Step& s : steps) {
@@ -258,8 +257,42 @@ TEST_F(SdlBackendTest, UnchangedPicturesAreNotRasterisedAgainAndUnusedOnesAreDro
     RenderList empty;
     for (int frame = 0; frame < 200; ++frame) backend.Draw(empty);
     SdlCacheStats idle = backend.CacheStats();
-    EXPECT_EQ(idle.spriteTextures, 0);
+    EXPECT_EQ(idle.spriteTextures, 3) << "art shown once comes back without rasterising";
     EXPECT_EQ(idle.textLayouts, 0);
+    for (float side : {16.0f, 32.0f, 64.0f, 65.0f}) {
+        size(side, side)();
+        backend.Draw(list);
+    }
+    EXPECT_EQ(backend.CacheStats().spritesRasterised, idle.spritesRasterised);
+}
+
+// A popup opening: its art grows from nothing to full size over some frames.
+TEST_F(SdlBackendTest, GrowingArtIsRasterisedOnlyAtItsScaleStepsAndShowsSharpAtTheEnd) {
+    auto grow = [&] {
+        for (int side = 1; side <= 400; side += 3) {
+            RenderList list;
+            float s = static_cast<float>(side);
+            list.items.emplace_back(Quad({{0, 0}, {s, s}}, {1, 1, 1, 1}, "TwoTone"));
+            backend.Draw(list);
+        }
+    };
+    grow();
+    int firstTime = backend.CacheStats().spritesRasterised;
+    // Steps of half an octave from 4 to 400 pixels: about 14, where 4-pixel steps made 100.
+    EXPECT_GE(firstTime, 10);
+    EXPECT_LE(firstTime, 16);
+    grow();
+    EXPECT_EQ(backend.CacheStats().spritesRasterised, firstTime) << "the second opening is free";
+    test::Picture p = Shot();
+    EXPECT_TRUE(Near(At(p, 200, 390), {0, 255, 0}, 3));
+    EXPECT_TRUE(Near(At(p, 200, 10), {255, 128, 0}, 3));
+    // The edge between the halves stays within a few pixels: not a blurry small texture.
+    int blended = 0;
+    for (int y = 180; y < 220; ++y) {
+        Rgb c = At(p, 200, static_cast<float>(y));
+        if (!Near(c, {0, 255, 0}, 8) && !Near(c, {255, 128, 0}, 8)) ++blended;
+    }
+    EXPECT_LE(blended, 3);
 }
 
 SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
@@ -433,6 +466,45 @@ TEST_F(SdlBackendTest, ResolutionRequestsResizeTheWindowToFitTheDesktopButNeverF
     EXPECT_NEAR(w * 1280.0 / h, 720, 2) << "keeps the shape";
     EXPECT_NEAR(Screen::Height(), h, 1);
     EXPECT_NEAR(Screen::Width(), w, 1);
+}
+
+// Giving up on a sound card took a tenth of a second inside a frame.
+TEST_F(SdlBackendTest, TheSoundDeviceIsOpenedBesideTheFramesAndNoDeviceWarnsOnce) {
+    LogCapture log;
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::atomic<bool> waitedOut{false};
+    backend.StartAudio([gate, &waitedOut](std::string* why) -> std::unique_ptr<SdlAudioDevice> {
+        // A synchronous opening would hold the test here until the wait runs out.
+        waitedOut = gate.wait_for(std::chrono::seconds(5)) == std::future_status::timeout;
+        *why = "the card is busy";
+        return nullptr;
+    });
+    backend.StartAudio();  // a second call does not open another
+    for (int frame = 0; frame < 3; ++frame) {
+        backend.Draw(RenderList{});
+        EXPECT_EQ(backend.Audio(), nullptr);
+    }
+    release.set_value();
+    for (int i = 0; i < 1000 && log.Count(LogLevel::Warning) == 0; ++i) {
+        backend.Audio();
+        SDL_Delay(2);
+    }
+    EXPECT_FALSE(waitedOut) << "StartAudio waited for the opening";
+    EXPECT_EQ(backend.Audio(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
+    EXPECT_TRUE(log.Contains("the card is busy")) << log.Dump();
+
+    // SDL's dummy sound driver is a device that opens.
+    SdlConfig config;
+    config.hidden = true;
+    std::string error;
+    ASSERT_TRUE(backend.Open(config, &error)) << error;
+    backend.StartAudio();
+    AudioDevice* device = nullptr;
+    for (int i = 0; i < 1000 && !(device = backend.Audio()); ++i) SDL_Delay(2);
+    EXPECT_NE(device, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
 }
 
 TEST(SdlBackendNoDisplayTest, OpenFailsWithAHint) {
