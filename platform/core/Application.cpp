@@ -1,5 +1,6 @@
 #include "platform/core/Application.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -63,6 +64,15 @@ bool Application::SpawnOpener(const std::string& url) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void Application::QuitOnTerminationSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int) { Quit(); };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 }  // namespace owie

@@ -58,9 +58,13 @@ public:
     int AddSystem(FramePhase phase, System system);
     void RemoveSystem(int id);
 
-    // One frame of `frameTime` seconds.
+    // One frame of `frameTime` seconds. While paused, a frame only reads input (so that the
+    // resume can arrive) and draws: no game time, physics, callbacks, routines, animation,
+    // sound or scene loads, so everything continues where it stood on resume.
     void Step(double frameTime);
+    // Tells every component, and from the next frame on stops or restarts game time.
     void NotifyPause(bool paused);
+    bool Paused() const { return paused_; }
     void NotifyQuit();
     void NotifySceneLoaded(const SceneInfo& scene);
     void FlushDestroyed();
@@ -91,6 +95,7 @@ private:
     std::vector<SystemEntry> systems_;
     int nextSystemId_ = 1;
     double physicsAccumulator_ = 0;
+    bool paused_ = false;
     size_t objectCount_ = 0;
     std::vector<Ref<Component>> frameScratch_;
 };
