@@ -314,6 +314,8 @@ bool Player::WriteStats(std::string* error) const {
     Json stats = {{"firstFrame", first},
                   {"startClock", "kernel process start, in 10 ms ticks"},
                   {"frames", frames},
+                  {"framesRun", framesRun_},
+                  {"gameSeconds", Time::GameTime()},
                   {"peakResidentKb", rssKb}};
     if (window_) {
         SdlCacheStats cache = window_->CacheStats();

@@ -75,6 +75,18 @@ std::optional<Upright> AsUpright(const std::vector<RenderVertex>& v) {
     return Upright{{lo, hi}, tl, br};
 }
 
+// The sprite's whole size on screen.
+Vec2 ShownSize(const RenderQuad& quad) {
+    if (quad.pixelSize.x > 0 && quad.pixelSize.y > 0) return quad.pixelSize;
+    // No size given: the bounds of the triangles will do.
+    Vec2 lo = quad.vertices[0].position, hi = lo;
+    for (const auto& v : quad.vertices) {
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    return hi - lo;
+}
+
 }  // namespace
 
 struct SdlBackend::State {
@@ -102,6 +114,7 @@ struct SdlBackend::State {
 
     uint64_t frameCount = 0;
     std::vector<SDL_Vertex> vertices;
+    std::vector<SpriteCache::Wanted> spritesWanted;
     SDL_Rect clip{};
 
     ~State();
@@ -216,19 +229,7 @@ void SdlBackend::State::DrawQuad(const RenderQuad& quad) {
     if (count == 0 || quad.color.a <= 0) return;
     if (!SetClip(quad.clip)) return;
     SDL_Texture* texture = sprites->White();
-    if (!quad.sprite.empty()) {
-        Vec2 size = quad.pixelSize;
-        if (!(size.x > 0 && size.y > 0)) {
-            // No size given: the bounds of the triangles will do.
-            Vec2 lo = quad.vertices[0].position, hi = lo;
-            for (const auto& v : quad.vertices) {
-                lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
-                hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
-            }
-            size = hi - lo;
-        }
-        texture = sprites->Get(quad.sprite, size, quad.objectPath);
-    }
+    if (!quad.sprite.empty()) texture = sprites->Get(quad.sprite, ShownSize(quad), quad.objectPath);
     SDL_Color c{Byte(quad.color.r), Byte(quad.color.g), Byte(quad.color.b), Byte(quad.color.a)};
     if (auto up = AsUpright(quad.vertices)) {
         Vec2 tl = area.ToOutput({up->screen.min.x, up->screen.max.y});
@@ -454,6 +455,13 @@ void SdlBackend::Draw(const RenderList& list) {
     if (!state_) return;
     State& s = *state_;
     ++s.frameCount;
+    s.spritesWanted.clear();
+    for (const auto& item : list.items) {
+        const auto* q = std::get_if<RenderQuad>(&item);
+        if (q && !q->sprite.empty() && q->color.a > 0 && q->vertices.size() >= 3)
+            s.spritesWanted.push_back({&q->sprite, ShownSize(*q), &q->objectPath});
+    }
+    s.sprites->Prepare(s.spritesWanted);
     bool toFrame = s.EnsureFrame();
     SDL_SetRenderTarget(s.renderer, toFrame ? s.frame : nullptr);
     SDL_RenderSetClipRect(s.renderer, nullptr);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/ui/Sprite.h"
@@ -69,6 +70,11 @@ std::optional<Vec2> NaturalSize(const std::string& svg) {
     return std::nullopt;
 }
 
+double SecondsSince(Uint64 began) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - began) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -108,11 +114,7 @@ int SpriteCache::Live() const {
     return n;
 }
 
-SDL_Texture* SpriteCache::Get(const std::string& name, Vec2 pixelSize,
-                              const std::string& objectPath) {
-    Art& art = art_[name];
-    if (!art.loaded && !Load(name, art, objectPath)) return checker_;
-    if (art.failed) return checker_;
+int SpriteCache::StepFor(const Art& art, Vec2 pixelSize) const {
     float longest = std::max(art.natural.x, art.natural.y);
     // At least 4 pixels across, at most what the renderer takes.
     int smallest = static_cast<int>(std::ceil(2 * std::log2(4 / longest)));
@@ -120,16 +122,78 @@ SDL_Texture* SpriteCache::Get(const std::string& name, Vec2 pixelSize,
         static_cast<int>(std::floor(2 * std::log2(static_cast<float>(maxSide_) / longest)));
     int step =
         std::max(ScaleStep(pixelSize.x, art.natural.x), ScaleStep(pixelSize.y, art.natural.y));
-    step = std::clamp(step, smallest, std::max(smallest, largest));
+    return std::clamp(step, smallest, std::max(smallest, largest));
+}
+
+SDL_Texture* SpriteCache::Find(const Art& art, int step) {
     for (const auto& s : art.scales) {
         if (s.step >= step && s.step <= step + kLargerSteps) return s.texture;
     }
-    SDL_Texture* t = Rasterise(name, art, step, objectPath);
-    if (!t) return checker_;
-    auto at = std::find_if(art.scales.begin(), art.scales.end(),
-                           [&](const Scaled& s) { return s.step > step; });
-    art.scales.insert(at, {step, t});
-    return t;
+    return nullptr;
+}
+
+SpriteCache::Art* SpriteCache::Usable(const std::string& name, const std::string& objectPath) {
+    Art& art = art_[name];
+    if (!art.loaded && !Load(name, art, objectPath)) return nullptr;
+    return art.failed ? nullptr : &art;
+}
+
+SDL_Texture* SpriteCache::Get(const std::string& name, Vec2 pixelSize,
+                              const std::string& objectPath) {
+    Art* art = Usable(name, objectPath);
+    if (!art) return checker_;
+    int step = StepFor(*art, pixelSize);
+    if (SDL_Texture* t = Find(*art, step)) return t;
+    Uint64 began = SDL_GetPerformanceCounter();
+    std::string why;
+    SDL_Surface* surface = Decode(art->bytes, art->natural, step, maxSide_, &why);
+    SDL_Texture* t = Adopt(name, *art, step, surface, why, objectPath);
+    rasterSeconds_ += SecondsSince(began);
+    return t ? t : checker_;
+}
+
+void SpriteCache::Prepare(const std::vector<Wanted>& wanted) {
+    struct Job {
+        const std::string* name;
+        const std::string* objectPath;
+        Art* art;
+        int step;
+        SDL_Surface* surface = nullptr;
+        std::string why;
+    };
+    std::vector<Job> jobs;
+    for (const Wanted& w : wanted) {
+        Art* art = Usable(*w.name, *w.objectPath);
+        if (!art) continue;
+        int step = StepFor(*art, w.pixelSize);
+        if (Find(*art, step)) continue;
+        bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) {
+            return j.art == art && j.step >= step && j.step <= step + kLargerSteps;
+        });
+        if (!queued) jobs.push_back({w.name, w.objectPath, art, step, nullptr, {}});
+    }
+    // One is left to Get; more are decoded side by side.
+    if (jobs.size() < 2) return;
+    Uint64 began = SDL_GetPerformanceCounter();
+    size_t workers = std::min(jobs.size(), kDecoders);
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < workers; ++w) {
+        threads.emplace_back([&jobs, w, workers, maxSide = maxSide_] {
+            for (size_t i = w; i < jobs.size(); i += workers) {
+                Job& j = jobs[i];
+                j.surface = Decode(j.art->bytes, j.art->natural, j.step, maxSide, &j.why);
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (Job& j : jobs) {
+        if (j.art->failed) {
+            if (j.surface) SDL_FreeSurface(j.surface);
+            continue;
+        }
+        Adopt(*j.name, *j.art, j.step, j.surface, j.why, *j.objectPath);
+    }
+    rasterSeconds_ += SecondsSince(began);
 }
 
 bool SpriteCache::Load(const std::string& name, Art& art, const std::string& objectPath) {
@@ -155,29 +219,34 @@ bool SpriteCache::Load(const std::string& name, Art& art, const std::string& obj
     return true;
 }
 
-SDL_Texture* SpriteCache::Rasterise(const std::string& name, Art& art, int step,
-                                    const std::string& objectPath) {
-    Uint64 began = SDL_GetPerformanceCounter();
+SDL_Surface* SpriteCache::Decode(const std::string& bytes, Vec2 natural, int step, int maxSide,
+                                 std::string* why) {
     float scale = std::exp2(static_cast<float>(step) / 2);
-    int width = std::clamp(static_cast<int>(std::lround(art.natural.x * scale)), 1, maxSide_);
-    int height = std::clamp(static_cast<int>(std::lround(art.natural.y * scale)), 1, maxSide_);
-    SDL_RWops* rw = SDL_RWFromConstMem(art.bytes.data(), static_cast<int>(art.bytes.size()));
+    int width = std::clamp(static_cast<int>(std::lround(natural.x * scale)), 1, maxSide);
+    int height = std::clamp(static_cast<int>(std::lround(natural.y * scale)), 1, maxSide);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);
-    SDL_Texture* t = nullptr;
-    if (surface && surface->w > 0 && surface->h > 0) {
-        t = SDL_CreateTextureFromSurface(renderer_, surface);
-        if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        }
+    if (surface && (surface->w <= 0 || surface->h <= 0)) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
     }
-    std::string why = t ? "" : (surface ? SDL_GetError() : IMG_GetError());
+    if (!surface) *why = IMG_GetError();
+    return surface;
+}
+
+SDL_Texture* SpriteCache::Adopt(const std::string& name, Art& art, int step, SDL_Surface* surface,
+                                std::string why, const std::string& objectPath) {
+    SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (surface && !t) why = SDL_GetError();
     if (surface) SDL_FreeSurface(surface);
-    rasterSeconds_ += static_cast<double>(SDL_GetPerformanceCounter() - began) /
-                      static_cast<double>(SDL_GetPerformanceFrequency());
     if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         ++rasterised_;
+        auto at = std::find_if(art.scales.begin(), art.scales.end(),
+                               [&](const Scaled& s) { return s.step > step; });
+        art.scales.insert(at, {step, t});
         return t;
     }
     // Decoding is deterministic, so one failure means every size fails: stop trying.

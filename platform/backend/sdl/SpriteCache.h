@@ -24,6 +24,14 @@ public:
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     SDL_Texture* Get(const std::string& name, Vec2 pixelSize, const std::string& objectPath);
+    struct Wanted {
+        const std::string* name;
+        Vec2 pixelSize;
+        const std::string* objectPath;
+    };
+    // Rasterises, several at a time on threads of their own, what a frame is about to Get and
+    // is not there yet: a scene's first frame or a popup opening need many at once.
+    void Prepare(const std::vector<Wanted>& wanted);
     // For plain colour: a white pixel the vertex colours tint.
     SDL_Texture* White() const { return white_; }
 
@@ -38,6 +46,7 @@ public:
     // A texture this many steps above the wanted one still looks sharp when shrunk (2 times).
     static constexpr int kLargerSteps = 2;
     static constexpr int kMaxSide = 4096;
+    static constexpr size_t kDecoders = 4;
 
 private:
     struct Scaled {
@@ -51,8 +60,17 @@ private:
         std::vector<Scaled> scales;  // by step, smallest first
     };
     bool Load(const std::string& name, Art& art, const std::string& objectPath);
-    SDL_Texture* Rasterise(const std::string& name, Art& art, int step,
-                           const std::string& objectPath);
+    // Null when the art is missing or broken (it has warned).
+    Art* Usable(const std::string& name, const std::string& objectPath);
+    int StepFor(const Art& art, Vec2 pixelSize) const;
+    static SDL_Texture* Find(const Art& art, int step);
+    // Touches nothing shared, so it runs on any thread.
+    static SDL_Surface* Decode(const std::string& bytes, Vec2 natural, int step, int maxSide,
+                               std::string* why);
+    // On the renderer's thread: the surface becomes the texture for the step, or the art is
+    // marked broken.
+    SDL_Texture* Adopt(const std::string& name, Art& art, int step, SDL_Surface* surface,
+                       std::string why, const std::string& objectPath);
 
     SDL_Renderer* renderer_;
     SDL_Texture* white_ = nullptr;

@@ -266,6 +266,42 @@ TEST_F(SdlBackendTest, ArtIsRasterisedOncePerScaleStepAndKeptWhileTextIsDroppedW
     EXPECT_EQ(backend.CacheStats().spritesRasterised, idle.spritesRasterised);
 }
 
+// A scene's first frame: many pieces of art new at once are decoded side by side.
+TEST_F(SdlBackendTest, ArtNewInOneFrameIsAllDrawnRightAndBrokenArtStillWarnsOnce) {
+    dir.Write(
+        "Blue.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20" viewBox="0 0 10 20">)"
+        R"(<rect width="10" height="20" fill="#0000ff"/></svg>)");
+    LogCapture log;
+    RenderList list;
+    list.background = {1, 1, 1, 1};
+    list.items.emplace_back(Quad({{0, 0}, {64, 64}}, {1, 1, 1, 1}, "TwoTone"));
+    list.items.emplace_back(Quad({{100, 0}, {116, 16}}, {1, 1, 1, 1}, "TwoTone"));
+    list.items.emplace_back(Quad({{200, 0}, {230, 60}}, {1, 1, 1, 1}, "Blue"));
+    list.items.emplace_back(Quad({{300, 0}, {364, 64}}, {1, 1, 1, 1}, "Broken"));
+    list.items.emplace_back(Quad({{300, 100}, {364, 164}}, {1, 1, 1, 1}, "NoSuchArt"));
+    for (int frame = 0; frame < 3; ++frame) backend.Draw(list);
+    EXPECT_EQ(backend.CacheStats().spritesRasterised, 3) << "two sizes of one, one of the other";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2) << log.Dump();
+    test::Picture p = Shot();
+    struct Case {
+        const char* what;
+        Vec2 at;
+        Rgb expected;
+    };
+    for (Case c : {Case{"large two-tone, top", {32, 50}, {0, 255, 0}},
+                   Case{"large two-tone, bottom", {32, 14}, {255, 128, 0}},
+                   Case{"small two-tone, top", {108, 13}, {0, 255, 0}},
+                   Case{"small two-tone, bottom", {108, 3}, {255, 128, 0}},
+                   Case{"blue", {215, 30}, {0, 0, 255}},
+                   Case{"broken art's checker", {308, 56}, {255, 0, 255}},
+                   Case{"missing art's checker", {308, 156}, {255, 0, 255}}}) {
+        Rgb got = At(p, c.at.x, c.at.y);
+        EXPECT_TRUE(Near(got, c.expected, 3))
+            << c.what << ": got " << got.r << "," << got.g << "," << got.b;
+    }
+}
+
 // A popup opening: its art grows from nothing to full size over some frames.
 TEST_F(SdlBackendTest, GrowingArtIsRasterisedOnlyAtItsScaleStepsAndShowsSharpAtTheEnd) {
     auto grow = [&] {
