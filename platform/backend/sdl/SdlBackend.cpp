@@ -353,6 +353,8 @@ void SdlBackend::StartAudio(AudioOpener opener) {
     state_->audioOpening = std::async(std::launch::async, [opener = std::move(opener)] {
         std::string why;
         auto device = opener(&why);
+        // SDL keeps its error text per thread; threads it did not make must give it back.
+        SDL_TLSCleanup();
         return std::make_pair(std::move(device), why);
     });
 }

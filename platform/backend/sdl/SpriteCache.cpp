@@ -183,6 +183,8 @@ void SpriteCache::Prepare(const std::vector<Wanted>& wanted) {
                 Job& j = jobs[i];
                 j.surface = Decode(j.art->bytes, j.art->natural, j.step, maxSide, &j.why);
             }
+            // SDL keeps its error text per thread; threads it did not make must give it back.
+            SDL_TLSCleanup();
         });
     }
     for (auto& t : threads) t.join();
