@@ -321,7 +321,8 @@ bool Player::WriteStats(std::string* error) const {
         SdlCacheStats cache = window_->CacheStats();
         stats["art"] = {{"rasterised", cache.spritesRasterised},
                         {"textures", cache.spriteTextures},
-                        {"rasterMs", cache.spriteRasterSeconds * 1000}};
+                        {"rasterMs", cache.spriteRasterSeconds * 1000},
+                        {"textureMiB", static_cast<double>(cache.spriteTextureBytes) / (1 << 20)}};
     }
     std::ofstream out(options_.statsFile);
     out << stats.dump(1) << "\n";

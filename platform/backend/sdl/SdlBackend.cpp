@@ -463,7 +463,7 @@ void SdlBackend::Draw(const RenderList& list) {
         if (q && !q->sprite.empty() && q->color.a > 0 && q->vertices.size() >= 3)
             s.spritesWanted.push_back({&q->sprite, ShownSize(*q), &q->objectPath});
     }
-    s.sprites->Prepare(s.spritesWanted);
+    s.sprites->Prepare(s.spritesWanted, s.frameCount);
     bool toFrame = s.EnsureFrame();
     SDL_SetRenderTarget(s.renderer, toFrame ? s.frame : nullptr);
     SDL_RenderSetClipRect(s.renderer, nullptr);
@@ -491,7 +491,10 @@ void SdlBackend::Draw(const RenderList& list) {
         SDL_RenderCopy(s.renderer, s.frame, nullptr, nullptr);
     }
     SDL_RenderPresent(s.renderer);
-    if (s.frameCount % kSweepEvery == 0) s.text->Sweep(s.frameCount);
+    if (s.frameCount % kSweepEvery == 0) {
+        s.sprites->Sweep(s.frameCount);
+        s.text->Sweep(s.frameCount);
+    }
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& pngPath, std::string* error) {
@@ -535,6 +538,7 @@ SdlCacheStats SdlBackend::CacheStats() const {
     stats.spritesRasterised = state_->sprites->Rasterised();
     stats.spriteTextures = state_->sprites->Live();
     stats.spriteRasterSeconds = state_->sprites->RasterSeconds();
+    stats.spriteTextureBytes = state_->sprites->TextureBytes();
     stats.textsRasterised = state_->text->Rasterised();
     stats.textLayouts = state_->text->Live();
     return stats;

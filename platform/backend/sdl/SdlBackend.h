@@ -32,6 +32,7 @@ struct FrameEvents {
 struct SdlCacheStats {
     int spritesRasterised = 0, spriteTextures = 0;
     double spriteRasterSeconds = 0;
+    int64_t spriteTextureBytes = 0;
     int textsRasterised = 0, textLayouts = 0;
 };
 

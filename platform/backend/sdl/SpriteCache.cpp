@@ -70,6 +70,12 @@ std::optional<Vec2> NaturalSize(const std::string& svg) {
     return std::nullopt;
 }
 
+int64_t Bytes(SDL_Texture* t) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    return int64_t{4} * w * h;
+}
+
 double SecondsSince(Uint64 began) {
     return static_cast<double>(SDL_GetPerformanceCounter() - began) /
            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -125,11 +131,33 @@ int SpriteCache::StepFor(const Art& art, Vec2 pixelSize) const {
     return std::clamp(step, smallest, std::max(smallest, largest));
 }
 
-SDL_Texture* SpriteCache::Find(const Art& art, int step) {
-    for (const auto& s : art.scales) {
-        if (s.step >= step && s.step <= step + kLargerSteps) return s.texture;
+SDL_Texture* SpriteCache::Find(Art& art, int step) {
+    Scaled* best = nullptr;
+    for (auto& s : art.scales) {
+        if (s.step >= step && s.step <= step + kLargerSteps) {
+            best = &s;
+            break;
+        }
     }
-    return nullptr;
+    // Far smaller than any texture: a popup closing, or opening again. The largest shrinks
+    // well enough for the moment such a size lasts, and nothing is rasterised again.
+    if (!best && !art.scales.empty() && art.scales.back().step > step) best = &art.scales.back();
+    if (!best) return nullptr;
+    best->lastUsed = frame_;
+    return best->texture;
+}
+
+void SpriteCache::Sweep(uint64_t frame) {
+    for (auto& [name, art] : art_) {
+        if (art.scales.size() < 2) continue;
+        // The largest texture of each art stays: what was shown comes back without rasterising.
+        std::erase_if(art.scales, [&](const Scaled& s) {
+            if (&s == &art.scales.back() || frame - s.lastUsed <= kKeepFrames) return false;
+            textureBytes_ -= Bytes(s.texture);
+            SDL_DestroyTexture(s.texture);
+            return true;
+        });
+    }
 }
 
 SpriteCache::Art* SpriteCache::Usable(const std::string& name, const std::string& objectPath) {
@@ -152,7 +180,8 @@ SDL_Texture* SpriteCache::Get(const std::string& name, Vec2 pixelSize,
     return t ? t : checker_;
 }
 
-void SpriteCache::Prepare(const std::vector<Wanted>& wanted) {
+void SpriteCache::Prepare(const std::vector<Wanted>& wanted, uint64_t frame) {
+    frame_ = frame;
     struct Job {
         const std::string* name;
         const std::string* objectPath;
@@ -246,9 +275,10 @@ SDL_Texture* SpriteCache::Adopt(const std::string& name, Art& art, int step, SDL
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         ++rasterised_;
+        textureBytes_ += Bytes(t);
         auto at = std::find_if(art.scales.begin(), art.scales.end(),
                                [&](const Scaled& s) { return s.step > step; });
-        art.scales.insert(at, {step, t});
+        art.scales.insert(at, {step, t, frame_});
         return t;
     }
     // Decoding is deterministic, so one failure means every size fails: stop trying.

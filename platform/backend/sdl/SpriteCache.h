@@ -13,9 +13,10 @@ namespace owie {
 
 // Textures for the game's SVG art. Each piece of art is rasterised at a few fixed scales of its
 // own size, half an octave apart, and the renderer scales the nearest larger one to the size it
-// is shown at, so an animated size costs no new rasterising after its first pass. Textures are
-// kept while the window is open: art that was shown comes back without being drawn again. Art
-// that is missing or does not decode shows as a magenta checker, with one warning per sprite.
+// is shown at, so an animated size costs no new rasterising after its first pass. The largest
+// texture of each art is kept while the window is open, so art that was shown comes back
+// without being drawn again; smaller ones go when unused. Art that is missing or does not
+// decode shows as a magenta checker, with one warning per sprite.
 class SpriteCache {
 public:
     explicit SpriteCache(SDL_Renderer* renderer);
@@ -30,15 +31,23 @@ public:
         const std::string* objectPath;
     };
     // Rasterises, several at a time on threads of their own, what a frame is about to Get and
-    // is not there yet: a scene's first frame or a popup opening need many at once.
-    void Prepare(const std::vector<Wanted>& wanted);
+    // is not there yet: a scene's first frame or a popup opening need many at once. Called
+    // once a frame, before the Gets; `frame` counts drawn frames.
+    void Prepare(const std::vector<Wanted>& wanted, uint64_t frame);
     // For plain colour: a white pixel the vertex colours tint.
     SDL_Texture* White() const { return white_; }
+
+    // Lets go of the smaller textures of art that have not been shown for a while; the largest
+    // of each stays.
+    void Sweep(uint64_t frame);
+    static constexpr uint64_t kKeepFrames = 120;
 
     int Rasterised() const { return rasterised_; }
     // Time spent turning SVG into textures, in seconds.
     double RasterSeconds() const { return rasterSeconds_; }
     int Live() const;
+    // Pixels held in textures, at 4 bytes each.
+    int64_t TextureBytes() const { return textureBytes_; }
 
     // The scale step for showing art of side `natural` at `pixels`: the scale is 2^(step / 2),
     // the smallest such that is at least as large.
@@ -52,6 +61,7 @@ private:
     struct Scaled {
         int step;
         SDL_Texture* texture;
+        uint64_t lastUsed;
     };
     struct Art {
         bool loaded = false, failed = false;
@@ -63,7 +73,7 @@ private:
     // Null when the art is missing or broken (it has warned).
     Art* Usable(const std::string& name, const std::string& objectPath);
     int StepFor(const Art& art, Vec2 pixelSize) const;
-    static SDL_Texture* Find(const Art& art, int step);
+    SDL_Texture* Find(Art& art, int step);
     // Touches nothing shared, so it runs on any thread.
     static SDL_Surface* Decode(const std::string& bytes, Vec2 natural, int step, int maxSide,
                                std::string* why);
@@ -77,6 +87,8 @@ private:
     SDL_Texture* checker_ = nullptr;
     std::unordered_map<std::string, Art> art_;
     int rasterised_ = 0;
+    int64_t textureBytes_ = 0;
+    uint64_t frame_ = 0;
     double rasterSeconds_ = 0;
     int maxSide_ = kMaxSide;
 };

@@ -209,7 +209,7 @@ TEST_F(SdlBackendTest, ArtThatCannotBeShownIsACheckerWithOneWarningPerSprite) {
     }
 }
 
-TEST_F(SdlBackendTest, ArtIsRasterisedOncePerScaleStepAndKeptWhileTextIsDroppedWhenUnused) {
+TEST_F(SdlBackendTest, ArtIsRasterisedOncePerScaleStepAndItsLargestKeptWhileUnusedTextGoes) {
     RenderList list;
     list.items.emplace_back(Quad({{0, 0}, {64, 64}}, {1, 1, 1, 1}, "TwoTone"));
     list.items.emplace_back(Label({Styled("Score "), Styled("12", std::nullopt, true)},
@@ -242,7 +242,7 @@ TEST_F(SdlBackendTest, ArtIsRasterisedOncePerScaleStepAndKeptWhileTextIsDroppedW
         {"stretched within the texture", size(64, 20), 0, 0},
         {"a little larger", size(65, 64), 1, 0},
         {"back to the first size", size(64, 64), 0, 0},
-        {"a quarter: too small to shrink to", size(16, 16), 1, 0},
+        {"a quarter: the largest shrinks", size(16, 16), 0, 0},
         {"different words", [&] { label.runs[1].text = "13"; }, 0, 2},
     };
     for (const Step& s : steps) {
@@ -257,9 +257,9 @@ TEST_F(SdlBackendTest, ArtIsRasterisedOncePerScaleStepAndKeptWhileTextIsDroppedW
     RenderList empty;
     for (int frame = 0; frame < 200; ++frame) backend.Draw(empty);
     SdlCacheStats idle = backend.CacheStats();
-    EXPECT_EQ(idle.spriteTextures, 3) << "art shown once comes back without rasterising";
+    EXPECT_EQ(idle.spriteTextures, 1) << "the largest texture stays, the smaller one goes";
     EXPECT_EQ(idle.textLayouts, 0);
-    for (float side : {16.0f, 32.0f, 64.0f, 65.0f}) {
+    for (float side : {8.0f, 32.0f, 64.0f, 65.0f}) {
         size(side, side)();
         backend.Draw(list);
     }
