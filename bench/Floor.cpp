@@ -2,7 +2,7 @@
 // show one picture in it. It opens a window of the game's size with the game's renderer
 // choice, draws one SVG at the window's size, and quits, printing as JSON the steady-clock
 // time at which the picture was presented and its peak resident memory.
-// Usage: floor_bench PICTURE.svg
+// Usage: floor_bench PICTURE.svg [WIDTH HEIGHT]   (the game's window size; 450 x 800)
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -30,12 +30,17 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: floor_bench PICTURE.svg\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: floor_bench PICTURE.svg [WIDTH HEIGHT]\n");
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail("no display");
-    const int width = 450, height = 800;
+    const int width = argc == 4 ? std::atoi(argv[2]) : 450;
+    const int height = argc == 4 ? std::atoi(argv[3]) : 800;
+    if (width <= 0 || height <= 0) {
+        std::fprintf(stderr, "floor_bench: the window size must be positive\n");
+        return 2;
+    }
     SDL_Window* window =
         SDL_CreateWindow("Owie Clinic", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);

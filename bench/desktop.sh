@@ -18,7 +18,7 @@ build="${1:-build/release}"
 patients="${2:-0 1 2 3 4 5 6 7}"
 here="$(cd "$(dirname "$0")" && pwd)"
 xvfb-run -a -s "-screen 0 1280x1024x24" python3 - "$build" "$here/../content" "$patients" <<'PY'
-import json, os, statistics, subprocess, sys, tempfile, time
+import json, os, re, statistics, subprocess, sys, tempfile, time
 
 build, content, patients = sys.argv[1], sys.argv[2], [int(p) for p in sys.argv[3].split()]
 game = os.path.join(build, "app", "owie-clinic")
@@ -26,13 +26,18 @@ floor = os.path.join(build, "bench", "floor_bench")
 work = tempfile.mkdtemp()
 starts = 7
 
+window = None  # the game's window size, which the floor opens too
+
 def launch(cmd):
     """Runs cmd; returns (launch time in steady-clock ms, stdout)."""
+    global window
     t0 = time.monotonic_ns() / 1e6
     run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     if run.returncode != 0:
         sys.stderr.write(run.stderr[-3000:])
         raise SystemExit(f"{cmd[0]} failed with {run.returncode}")
+    found = re.search(r"Window open: .*game area (\d+)x(\d+)", run.stderr)
+    if found and window is None: window = found.groups()
     return t0, run.stdout
 
 def game_stats(args):
@@ -52,7 +57,7 @@ for _ in range(starts):
     t0, s = game_stats(["--frames", "2"])
     first = min(f["monotonicMs"] for f in s["firstFrame"].values())
     game_start.append(first - t0)
-    t0, out = launch([floor, os.path.join(content, "art", "SplashBackground.svg")])
+    t0, out = launch([floor, os.path.join(content, "art", "SplashBackground.svg")] + list(window or ()))
     f = json.loads(out)
     floor_start.append(f["firstFrameMonotonicMs"] - t0)
     floor_rss.append(f["peakResidentKb"])
@@ -76,6 +81,7 @@ for p in patients:
 gs, fs = statistics.median(game_start), statistics.median(floor_start)
 gm, fm = max(rss) / 1024, statistics.median(floor_rss) / 1024
 over = sum(1 for w in work_ms if w > 16.7)
+print(f"window: {'x'.join(window) if window else 'unknown'} (the game's, which the floor opens too)")
 print(f"start to first frame: game {gs:.0f} ms, floor {fs:.0f} ms: {gs / fs:.2f} times (goal 1.0; "
       f"median of {starts}, game {min(game_start):.0f}-{max(game_start):.0f}, floor {min(floor_start):.0f}-{max(floor_start):.0f})")
 print(f"peak memory: game {gm:.0f} MiB playing a treatment, floor {fm:.0f} MiB: {gm / fm:.2f} times (goal 1.2)")
@@ -83,6 +89,8 @@ print(f"frames of {len(patients)} treatments: {len(work_ms)} frames, median {sta
       f"99th percentile {pct(work_ms, 99):.1f} ms, 99.9th {pct(work_ms, 99.9):.1f} ms, slowest {worst[0]:.1f} ms "
       f"(patient {worst[1]}), {over} over 16.7 ms (goal 0); first frames {min(first_ms):.0f}-{max(first_ms):.0f} ms; "
       f"{art} art textures in all")
+load = os.getloadavg()
+print(f"machine: {os.cpu_count()} cores, load average {load[0]:.1f} / {load[1]:.1f} / {load[2]:.1f} at the end")
 ok = gs <= fs and gm <= 1.2 * fm and over == 0
 sys.exit(0 if ok else 1)
 PY
