@@ -75,9 +75,12 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            // A final type can only be itself: the type check is far cheaper than a cast.
+            // A final type can only be itself: the type check is far cheaper than a cast. The
+            // game is one executable (no component comes from a loaded library), so each type
+            // has one type_info and comparing addresses is enough; type_info's own == falls
+            // back to comparing names, which cost more than the rest of the lookup.
             if constexpr (std::is_final_v<T>) {
-                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+                if (&typeid(*c) == &typeid(T)) return static_cast<T*>(c.get());
             } else if (auto* t = dynamic_cast<T*>(c.get())) {
                 return t;
             }

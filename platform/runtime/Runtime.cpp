@@ -63,8 +63,12 @@ Runtime::Runtime(World& world) : world_(world) {
         world.AddSystem(FramePhase::Advance, [] { AudioSource::AdvanceAll(Time::DeltaTime()); }));
     // The advertising SDK's results and events reach the game here, on the main thread.
     systems_.push_back(world.AddSystem(FramePhase::Advance, [] { ads::AdsSdk::Frame(); }));
+    // Layout again for the picture, after this frame's animation moved things; headless runs
+    // draw nothing and skip it.
     systems_.push_back(world.AddSystem(FramePhase::Render, [this] {
-        if (draw_) draw_();
+        if (!draw_) return;
+        UiSystem::Layout(world_);
+        draw_();
     }));
     SceneManager::Get().Attach(world);
     // Every link out passes the grown-ups' gate; a new world starts with none up or resting.

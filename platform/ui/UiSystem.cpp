@@ -99,7 +99,6 @@ SceneObject* UiSystem::HitAt(World& world, Vec2 p) {
 void UiSystem::Attach(World& world) {
     Detach();
     world.AddSystem(FramePhase::Input, [&world] { Layout(world); });
-    world.AddSystem(FramePhase::Render, [&world] { Layout(world); });
     hitFinderId =
         PointerDispatch::AddHitFinder([&world](Vec2 p) { return HitAt(world, p); }, kHitPriority);
 }

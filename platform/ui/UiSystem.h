@@ -6,8 +6,9 @@ class World;
 class SceneObject;
 struct Vec2;
 
-// The UI's frame work: layout of every canvas before pointer dispatch and before drawing, and
-// the hit test that gives pointer presses to the topmost UI element under the finger.
+// The UI's frame work: layout of every canvas before pointer dispatch (a backend that draws
+// lays out again before drawing), and the hit test that gives pointer presses to the topmost
+// UI element under the finger.
 class UiSystem {
 public:
     static void Attach(World& world);
