@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -13,17 +12,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "app/GameStart.h"
 #include "game/GameTypes.h"
-#include "game/Scripts/GlobalVariables.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/backend/render/RenderListBuilder.h"
-#include "platform/clock/Culture.h"
-#include "platform/clock/LocalClock.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneChecker.h"
@@ -68,45 +63,10 @@ Player::~Player() {
 
 bool Player::Start(const Options& options, std::string* error) {
     options_ = options;
-    Runtime::RegisterTypes(game::RegisterGameTypes);
     std::string content = ContentDirectory(options);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(content + "/scenes", ec)) {
-        *error = "No game content in " + content + " (set --content or OWIE_CONTENT_DIR)";
-        return false;
-    }
-    Runtime::SetAssetDirectories(content, SoundDirectory());
-    if (!Settings::Load(content + "/settings.json", error)) return false;
-
-    if (!options.culture.empty()) {
-        const Culture* c = Culture::Find(options.culture);
-        if (!c) {
-            *error = "Unknown culture '" + options.culture + "'";
-            return false;
-        }
-        Culture::SetCurrent(*c);
-    } else {
-        Culture::SetCurrent(Culture::FromEnvironment());
-    }
-    if (options.seed) Random::Seed(*options.seed);
-
-    std::string prefsPath =
-        options.prefsPath.empty() ? PreferenceStore::DefaultPath() : options.prefsPath;
-    std::string prefsError;
-    if (!Prefs().Open(prefsPath, &prefsError)) {
-        *error = "Cannot keep preferences in " + prefsPath + ": " + prefsError;
-        return false;
-    }
+    if (!PrepareGame(options, content, SoundDirectory(), error)) return false;
 
     world_ = std::make_unique<World>();
-    if (!options.now.empty()) {
-        auto start = LocalClock::ParseCommandLine(options.now);
-        if (!start) {
-            *error = "--now needs a local time like 2026-12-24T08:30:00, got '" + options.now + "'";
-            return false;
-        }
-        LocalClock::SetStart(*start, [] { return Time::RealTime(); });
-    }
     if (!options.inputFile.empty() && !script_.LoadFile(options.inputFile, error)) return false;
 
     Input::Reset();
@@ -145,17 +105,7 @@ bool Player::Start(const Options& options, std::string* error) {
         runtime_->AddInput([this] { bot_->Step(); });
     }
     if (window_) runtime_->SetRenderer([this] { Draw(); });
-
-    SceneManager& scenes = SceneManager::Get();
-    if (!scenes.Configure(content + "/scenes", error)) return false;
-    std::string first = options.scene.empty() ? scenes.BuildList().front() : options.scene;
-    if (options.patient && first == "Level")
-        game::GlobalVariables::selectedCharacterIndex = *options.patient;
-    if (!scenes.LoadNow(first, error)) {
-        *error = "Can't load scene: " + *error;
-        return false;
-    }
-    return true;
+    return LoadFirstScene(options, content, error);
 }
 
 bool Player::OpenWindow(std::string* error) {

@@ -52,6 +52,12 @@ void Application::SetUrlOpener(UrlOpener opener) {
 }
 
 bool Application::SpawnOpener(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs; its player sets an opener of its own.
+    (void)url;
+    Log::Error("Could not open a link: no link opener in this build");
+    return false;
+#else
     std::string program = "xdg-open";
     std::array<char*, 3> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
@@ -64,6 +70,7 @@ bool Application::SpawnOpener(const std::string& url) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 void Application::QuitOnTerminationSignals() {

@@ -72,7 +72,7 @@ private:
     owie::Routine LoadingArrival(std::string sceneName);
     void SetMessageTitle(const std::string& text);
     void SetMessageText(const std::string& text);
-    bool startInterstitialOpened = false;
+    [[maybe_unused]] bool startInterstitialOpened = false;
 };
 
 }  // namespace game

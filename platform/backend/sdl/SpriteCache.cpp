@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/backend/render/ArtSize.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Sprite.h"
 
@@ -57,9 +58,7 @@ SpriteCache::~SpriteCache() {
 }
 
 int SpriteCache::Quantise(float pixels) {
-    if (!(pixels > 0)) return 4;
-    int p = static_cast<int>(std::ceil(std::min(pixels, static_cast<float>(kMaxSide)) - 0.01f));
-    return std::max(4, (p + 3) / 4 * 4);
+    return QuantiseArtPixels(pixels, kMaxSide);
 }
 
 int SpriteCache::Live() const {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/sdl/Letterbox.h"
+#include "platform/backend/render/Letterbox.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
