@@ -7,8 +7,20 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-quicksand
 )
-# Rendering checks and screenshots without a screen.
-if [ "${1:-}" = "--with-xvfb" ]; then packages+=(xvfb xauth); fi
+for option in "$@"; do
+  case "$option" in
+    # Rendering checks and screenshots without a screen.
+    --with-xvfb) packages+=(xvfb xauth) ;;
+    # The browser build, its native clang check and the browser test: Emscripten (offline, with
+    # Debian's node modules), clang, Chromium and node's package manager for playwright-core.
+    # A node that comes with its own npm needs no Debian npm (they would conflict).
+    --with-web)
+      packages+=(emscripten clang chromium nodejs xvfb xauth)
+      command -v npm > /dev/null || packages+=(npm)
+      ;;
+    *) echo "setup.sh: unknown option $option (known: --with-xvfb --with-web)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
