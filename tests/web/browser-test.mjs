@@ -178,6 +178,21 @@ if (state) {
           `the main menu looks like the desktop's (difference ${same.toFixed(1)}, ` +
           `against the splash ${other.toFixed(1)})`);
   }
+  // The page hidden (the phone's home button, another tab) pauses the game; shown, it goes on.
+  const hide = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  const hiddenAt = await probe(page);
+  await page.waitForTimeout(500);
+  const stillHidden = await probe(page);
+  check(hiddenAt.paused && stillHidden.time === hiddenAt.time,
+        'a hidden page pauses the game and no game time passes');
+  await hide(false);
+  await page.waitForTimeout(300);
+  const shown = await probe(page);
+  check(!shown.paused && shown.time > hiddenAt.time, 'shown again, the game goes on');
   const sound = state.objects['Canvas/SoundButton'];
   check(state.soundOn === 1, 'sound starts on');
   await page.touchscreen.tap(sound.x, sound.y);
@@ -271,6 +286,24 @@ await context.close();
   });
   check(zoom[0] === 'none' && zoom[1], 'touch neither scrolls nor zooms the page');
   await sharp.context.close();
+}
+
+// Storage the browser refuses (private windows, full disks) is said once; the game plays on.
+{
+  const refused = await newPhone(1);
+  await refused.page.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', {get: () => { throw new Error('refused'); }});
+  });
+  const lines = [];
+  refused.page.on('console', (m) => {
+    if (/progress/i.test(m.text())) lines.push(m.text());
+  });
+  await refused.page.goto(url);
+  const played = await waitFor(refused.page, 'the game plays without storage',
+                               (s) => s.scene === 'MainScene', 30);
+  check(played && lines.length === 1,
+        `without storage one line says so and the game plays on (${lines.join(' | ')})`);
+  await refused.context.close();
 }
 
 check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
