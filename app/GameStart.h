@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 
@@ -13,8 +14,11 @@ bool PrepareGame(const Options& options, const std::string& contentDirectory,
                  const std::string& soundDirectory, std::string* error);
 
 // The content's scenes, and the first one (or --scene) loaded into the current world, with
-// --patient as the chosen patient when it is "Level". Call once the world's runtime is wired.
+// --patient as the chosen patient of "Level". Call once the world's runtime is wired.
 bool LoadFirstScene(const Options& options, const std::string& contentDirectory,
                     std::string* error);
+
+// "a, b and c"
+std::string Listed(const std::vector<std::string>& names);
 
 }  // namespace owie

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -26,30 +27,44 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 
-#ifndef OWIE_CONTENT_DIR
-#define OWIE_CONTENT_DIR "content"
-#endif
-#ifndef OWIE_GENERATED_DIR
-#define OWIE_GENERATED_DIR "generated"
+#ifndef OWIE_APP_ID
+#define OWIE_APP_ID "owie-clinic"
 #endif
 
 namespace owie {
-namespace {
 
-std::string FromEnv(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : fallback;
+// The game's data (content, sound clips, fonts) is in share/owie-clinic beside the folder
+// that holds the executable, in an installed prefix and in the build tree alike, so a copied
+// or moved installation still finds it. Programs further down the build tree (tests,
+// benchmarks) find it a few folders up.
+std::string Player::DataDirectory() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "";
+    fs::path dir = exe.parent_path().parent_path();
+    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
+        fs::path data = dir / "share" / "owie-clinic";
+        if (fs::is_directory(data / "content" / "scenes", ec)) return data.string();
+        if (dir == dir.root_path()) break;
+    }
+    return "";
 }
 
-}  // namespace
-
 std::string Player::ContentDirectory(const Options& options) {
-    return options.contentDir.empty() ? FromEnv("OWIE_CONTENT_DIR", OWIE_CONTENT_DIR)
-                                      : options.contentDir;
+    if (!options.contentDir.empty()) return options.contentDir;
+    std::string data = DataDirectory();
+    return data.empty() ? "" : data + "/content";
 }
 
 std::string Player::SoundDirectory() {
-    return FromEnv("OWIE_GENERATED_DIR", OWIE_GENERATED_DIR) + std::string("/sounds");
+    std::string data = DataDirectory();
+    return data.empty() ? "" : data + "/sounds";
+}
+
+std::string Player::FontDirectory() {
+    std::string data = DataDirectory();
+    return data.empty() ? "" : data + "/fonts";
 }
 
 Player::Player() = default;
@@ -61,10 +76,37 @@ Player::~Player() {
     window_.reset();
 }
 
+namespace {
+
+// Files written at exit are checked at start, so a typo does not cost the whole run.
+bool CanWriteFile(const std::string& path, const std::string& option, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (fs::is_directory(path, ec)) {
+        *error = option + " " + path + ": that is a folder, not a file";
+        return false;
+    }
+    if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK) != 0) {
+        *error = option + " " + path + ": cannot write into " + folder.string() +
+                 " (no such folder, or not writable)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Player::Start(const Options& options, std::string* error) {
     options_ = options;
     std::string content = ContentDirectory(options);
-    if (!PrepareGame(options, content, SoundDirectory(), error)) return false;
+    std::string sounds = SoundDirectory();
+    for (const auto& [file, option] :
+         {std::pair{options.dumpFile, "--dump"}, std::pair{options.statsFile, "--stats"}}) {
+        if (!file.empty() && !CanWriteFile(file, option, error)) return false;
+    }
+    if (!PrepareGame(options, content, sounds, error)) return false;
 
     world_ = std::make_unique<World>();
     if (!options.inputFile.empty() && !script_.LoadFile(options.inputFile, error)) return false;
@@ -96,29 +138,76 @@ bool Player::Start(const Options& options, std::string* error) {
             if (events.quit) Application::Quit();
             if (events.paused) world.NotifyPause(true);
             if (events.resumed) world.NotifyPause(false);
+            if (events.audioArrived) AudioDevice::Set(window_->Audio());
         }
         script_.Apply(Time::RealTime(), world);
     });
     // After the frame's own input, so the bot's finger is the last word.
-    if (options.autoplay) {
+    // Started in the treatment, the bot treats that one patient; anywhere else it plays the
+    // whole journey from the menus.
+    if (options.autoplay && options.scene == "Level") {
         bot_ = std::make_unique<Bot>(options.seed.value_or(1));
         runtime_->AddInput([this] { bot_->Step(); });
+    } else if (options.autoplay) {
+        journey_ = std::make_unique<Journey>(options.seed.value_or(1));
+        runtime_->AddInput([this] { journey_->Step(); });
     }
     if (window_) runtime_->SetRenderer([this] { Draw(); });
+
     return LoadFirstScene(options, content, error);
+}
+
+// The window's place is remembered beside the family's preferences. Runs with a preference
+// file of their own, and screenshot runs, are tools and tests: they open the same window every
+// time and leave the family's alone.
+std::string Player::WindowMemoryPath() const {
+    if (!options_.prefsPath.empty() || !options_.screenshots.empty()) return "";
+    std::string prefs = PreferenceStore::DefaultPath();
+    if (prefs.empty()) return "";
+    return std::filesystem::path(prefs).replace_filename("window.json").string();
 }
 
 bool Player::OpenWindow(std::string* error) {
     window_ = std::make_unique<SdlBackend>();
     SdlConfig config;
     config.fullScreen = options_.fullScreen;
+    config.fontDirectory = FontDirectory();
+    config.iconPath = DataDirectory() + "/../icons/hicolor/256x256/apps/" OWIE_APP_ID ".png";
     // The frame loop paces itself.
     config.vsync = false;
+    if (std::string memory = WindowMemoryPath(); !memory.empty()) {
+        PreferenceStore remembered;
+        std::string ignored;
+        if (remembered.Open(memory, &ignored) && remembered.HasKey("width")) {
+            config.placement = WindowPlacement{
+                remembered.GetInt("x"), remembered.GetInt("y"), remembered.GetInt("width"),
+                remembered.GetInt("height"), remembered.GetInt("fullScreen") != 0};
+        }
+    }
     if (!window_->Open(config, error)) {
         window_.reset();
         return false;
     }
     return true;
+}
+
+void Player::RememberWindow() const {
+    std::string memory = WindowMemoryPath();
+    if (!window_ || memory.empty()) return;
+    WindowPlacement p = window_->Placement();
+    if (p.width <= 0 || p.height <= 0) return;
+    PreferenceStore remembered;
+    std::string error;
+    if (!remembered.Open(memory, &error)) {
+        Log::Warning("The window's place is not remembered: " + error);
+        return;
+    }
+    remembered.SetInt("x", p.x);
+    remembered.SetInt("y", p.y);
+    remembered.SetInt("width", p.width);
+    remembered.SetInt("height", p.height);
+    remembered.SetInt("fullScreen", p.fullScreen ? 1 : 0);
+    if (!remembered.Save()) Log::Warning("The window's place could not be saved to " + memory);
 }
 
 namespace {
@@ -204,26 +293,31 @@ int Player::Run() {
     // Headless runs have an end; the window runs until it is closed, or until the last
     // screenshot asked for is taken.
     int limit = options_.frames >= 0 ? options_.frames : (window_ ? -1 : kHeadlessDefaultFrames);
-    if (bot_ && options_.frames < 0) limit = kAutoplayFrameLimit;
+    if ((bot_ || journey_) && options_.frames < 0) limit = kAutoplayFrameLimit;
     while ((limit < 0 || framesRun_ < limit) && !Application::QuitRequested() &&
-           !ScreenshotsDone() && !(bot_ && bot_->Finished()))
+           !ScreenshotsDone() && !(bot_ && bot_->Finished()) && !(journey_ && journey_->Finished()))
         Frame();
     std::string error;
     if (!Finish(&error)) {
         std::cerr << "error: " << error << "\n";
-        return 1;
+        return kExitFailure;
     }
     if (bot_) {
         bot_->PrintReport(std::cout);
-        return bot_->Succeeded() ? 0 : 3;
+        return bot_->Succeeded() ? kExitOk : kExitBotFailed;
     }
-    return 0;
+    if (journey_) {
+        journey_->PrintReport(std::cout);
+        return journey_->Succeeded() ? kExitOk : kExitBotFailed;
+    }
+    return kExitOk;
 }
 
 bool Player::Finish(std::string* error) {
     if (finished_) return true;
     finished_ = true;
     world_->NotifyQuit();
+    RememberWindow();
     bool ok = Prefs().SaveIfDirty();
     if (!ok && error) *error = "The preferences could not be saved to " + Prefs().Path();
     if (!options_.statsFile.empty() && !WriteStats(error)) return false;
@@ -267,6 +361,10 @@ bool Player::WriteStats(std::string* error) const {
 int RunSceneCheck(const Options& options) {
     Runtime::RegisterTypes(game::RegisterGameTypes);
     std::string content = Player::ContentDirectory(options);
+    if (content.empty() && options.checkDirectory->empty()) {
+        std::cerr << "owie-clinic: the game's data is missing (give --content DIR)\n";
+        return kExitBadStart;
+    }
     Runtime::SetAssetDirectories(content, Player::SoundDirectory());
     std::string dir =
         options.checkDirectory->empty() ? content + "/scenes" : *options.checkDirectory;
@@ -275,10 +373,10 @@ int RunSceneCheck(const Options& options) {
     if (!problems.empty()) {
         std::cout << problems.size() << " problem" << (problems.size() == 1 ? "" : "s") << " in "
                   << dir << "\n";
-        return 1;
+        return kExitFailure;
     }
     std::cout << "All scenes in " << dir << " load without problems\n";
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace owie

@@ -9,6 +9,7 @@
 #include "game/Scripts/Level/LevelTypes.h"
 #include "game/Scripts/Menu/Menu.h"
 #include "game/Scripts/Menu/MenuManager.h"
+#include "game/Scripts/ScrollRect/SelectionTypes.h"
 #include "game/Scripts/TemplateScripts/DynamicContentSize.h"
 #include "game/Scripts/TemplateScripts/FPS_Counter.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
@@ -116,6 +117,7 @@ void RegisterGameTypes() {
         .Field("musicOnImageHolder", &SoundManager::musicOnImageHolder)
         .Field("musicOnSprite", &SoundManager::musicOnSprite);
     RegisterLevelTypes();
+    RegisterSelectionTypes();
     RegisterMiniGameTypes();
 }
 
@@ -123,6 +125,7 @@ void ResetGameState() {
     GlobalVariables::ResetShared();
     SoundManager::ResetShared();
     ResetLevelState();
+    ResetSelectionState();
     ResetMiniGameState();
 }
 

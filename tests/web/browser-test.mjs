@@ -203,9 +203,9 @@ if (state) {
   if (play) await page.touchscreen.tap(play.x, play.y);
 }
 
-const cards = 'Card0,Card1,Card2';
+const cards = [0, 1, 2, 3, 4, 5].map((i) => 'Character' + i).join(',');
 state = await waitFor(page, 'a tap on Play opens the patients',
-                      (s) => s.scene === 'CharacterSelect' && s.objects && s.objects.Card0, 15,
+                      (s) => s.scene === 'CharacterSelect' && s.objects && s.objects.Character0, 15,
                       cards);
 if (state) {
   check(true, 'a tap on Play opens the patients');
@@ -233,9 +233,11 @@ if (state) {
     let x = tool.at.x, y = tool.at.y;
     await touch('touchStart', x, y);
     await page.waitForTimeout(100);
-    // A finger's drag: small moves, one a frame or so, following the spot.
-    const end = Date.now() + 25000;
-    let counted = false;
+    // A finger's drag: small moves, one a frame or so, following the spot. While the loading
+    // screen still covers the treatment it takes the touch, so a tool that has not left the
+    // tray after a second is taken up again.
+    const end = Date.now() + 30000;
+    let counted = false, moves = 0;
     while (Date.now() < end) {
       const now = await probe(page);
       if (now.counted > before) {
@@ -243,6 +245,14 @@ if (state) {
         break;
       }
       const mine = now.tools.find((t) => t.name === tool.name);
+      if (++moves % 60 === 0 && mine && Math.hypot(mine.at.x - tool.at.x, mine.at.y - tool.at.y) < 2) {
+        await touch('touchEnd', x, y);
+        await page.waitForTimeout(300);
+        x = tool.at.x;
+        y = tool.at.y;
+        await touch('touchStart', x, y);
+        continue;
+      }
       const target = mine && mine.target ? mine.target : {x, y};
       const dx = target.x - x, dy = target.y - y, d = Math.hypot(dx, dy);
       const step = Math.min(d, 8);
