@@ -207,6 +207,23 @@ const cards = [0, 1, 2, 3, 4, 5].map((i) => 'Character' + i).join(',');
 state = await waitFor(page, 'a tap on Play opens the patients',
                       (s) => s.scene === 'CharacterSelect' && s.objects && s.objects.Character0, 15,
                       cards);
+// The browser's back and Escape are the back key: from the patients, back to the menu.
+for (const [how, press] of [['the browser\'s back', () => page.evaluate(() => history.back())],
+                            ['Escape', () => page.keyboard.press('Escape')]]) {
+  if (!state) break;
+  await page.waitForTimeout(300);
+  await press();
+  const menu = await waitFor(page, `${how} goes back to the menu`,
+                             (s) => s.scene === 'MainScene' && s.objects, 10, 'Canvas/PlayButton');
+  if (!menu) break;
+  check(true, `${how} goes back to the menu`);
+  await page.waitForTimeout(1500);
+  const again = (await probe(page, 'Canvas/PlayButton')).objects['Canvas/PlayButton'];
+  await page.touchscreen.tap(again.x, again.y);
+  state = await waitFor(page, 'Play opens the patients again',
+                        (s) => s.scene === 'CharacterSelect' && s.objects && s.objects.Character0,
+                        15, cards);
+}
 if (state) {
   check(true, 'a tap on Play opens the patients');
   // Let the carousel settle, then tap the patient in the middle of the screen.

@@ -28,7 +28,9 @@ constexpr uint64_t kSweepEvery = 60;
 // Android's baseline density: one CSS pixel per 1/160 inch.
 constexpr float kCssDpi = 160;
 
-// Art as the browser rasterises it, once per shown size, like the desktop's sprite cache.
+// Art as the browser rasterises it, once per shown size, like the desktop's sprite cache. The
+// SVG files are sent as they are: 84 KiB gzipped with the scenes, sharp at any pixel ratio,
+// where pictures made at build time for a 3x phone would be megabytes and slower to start.
 class WebSprites {
 public:
     ~WebSprites() {
