@@ -4,12 +4,14 @@
 #include <cctype>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "game/GameTypes.h"
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/Level/LevelManager.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/clock/Culture.h"
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Log.h"
@@ -53,6 +55,9 @@ bool PrepareGame(const Options& options, const std::string& content, const std::
     }
     Runtime::SetAssetDirectories(content, sounds);
     if (!Settings::Load(content + "/settings.json", error)) return false;
+    // The ads the game ships: our own house cards. Tests install a scripted provider instead.
+    if (!ads::AdsSdk::Current())
+        ads::AdsSdk::Install(std::make_unique<ads::HouseAds>(ads::HouseAds::FromSettings()));
 
     if (!options.culture.empty()) {
         const Culture* c = Culture::Find(options.culture);

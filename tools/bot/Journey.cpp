@@ -196,8 +196,21 @@ std::vector<Journey::Action> Journey::Swipe(float dx) {
     return p;
 }
 
+// An ad card over the way out of a treatment: closed with its button, as a child does.
+Journey::Action Journey::CloseAnyAd() {
+    return [this] {
+        if (!Find("HouseAdCard")) return true;
+        Say("an ad: closed");
+        std::vector<Action> close = Tap("HouseAdCard/Card/CloseButton");
+        close.push_back(WaitFor([] { return !Find("HouseAdCard"); }, "the ad to go"));
+        PushFront(std::move(close));
+        return true;
+    };
+}
+
 std::vector<Journey::Action> Journey::PlanMenu() {
     std::vector<Action> p;
+    p.push_back(CloseAnyAd());
     // The menu settles: the loading screen departs and a due reward drops in.
     p.push_back(WaitSeconds(1.5));
     p.push_back([this] {
@@ -223,6 +236,7 @@ std::vector<Journey::Action> Journey::PlanMenu() {
 
 std::vector<Journey::Action> Journey::PlanCarousel() {
     std::vector<Action> p;
+    p.push_back(CloseAnyAd());
     p.push_back(WaitSeconds(1.2));
     p.push_back([this] {
         ScrollRectSnapController* c = Carousel();

@@ -57,6 +57,7 @@ private:
     std::vector<Action> Tap(std::string path);
     std::vector<Action> Swipe(float dx);
     Action Toward(int target, bool arrows, int moves);
+    Action CloseAnyAd();
 
     std::deque<Action> plan_;
     std::unique_ptr<Bot> treatment_;
