@@ -218,6 +218,15 @@ for (const [how, press] of [['the browser\'s back', () => page.evaluate(() => hi
   if (!menu) break;
   check(true, `${how} goes back to the menu`);
   await page.waitForTimeout(1500);
+  // Coming back to the menu may bring a house ad card; the child closes it with its button.
+  for (let i = 0; i < 50; ++i) {
+    const ad = await probe(page, 'HouseAdCard/Card/CloseButton');
+    if (!ad.objects) break;
+    const close = ad.objects['HouseAdCard/Card/CloseButton'];
+    await page.touchscreen.tap(close.x, close.y);
+    await page.waitForTimeout(200);
+  }
+  await page.screenshot({path: join(out, 'web-back.png')});
   const again = (await probe(page, 'Canvas/PlayButton')).objects['Canvas/PlayButton'];
   await page.touchscreen.tap(again.x, again.y);
   state = await waitFor(page, 'Play opens the patients again',
