@@ -324,6 +324,22 @@ await context.close();
   await sharp.context.close();
 }
 
+// Once opened, the page plays offline: the service worker keeps the game's files.
+{
+  const offline = await newPhone(1);
+  await offline.page.goto(url);
+  const ready = await offline.page.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then(() => true),
+    new Promise((done) => setTimeout(() => done(false), 15000))]));
+  check(ready, 'the service worker is installed');
+  await offline.context.setOffline(true);
+  await offline.page.reload();
+  const played = await waitFor(offline.page, 'the game starts again with no network',
+                               (s) => s.scene === 'Splash' || s.scene === 'MainScene', 30);
+  if (played) check(true, 'the game starts again with no network');
+  await offline.context.close();
+}
+
 // Storage the browser refuses (private windows, full disks) is said once; the game plays on.
 {
   const refused = await newPhone(1);
