@@ -188,7 +188,11 @@ void Start(bool storage) {
         });
     }
     p.runtime->SetRenderer([&p] { Draw(p); });
-    if (!LoadFirstScene(p.options, kContent, &error)) return fail(error);
+    bool loaded = LoadFirstScene(p.options, kContent, &error);
+    // The start-up turns standard error back on after it held the lines of a --patient load;
+    // here every line already reaches the console through the sink.
+    Log::SetStderr(false);
+    if (!loaded) return fail(error);
     p.started = true;
     emscripten_set_main_loop(Frame, 0, 0);
 }
