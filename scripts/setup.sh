@@ -11,8 +11,20 @@ packages=(
   # Debian package's library dependencies.
   python3 appstream desktop-file-utils dpkg-dev
 )
-# Rendering checks and screenshots without a screen.
-if [ "${1:-}" = "--with-xvfb" ]; then packages+=(xvfb xauth); fi
+for option in "$@"; do
+  case "$option" in
+    # Rendering checks and screenshots without a screen.
+    --with-xvfb) packages+=(xvfb xauth) ;;
+    # The browser build, its native clang check and the browser test: Emscripten (offline, with
+    # Debian's node modules), clang, Chromium and node's package manager for playwright-core.
+    # A node that comes with its own npm needs no Debian npm (they would conflict).
+    --with-web)
+      packages+=(emscripten clang chromium nodejs xvfb xauth)
+      command -v npm > /dev/null || packages+=(npm)
+      ;;
+    *) echo "setup.sh: unknown option $option (known: --with-xvfb --with-web)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -26,7 +26,8 @@ std::string Index(const char* list, size_t i) {
 
 void CheckKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& where,
                std::vector<AnimationClip::Problem>& problems) {
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         bool known =
             std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
         if (!known) problems.push_back({where, "unknown key '" + key + "'"});

@@ -1,9 +1,9 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
-#include "platform/audio/wav/WavFile.h"
 #include "platform/core/Log.h"
 
 namespace owie {
@@ -11,6 +11,8 @@ namespace {
 struct ClipStore {
     std::string directory;
     std::map<std::string, std::shared_ptr<AudioClip>> clips;
+    std::vector<std::string> madeNames;
+    AudioClip::Maker maker;
 };
 ClipStore& Store() {
     static ClipStore store;
@@ -20,6 +22,12 @@ ClipStore& Store() {
 
 void AudioClip::SetDirectory(const std::string& directory) {
     Store().directory = directory;
+    Store().clips.clear();
+}
+
+void AudioClip::SetMaker(std::vector<std::string> names, Maker maker) {
+    Store().madeNames = maker ? std::move(names) : std::vector<std::string>{};
+    Store().maker = std::move(maker);
     Store().clips.clear();
 }
 
@@ -33,8 +41,10 @@ std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
     if (it != store.clips.end()) return it->second;
     std::string path = store.directory + "/" + name + ".wav";
     std::error_code ec;
-    if (name.empty() || name.find('/') != std::string::npos ||
-        !std::filesystem::is_regular_file(path, ec)) {
+    if (name.empty() || name.find('/') != std::string::npos) return nullptr;
+    if (store.maker ? std::find(store.madeNames.begin(), store.madeNames.end(), name) ==
+                          store.madeNames.end()
+                    : !std::filesystem::is_regular_file(path, ec)) {
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
@@ -46,16 +56,34 @@ std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
 
 double AudioClip::Duration() const {
     if (duration_ < 0) {
-        std::string error;
-        auto wav = WavFile::Load(path_, &error);
-        if (wav) {
-            duration_ = wav->DurationSeconds();
-        } else {
-            Log::Error("Sound clip " + name_ + " cannot be read: " + error);
-            duration_ = 0;
-        }
+        auto wav = Samples();
+        duration_ = wav ? wav->DurationSeconds() : 0;
     }
     return duration_;
+}
+
+std::shared_ptr<const WavFile> AudioClip::Samples() const {
+    if (made_) return made_;
+    const Maker& maker = Store().maker;
+    if (maker) {
+        // A clip that failed once is not made again every time it is played.
+        if (duration_ >= 0) return nullptr;
+        auto wav = maker(name_);
+        if (!wav) {
+            Log::Error("Sound clip " + name_ + " cannot be made");
+            duration_ = 0;
+            return nullptr;
+        }
+        made_ = std::make_shared<const WavFile>(std::move(*wav));
+        return made_;
+    }
+    std::string error;
+    auto wav = WavFile::Load(path_, &error);
+    if (!wav) {
+        Log::Error("Sound clip " + name_ + " cannot be read: " + error);
+        return nullptr;
+    }
+    return std::make_shared<const WavFile>(std::move(*wav));
 }
 
 bool AudioClip::Loaded() const {

@@ -92,6 +92,13 @@ namespace {
 // Runs a program with the link as its one argument (no shell) and waits for it; returns its
 // exit status, or -1 when it could not start. `output` (may be null) gets what it printed.
 int Spawn(const char* program, std::vector<std::string> args, std::string* output) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs; its player sets a link opener of its own.
+    (void)program;
+    (void)args;
+    (void)output;
+    return -1;
+#else
     std::vector<char*> argv;
     std::string name = program;
     argv.push_back(name.data());
@@ -120,6 +127,7 @@ int Spawn(const char* program, std::vector<std::string> args, std::string* outpu
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ using std::suspend_never;
 }  // namespace owie::coro
 #else
 #include <experimental/coroutine>
+// Its clang warns at every coroutine that the experimental traits will go; they are all it has.
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
 namespace owie::coro {
 using std::experimental::coroutine_handle;
 using std::experimental::suspend_always;

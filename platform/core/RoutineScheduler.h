@@ -64,8 +64,6 @@ private:
     std::vector<Parked> nextFrame_;
     std::vector<RoutineId> endOfFrame_;
     uint64_t seq_ = 0;
-    uint64_t currentFrame_ = 0;
-    double now_ = 0;
     size_t live_ = 0;
 };
 

@@ -80,7 +80,8 @@ public:
             // has one type_info and comparing addresses is enough; type_info's own == falls
             // back to comparing names, which cost more than the rest of the lookup.
             if constexpr (std::is_final_v<T>) {
-                if (&typeid(*c) == &typeid(T)) return static_cast<T*>(c.get());
+                const Component& component = *c;
+                if (&typeid(component) == &typeid(T)) return static_cast<T*>(c.get());
             } else if (auto* t = dynamic_cast<T*>(c.get())) {
                 return t;
             }

@@ -112,7 +112,13 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
     if (!InBuild(name, error)) return nullptr;
     auto load = std::make_shared<AsyncSceneLoad>();
     load->name = name;
-    load->parsed = std::async(std::launch::async, ReadAndExpand, ScenePath(name), name + ".json");
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: the file is read where the frame ends, in AfterFrame.
+    constexpr auto kPolicy = std::launch::deferred;
+#else
+    constexpr auto kPolicy = std::launch::async;
+#endif
+    load->parsed = std::async(kPolicy, ReadAndExpand, ScenePath(name), name + ".json");
     async_ = load;
     return load;
 }
@@ -148,8 +154,10 @@ void SceneManager::AfterFrame() {
         if (!Replace(p.name, std::move(p.doc), &error)) Log::Error("Can't load scene: " + error);
         return;
     }
-    if (async_ && async_->parsed.valid() &&
-        async_->parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    auto status = async_ && async_->parsed.valid()
+                      ? async_->parsed.wait_for(std::chrono::seconds(0))
+                      : std::future_status::timeout;
+    if (status == std::future_status::ready || status == std::future_status::deferred) {
         auto load = std::move(async_);
         async_.reset();
         auto parsed = load->parsed.get();

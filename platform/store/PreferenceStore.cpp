@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -135,17 +134,22 @@ int SyncFd(int fd) {
     return rc;
 }
 
+uint32_t FloatBits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 // The file holds floats as the shortest decimal that reads back to the same float ("0.1", not
 // "0.10000000149011612"); if reading that decimal as a double then narrowing ever missed, fall
 // back to the float's exact value, which always comes back bit for bit.
 double FloatForFile(float value) {
-    char text[32];
-    auto written = std::to_chars(text, text + sizeof text, value);
-    double shortest = 0.0;
-    auto parsed = std::from_chars(text, written.ptr, shortest);
-    if (parsed.ec == std::errc() &&
-        std::bit_cast<uint32_t>(static_cast<float>(shortest)) == std::bit_cast<uint32_t>(value)) {
-        return shortest;
+    // Nine significant digits always bring a float back; fewer often do.
+    for (int digits = 1; digits <= 9; ++digits) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        double shortest = std::strtod(text, nullptr);
+        if (FloatBits(static_cast<float>(shortest)) == FloatBits(value)) return shortest;
     }
     return static_cast<double>(value);
 }
@@ -230,13 +234,24 @@ std::string TimeStamp() {
     return text;
 }
 
+// Fails with ENOSYS where the system has no renaming that refuses to replace (the browser's).
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
 // Renames a damaged file out of the way without ever replacing an earlier one.
 bool SetAside(const std::string& path, std::string* aside, int* err) {
     const std::string base = path + ".unreadable-" + TimeStamp();
     for (int n = 1; n < 1000; ++n) {
         std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) ==
-            0) {
+        if (RenameNoReplace(path, candidate) == 0) {
             *aside = candidate;
             return true;
         }
@@ -341,8 +356,7 @@ void PreferenceStore::Set(const std::string& key, Value value) {
             [&](const auto& old) {
                 using T = std::decay_t<decltype(old)>;
                 if constexpr (std::is_same_v<T, float>) {
-                    return std::bit_cast<uint32_t>(old) ==
-                           std::bit_cast<uint32_t>(std::get<float>(value));
+                    return FloatBits(old) == FloatBits(std::get<float>(value));
                 } else {
                     return old == std::get<T>(value);
                 }
@@ -458,6 +472,7 @@ bool PreferenceStore::Save() {
     if (rc != 0 && err != EINVAL) return fail("flushing its folder " + dir, err, false);
 
     dirty_ = false;
+    ++writes_;
     return true;
 }
 

@@ -42,6 +42,9 @@ public:
     // What quitting calls: saves only if something changed since the last save or open.
     bool SaveIfDirty();
     bool Dirty() const { return dirty_; }
+    // How many times the file has been written since the program started, so that a backend
+    // whose files need copying to lasting storage (the page's) can do it after each save.
+    uint64_t Writes() const { return writes_; }
 
     // The file in use; empty when memory only.
     const std::string& Path() const { return path_; }
@@ -59,6 +62,7 @@ private:
     std::map<std::string, Value> values_;
     std::string path_;
     bool dirty_ = false;
+    uint64_t writes_ = 0;
 };
 
 // The one store the game uses. Memory only until the app opens it.

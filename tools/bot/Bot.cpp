@@ -608,6 +608,10 @@ Bot::Plan Bot::PlanStitches(Ref<SceneObject> popup) {
     return p;
 }
 
+Vec2 Bot::ScreenPointOf(const SceneObject* object) {
+    return ScreenOf(object);
+}
+
 void Bot::PrintReport(std::ostream& out) const {
     for (const auto& line : lines_) out << "bot: " << line << "\n";
     for (const auto& r : results_) {

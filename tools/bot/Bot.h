@@ -48,6 +48,8 @@ public:
     const std::vector<std::vector<int>>& PhaseCounters() const { return counters_; }
     const std::vector<std::string>& Lines() const { return lines_; }
     void PrintReport(std::ostream& out) const;
+    // Where an object is on the screen, in screen pixels, as the bot aims at it.
+    static Vec2 ScreenPointOf(const SceneObject* object);
 
     // A finger moves at most this far in a frame.
     static constexpr float kStepPixels = 24;

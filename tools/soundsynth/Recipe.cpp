@@ -35,7 +35,8 @@ public:
 
     // Catches typos such as "atack", which would otherwise be silently ignored.
     void AllowOnly(std::initializer_list<const char*> keys) const {
-        for (const auto& [key, unused] : value_.items()) {
+        for (const auto& item : value_.items()) {
+            const std::string& key = item.key();
             const bool known =
                 std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
             if (!known) Child(key.c_str()).Fail("unknown field");

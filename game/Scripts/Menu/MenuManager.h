@@ -75,7 +75,7 @@ private:
     void OfferRating();
     void SetMessageTitle(const std::string& text);
     void SetMessageText(const std::string& text);
-    bool startInterstitialOpened = false;
+    [[maybe_unused]] bool startInterstitialOpened = false;
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/backend/sdl/Letterbox.h"
+#include "platform/backend/render/Letterbox.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SpriteCache.h"
 #include "platform/backend/sdl/TextRenderer.h"

@@ -148,11 +148,12 @@ SDL_Texture* SpriteCache::Find(Art& art, int step) {
 }
 
 void SpriteCache::Sweep(uint64_t frame) {
-    for (auto& [name, art] : art_) {
-        if (art.scales.size() < 2) continue;
+    for (auto& entry : art_) {
+        auto& scales = entry.second.scales;
+        if (scales.size() < 2) continue;
         // The largest texture of each art stays: what was shown comes back without rasterising.
-        std::erase_if(art.scales, [&](const Scaled& s) {
-            if (&s == &art.scales.back() || frame - s.lastUsed <= kKeepFrames) return false;
+        std::erase_if(scales, [&](const Scaled& s) {
+            if (&s == &scales.back() || frame - s.lastUsed <= kKeepFrames) return false;
             textureBytes_ -= Bytes(s.texture);
             SDL_DestroyTexture(s.texture);
             return true;

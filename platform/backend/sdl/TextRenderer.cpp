@@ -1,7 +1,6 @@
 #include "platform/backend/sdl/TextRenderer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -21,33 +20,6 @@ bool ReadFile(const std::string& path, std::vector<char>& out) {
 
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-}
-
-int Width(TTF_Font* font, const std::string& text) {
-    int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
-
-// Bytes taken by the first `count` UTF-8 characters of `text`.
-size_t Utf8Bytes(std::string_view text, int count) {
-    size_t i = 0;
-    for (int n = 0; n < count && i < text.size(); ++n) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xc0) == 0x80) ++i;
-    }
-    return i;
-}
-
-bool AllSpace(const std::string& s) {
-    return s.find_first_not_of(" \t") == std::string::npos;
-}
-
-void AppendInt(std::string& s, int v) {
-    char buf[16];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    s.append(buf, r.ptr);
-    s += '|';
 }
 
 }  // namespace
@@ -73,7 +45,38 @@ bool TextRenderer::LoadFonts(const std::string& directory, std::string* error) {
     return true;
 }
 
-TTF_Font* TextRenderer::Font(FontKey key, uint64_t frame) {
+// Font sizes as SDL_ttf reports them, for the shared layout.
+class TextRenderer::Metrics : public TextMetrics {
+public:
+    Metrics(TextRenderer& owner, uint64_t frame) : owner_(owner), frame_(frame) {}
+    int Width(const TextFace& face, std::string_view text) override {
+        TTF_Font* font = owner_.Font(face, frame_);
+        scratch_.assign(text);
+        int w = 0, h = 0;
+        if (!font || scratch_.empty() || TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) != 0)
+            return 0;
+        return w;
+    }
+    int Ascent(const TextFace& face) override {
+        TTF_Font* font = owner_.Font(face, frame_);
+        return font ? TTF_FontAscent(font) : 0;
+    }
+    int Descent(const TextFace& face) override {
+        TTF_Font* font = owner_.Font(face, frame_);
+        return font ? -TTF_FontDescent(font) : 0;
+    }
+    int LineSkip(const TextFace& face) override {
+        TTF_Font* font = owner_.Font(face, frame_);
+        return font ? TTF_FontLineSkip(font) : 0;
+    }
+
+private:
+    TextRenderer& owner_;
+    uint64_t frame_;
+    std::string scratch_;
+};
+
+TTF_Font* TextRenderer::Font(TextFace key, uint64_t frame) {
     for (auto& f : fonts_) {
         if (f.key == key) {
             f.lastUsed = frame;
@@ -89,146 +92,25 @@ TTF_Font* TextRenderer::Font(FontKey key, uint64_t frame) {
     return font;
 }
 
-int TextRenderer::RunPixels(const RenderText& text, const TextRun& run, float layoutScale) const {
-    float px = run.size ? static_cast<float>(*run.size) * layoutScale : text.fontSize;
-    return std::clamp(static_cast<int>(std::lround(px)), 1, 1000);
-}
-
-void TextRenderer::Key(const RenderText& text, float layoutScale, int wrapWidth) {
-    key_.clear();
-    AppendInt(key_, wrapWidth);
-    key_ += text.alignment;
-    key_ += '|';
-    for (const auto& run : text.runs) {
-        AppendInt(key_, RunPixels(text, run, layoutScale));
-        key_ += run.bold ? 'b' : '-';
-        key_ += run.italic ? 'i' : '-';
-        key_ += run.text;
-        key_ += '\x1f';
-    }
-}
-
 TextRenderer::Layout TextRenderer::Build(const RenderText& text, float layoutScale, int wrapWidth,
                                          uint64_t frame) {
-    struct Item {
-        int run;
-        TTF_Font* font;
-        std::string text;
-        int x, width;
-    };
-    struct Line {
-        std::vector<Item> items;
-        int width = 0;
-    };
-    std::vector<Line> lines(1);
-    std::vector<Item> pendingSpaces;  // placed only if a word follows on the same line
-    int x = 0;
-    bool wrapped = false;  // spaces right after an automatic break are dropped
-
-    // Pieces of one run that follow each other on a line share a texture.
-    auto add = [](std::vector<Item>& to, Item item) {
-        if (!to.empty() && to.back().run == item.run) {
-            to.back().text += item.text;
-            to.back().width += item.width;
-        } else {
-            to.push_back(std::move(item));
-        }
-    };
-    auto newLine = [&](bool automatic) {
-        pendingSpaces.clear();
-        lines.emplace_back();
-        x = 0;
-        wrapped = automatic;
-    };
-    auto placeWord = [&](int run, TTF_Font* font, std::string word, int w) {
-        Line& line = lines.back();
-        for (auto& s : pendingSpaces) add(line.items, std::move(s));
-        pendingSpaces.clear();
-        add(line.items, {run, font, std::move(word), x, w});
-        x += w;
-        line.width = x;
-        wrapped = false;
-    };
-
-    for (int r = 0; r < static_cast<int>(text.runs.size()); ++r) {
-        const TextRun& run = text.runs[static_cast<size_t>(r)];
-        TTF_Font* font = Font({run.bold, run.italic, RunPixels(text, run, layoutScale)}, frame);
-        if (!font) continue;
-        std::string_view rest = run.text;
-        while (!rest.empty()) {
-            if (rest[0] == '\n') {
-                newLine(false);
-                rest.remove_prefix(1);
-                continue;
-            }
-            bool space = rest[0] == ' ' || rest[0] == '\t';
-            size_t n = space ? rest.find_first_not_of(" \t") : rest.find_first_of(" \t\n");
-            n = std::min(n, rest.size());
-            std::string token(rest.substr(0, n));
-            rest.remove_prefix(n);
-            int w = Width(font, token);
-            if (space) {
-                if (!(wrapped && lines.back().items.empty())) {
-                    add(pendingSpaces, {r, font, token, x, w});
-                    x += w;
-                }
-                continue;
-            }
-            if (x + w > wrapWidth && !lines.back().items.empty()) {
-                newLine(true);
-            }
-            // A word wider than the box is broken where it stops fitting.
-            while (w > wrapWidth - x && token.size() > 1) {
-                int extent = 0, count = 0;
-                TTF_MeasureUTF8(font, token.c_str(), std::max(wrapWidth - x, 0), &extent, &count);
-                size_t bytes = Utf8Bytes(token, std::max(count, 1));
-                if (bytes >= token.size()) break;
-                std::string head = token.substr(0, bytes);
-                int headWidth = Width(font, head);
-                placeWord(r, font, std::move(head), headWidth);
-                token.erase(0, bytes);
-                w = Width(font, token);
-                newLine(true);
-            }
-            placeWord(r, font, std::move(token), w);
-        }
-    }
-
+    Metrics metrics(*this, frame);
+    TextLayout laid = LayOutText(text, layoutScale, wrapWidth, metrics);
     Layout layout;
-    TTF_Font* base = Font({false, false, RunPixels(text, TextRun{}, layoutScale)}, frame);
-    std::string_view align = text.alignment;
-    int top = 0;
-    for (const Line& line : lines) {
-        int ascent = 0, descent = 0, skip = 0;
-        for (const Item& it : line.items) {
-            ascent = std::max(ascent, TTF_FontAscent(it.font));
-            descent = std::max(descent, -TTF_FontDescent(it.font));
-            skip = std::max(skip, TTF_FontLineSkip(it.font));
-        }
-        if (line.items.empty() && base) {
-            ascent = TTF_FontAscent(base);
-            descent = -TTF_FontDescent(base);
-            skip = TTF_FontLineSkip(base);
-        }
-        int offset = 0;
-        if (align.ends_with("Center")) offset = (wrapWidth - line.width) / 2;
-        if (align.ends_with("Right")) offset = wrapWidth - line.width;
-        for (const Item& it : line.items) {
-            if (AllSpace(it.text)) continue;
-            SDL_Surface* s = TTF_RenderUTF8_Blended(it.font, it.text.c_str(), {255, 255, 255, 255});
-            if (!s) continue;
-            SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-            int w = s->w, h = s->h;
-            SDL_FreeSurface(s);
-            if (!t) continue;
-            ++rasterised_;
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            layout.pieces.push_back(
-                {t, offset + it.x, top + ascent - TTF_FontAscent(it.font), w, h, it.run});
-        }
-        top += std::max(skip, ascent + descent);
+    for (const TextPiece& piece : laid.pieces) {
+        TTF_Font* font = Font(piece.face, frame);
+        if (!font) continue;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, piece.text.c_str(), {255, 255, 255, 255});
+        if (!s) continue;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+        int w = s->w, h = s->h;
+        SDL_FreeSurface(s);
+        if (!t) continue;
+        ++rasterised_;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        layout.pieces.push_back({t, piece.x, piece.y, w, h, piece.run});
     }
-    layout.height = top;
+    layout.height = laid.height;
     layout.lastUsed = frame;
     return layout;
 }
@@ -236,7 +118,7 @@ TextRenderer::Layout TextRenderer::Build(const RenderText& text, float layoutSca
 void TextRenderer::Draw(const RenderText& text, Vec2 topLeft, float layoutScale, uint64_t frame) {
     if (regular_.empty() || text.runs.empty()) return;
     int wrapWidth = std::max(1, static_cast<int>(std::lround(text.box.Size().x)));
-    Key(text, layoutScale, wrapWidth);
+    TextLayoutKey(text, layoutScale, wrapWidth, key_);
     auto it = layouts_.find(key_);
     if (it == layouts_.end()) {
         it = layouts_.emplace(key_, Build(text, layoutScale, wrapWidth, frame)).first;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend/render/RenderList.h"
+#include "platform/backend/render/TextLayout.h"
 
 namespace owie {
 
@@ -47,20 +48,14 @@ private:
         int height = 0;
         uint64_t lastUsed = 0;
     };
-    struct FontKey {
-        bool bold, italic;
-        int pixels;
-        friend bool operator==(const FontKey&, const FontKey&) = default;
-    };
     struct FontEntry {
-        FontKey key;
+        TextFace key;
         TTF_Font* font;
         uint64_t lastUsed;
     };
 
-    TTF_Font* Font(FontKey key, uint64_t frame);
-    int RunPixels(const RenderText& text, const TextRun& run, float layoutScale) const;
-    void Key(const RenderText& text, float layoutScale, int wrapWidth);
+    class Metrics;
+    TTF_Font* Font(TextFace face, uint64_t frame);
     Layout Build(const RenderText& text, float layoutScale, int wrapWidth, uint64_t frame);
     static void Free(Layout& layout);
 

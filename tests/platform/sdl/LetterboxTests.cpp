@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/sdl/Letterbox.h"
+#include "platform/backend/render/Letterbox.h"
 
 namespace owie {
 namespace {

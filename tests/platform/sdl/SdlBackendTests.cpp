@@ -5,7 +5,7 @@
 #include <future>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/backend/sdl/Letterbox.h"
+#include "platform/backend/render/Letterbox.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Input.h"

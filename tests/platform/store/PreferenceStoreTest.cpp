@@ -452,9 +452,12 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsTheOldFileAndStaysDirty) {
 
         c.breakIt();
         LogCapture cap;
+        const uint64_t writes = store.Writes();
         EXPECT_FALSE(store.Save());
         EXPECT_FALSE(store.SaveIfDirty());
         EXPECT_TRUE(store.Dirty());
+        // Nothing was written, so there is nothing to copy to lasting storage.
+        EXPECT_EQ(store.Writes(), writes);
         ASSERT_EQ(cap.Count(LogLevel::Error), 2) << cap.Dump();
         EXPECT_TRUE(cap.Contains(file_)) << cap.Dump();
         EXPECT_TRUE(cap.Contains(c.reason)) << cap.Dump();
@@ -466,6 +469,7 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsTheOldFileAndStaysDirty) {
 
         ASSERT_TRUE(store.SaveIfDirty());
         EXPECT_FALSE(store.Dirty());
+        EXPECT_EQ(store.Writes(), writes + 1);
         PreferenceStore again;
         Reopen(again, file_);
         EXPECT_EQ(again.GetInt("v"), 2);
@@ -478,6 +482,7 @@ TEST_F(PreferenceStoreTest, SaveIfDirtyWritesOnlyChanges) {
     Reopen(store, file_);
     EXPECT_TRUE(store.SaveIfDirty());
     EXPECT_FALSE(Exists(file_)) << "nothing changed, nothing to write";
+    EXPECT_EQ(store.Writes(), 0u);
 
     store.SetInt("starts", 1);
     EXPECT_TRUE(store.SaveIfDirty());
@@ -496,10 +501,13 @@ TEST_F(PreferenceStoreTest, SaveIfDirtyWritesOnlyChanges) {
     Reopen(again, file_);
     EXPECT_EQ(again.GetInt("starts"), 2);
 
+    EXPECT_EQ(store.Writes(), 2u);
+
     // An explicit save writes even when clean.
     ::unlink(file_.c_str());
     EXPECT_TRUE(store.Save());
     EXPECT_TRUE(Exists(file_));
+    EXPECT_EQ(store.Writes(), 3u);
 }
 
 TEST_F(PreferenceStoreTest, OpenIgnoresLeftoverTempFilesAndClearsThoseOfDeadWriters) {

@@ -6,8 +6,8 @@
 
 namespace owie {
 
-// Where the game's portrait area sits in the window's output pixels (y down, as SDL counts),
-// and how window pixels map onto the game's screen pixels (origin bottom left, y up).
+// Where the game's portrait area sits in the window's output pixels (y down, as windows and pages
+// count), and how window pixels map onto the game's screen pixels (origin bottom left, y up).
 struct Letterbox {
     int x = 0, y = 0;  // top-left corner of the game area
     int width = 0, height = 0;

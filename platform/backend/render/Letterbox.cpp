@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/Letterbox.h"
+#include "platform/backend/render/Letterbox.h"
 
 #include <algorithm>
 #include <cstdint>

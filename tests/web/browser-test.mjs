@@ -1,0 +1,366 @@
+#!/usr/bin/env node
+// Plays the browser build in Chromium as a child would on a phone: a 390 x 844 portrait screen
+// with touch. The splash and the main menu must look like the desktop's; a tap on Play, a
+// patient chosen, one tool dragged by touch onto its spot until it counts, and a reload that
+// keeps the sound switch off; no console errors on the way.
+//
+//   node tests/web/browser-test.mjs [--page build/web/app/web] [--desktop build/ci/app/owie-clinic]
+//                                   [--out build/web-test]
+// --desktop: the desktop player that draws the reference screens (under xvfb-run).
+import {execFileSync} from 'node:child_process';
+import {existsSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {delimiter, join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
+import {serve} from '../../scripts/serve-web.mjs';
+
+const root = fileURLToPath(new URL('../..', import.meta.url));
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? args[i + 1] : fallback;
+};
+const pageDir = resolve(option('--page', join(root, 'build/web/app/web')));
+const desktop = option('--desktop', '');
+const out = resolve(option('--out', join(root, 'build/web-test')));
+mkdirSync(out, {recursive: true});
+
+let passed = 0, failed = 0;
+function check(ok, what) {
+  if (ok) {
+    ++passed;
+    console.log(`ok: ${what}`);
+  } else {
+    ++failed;
+    console.log(`FAILED: ${what}`);
+  }
+  return ok;
+}
+
+function onPath(names) {
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    for (const name of names) {
+      if (dir && existsSync(join(dir, name))) return join(dir, name);
+    }
+  }
+  return null;
+}
+
+const chromiumPath = onPath(['chromium', 'chromium-browser']);
+if (!chromiumPath) {
+  console.log('FAILED: no chromium on PATH (scripts/setup.sh --with-web installs it)');
+  process.exit(1);
+}
+
+const server = await serve(pageDir, 0, '127.0.0.1');
+const url = `http://127.0.0.1:${server.address().port}/`;
+// The sandbox needs user namespaces that root does not get; only then is it left out.
+const launchArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                    '--autoplay-policy=user-gesture-required'];
+if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
+const browser = await chromium.launch({executablePath: chromiumPath, args: launchArgs});
+
+const errors = [];
+async function newPhone(scale = 1) {
+  const context = await browser.newContext({viewport: {width: 390, height: 844},
+                                            deviceScaleFactor: scale, hasTouch: true,
+                                            isMobile: true});
+  const page = await context.newPage();
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  return {context, page};
+}
+
+async function probe(page, names = '') {
+  return page.evaluate((n) => {
+    if (typeof Module === 'undefined' || !Module._owie_web_probe) return null;
+    const p = Module.allocateUTF8(n);
+    const text = Module.UTF8ToString(Module._owie_web_probe(p));
+    Module._free(p);
+    return JSON.parse(text);
+  }, names);
+}
+
+async function waitFor(page, what, test, seconds = 30, names = '') {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    let state = null;
+    try {
+      state = await probe(page, names);
+    } catch (e) {
+      // The page is between documents (a reload): ask again.
+    }
+    if (state && test(state)) return state;
+    if (Date.now() > end) {
+      check(false, `${what} (last seen: ${JSON.stringify(state && {scene: state.scene, time: state.time})})`);
+      return null;
+    }
+    await page.waitForTimeout(50);
+  }
+}
+
+// Mean difference of two pictures (0..255 a channel) once both are scaled to 90 x 160; `crop`
+// is the part of the first that holds the game.
+async function difference(page, first, crop, second) {
+  return page.evaluate(async ([a, box, b]) => {
+    const load = (src) => new Promise((done, fail) => {
+      const img = new Image();
+      img.onload = () => done(img);
+      img.onerror = fail;
+      img.src = src;
+    });
+    const pixels = (img, r) => {
+      const c = document.createElement('canvas');
+      c.width = 90;
+      c.height = 160;
+      const g = c.getContext('2d');
+      g.drawImage(img, r.x, r.y, r.width, r.height, 0, 0, 90, 160);
+      return g.getImageData(0, 0, 90, 160).data;
+    };
+    const ia = await load(a), ib = await load(b);
+    const pa = pixels(ia, box), pb = pixels(ib, {x: 0, y: 0, width: ib.width, height: ib.height});
+    let sum = 0, n = 0;
+    for (let i = 0; i < pa.length; i += 4) {
+      for (let k = 0; k < 3; ++k) sum += Math.abs(pa[i + k] - pb[i + k]);
+      n += 3;
+    }
+    return sum / n;
+  }, [first, crop, second]);
+}
+
+const dataUrl = (path) => 'data:image/png;base64,' + readFileSync(path).toString('base64');
+
+// The desktop's pictures of the same moments: the splash at 1 s, the menu at 5 s of game time.
+let reference = null;
+if (desktop) {
+  const prefs = join(out, 'desktop-prefs.json');
+  rmSync(prefs, {force: true});
+  const splash = join(out, 'desktop-splash.png'), menu = join(out, 'desktop-menu.png');
+  execFileSync('xvfb-run', ['-a', desktop, '--prefs', prefs, '--seed', '1', '--screenshot',
+                            `${splash}@1`, '--screenshot', `${menu}@5`],
+               {stdio: ['ignore', 'ignore', 'inherit'], timeout: 60000});
+  reference = {splash, menu};
+}
+
+const {context, page} = await newPhone();
+await page.goto(url);
+
+let state = await waitFor(page, 'the splash is shown', (s) => s.scene === 'Splash' && s.time >= 1);
+if (state) {
+  const shot = join(out, 'web-splash.png');
+  await page.screenshot({path: shot});
+  check(state.area.width > 380 && state.area.height > 680,
+        `the game fills the portrait screen (${Math.round(state.area.width)} x ` +
+        `${Math.round(state.area.height)} CSS pixels)`);
+  if (reference) {
+    const same = await difference(page, dataUrl(shot), state.area, dataUrl(reference.splash));
+    const other = await difference(page, dataUrl(shot), state.area, dataUrl(reference.menu));
+    // The bar moves and the art is rasterised at another size: near, not equal; and far
+    // nearer than a different screen, so the comparison can tell screens apart.
+    check(same < 12 && other > 3 * same,
+          `the splash looks like the desktop's (difference ${same.toFixed(1)}, ` +
+          `against the menu ${other.toFixed(1)})`);
+  }
+}
+
+state = await waitFor(page, 'the main menu is shown',
+                      (s) => s.scene === 'MainScene' && s.time >= 5, 30,
+                      'Canvas/PlayButton,Canvas/SoundButton');
+if (state) {
+  const shot = join(out, 'web-menu.png');
+  await page.screenshot({path: shot});
+  if (reference) {
+    const same = await difference(page, dataUrl(shot), state.area, dataUrl(reference.menu));
+    const other = await difference(page, dataUrl(shot), state.area, dataUrl(reference.splash));
+    check(same < 12 && other > 3 * same,
+          `the main menu looks like the desktop's (difference ${same.toFixed(1)}, ` +
+          `against the splash ${other.toFixed(1)})`);
+  }
+  // The page hidden (the phone's home button, another tab) pauses the game; shown, it goes on.
+  const hide = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  const hiddenAt = await probe(page);
+  await page.waitForTimeout(500);
+  const stillHidden = await probe(page);
+  check(hiddenAt.paused && stillHidden.time === hiddenAt.time,
+        'a hidden page pauses the game and no game time passes');
+  await hide(false);
+  await page.waitForTimeout(300);
+  const shown = await probe(page);
+  check(!shown.paused && shown.time > hiddenAt.time, 'shown again, the game goes on');
+  const sound = state.objects['Canvas/SoundButton'];
+  check(state.soundOn === 1, 'sound starts on');
+  await page.touchscreen.tap(sound.x, sound.y);
+  state = await waitFor(page, 'a tap on the sound button switches sound off',
+                        (s) => s.soundOn === 0, 5, 'Canvas/PlayButton');
+  if (state) check(true, 'a tap on the sound button switches sound off');
+  const play = state ? state.objects['Canvas/PlayButton'] : null;
+  if (play) await page.touchscreen.tap(play.x, play.y);
+}
+
+const cards = [0, 1, 2, 3, 4, 5].map((i) => 'Character' + i).join(',');
+state = await waitFor(page, 'a tap on Play opens the patients',
+                      (s) => s.scene === 'CharacterSelect' && s.objects && s.objects.Character0, 15,
+                      cards);
+// The browser's back and Escape are the back key: from the patients, back to the menu.
+for (const [how, press] of [['the browser\'s back', () => page.evaluate(() => history.back())],
+                            ['Escape', () => page.keyboard.press('Escape')]]) {
+  if (!state) break;
+  await page.waitForTimeout(300);
+  await press();
+  const menu = await waitFor(page, `${how} goes back to the menu`,
+                             (s) => s.scene === 'MainScene' && s.objects, 10, 'Canvas/PlayButton');
+  if (!menu) break;
+  check(true, `${how} goes back to the menu`);
+  await page.waitForTimeout(1500);
+  // Coming back to the menu may bring a house ad card; the child closes it with its button.
+  for (let i = 0; i < 50; ++i) {
+    const ad = await probe(page, 'HouseAdCard/Card/CloseButton');
+    if (!ad.objects) break;
+    const close = ad.objects['HouseAdCard/Card/CloseButton'];
+    await page.touchscreen.tap(close.x, close.y);
+    await page.waitForTimeout(200);
+  }
+  await page.screenshot({path: join(out, 'web-back.png')});
+  const again = (await probe(page, 'Canvas/PlayButton')).objects['Canvas/PlayButton'];
+  await page.touchscreen.tap(again.x, again.y);
+  state = await waitFor(page, 'Play opens the patients again',
+                        (s) => s.scene === 'CharacterSelect' && s.objects && s.objects.Character0,
+                        15, cards);
+}
+if (state) {
+  check(true, 'a tap on Play opens the patients');
+  // Let the carousel settle, then tap the patient in the middle of the screen.
+  await page.waitForTimeout(500);
+  state = await probe(page, cards);
+  const middle = state.area.x + state.area.width / 2;
+  const card = Object.values(state.objects)
+                   .sort((a, b) => Math.abs(a.x - middle) - Math.abs(b.x - middle))[0];
+  await page.touchscreen.tap(card.x, card.y);
+}
+
+state = await waitFor(page, 'a chosen patient opens the treatment',
+                      (s) => s.scene === 'Level' && s.tools && s.tools.length > 0, 30);
+if (state) {
+  check(true, 'a chosen patient opens the treatment');
+  await page.waitForTimeout(1000);
+  state = await probe(page);
+  const tool = state.tools.find((t) => t.simple && !t.finished && t.target);
+  if (check(!!tool, 'a tool with a spot to treat is in the tray')) {
+    const before = state.counted;
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+                                           {type, touchPoints: type === 'touchEnd' ? [] : [{x, y}]});
+    let x = tool.at.x, y = tool.at.y;
+    await touch('touchStart', x, y);
+    await page.waitForTimeout(100);
+    // A finger's drag: small moves, one a frame or so, following the spot. While the loading
+    // screen still covers the treatment it takes the touch, so a tool that has not left the
+    // tray after a second is taken up again.
+    const end = Date.now() + 30000;
+    let counted = false, moves = 0;
+    while (Date.now() < end) {
+      const now = await probe(page);
+      if (now.counted > before) {
+        counted = true;
+        break;
+      }
+      const mine = now.tools.find((t) => t.name === tool.name);
+      if (++moves % 60 === 0 && mine && Math.hypot(mine.at.x - tool.at.x, mine.at.y - tool.at.y) < 2) {
+        await touch('touchEnd', x, y);
+        await page.waitForTimeout(300);
+        x = tool.at.x;
+        y = tool.at.y;
+        await touch('touchStart', x, y);
+        continue;
+      }
+      const target = mine && mine.target ? mine.target : {x, y};
+      const dx = target.x - x, dy = target.y - y, d = Math.hypot(dx, dy);
+      const step = Math.min(d, 8);
+      if (d > 0.5) {
+        x += dx / d * step;
+        y += dy / d * step;
+      } else {
+        // Held over the spot; a tiny wiggle as a real finger makes.
+        x += (Math.random() - 0.5);
+      }
+      await touch('touchMove', x, y);
+      await page.waitForTimeout(16);
+    }
+    await touch('touchEnd', x, y);
+    check(counted, `${tool.name} dragged by touch onto its spot counts as a task`);
+    await page.screenshot({path: join(out, 'web-level.png')});
+  }
+}
+
+// Progress survives a reload: the sound switch stays off.
+await page.waitForTimeout(500);
+await page.reload();
+state = await waitFor(page, 'the game starts again after a reload', (s) => s.scene === 'MainScene', 30);
+if (state) check(state.soundOn === 0, 'after a reload the sound switch is still off');
+
+// The canvas has the device's pixel ratio: a phone with 3 pixels to the CSS pixel.
+await context.close();
+{
+  const sharp = await newPhone(3);
+  await sharp.page.goto(url);
+  await waitFor(sharp.page, 'the page draws on a 3x phone', (s) => s.time > 0.2, 30);
+  const size = await sharp.page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height, c.clientWidth, c.clientHeight];
+  });
+  check(size[0] === size[2] * 3 && size[1] === size[3] * 3,
+        `the canvas has the device's pixels (${size[0]} x ${size[1]} for ${size[2]} x ${size[3]})`);
+  const zoom = await sharp.page.evaluate(() => {
+    const v = document.querySelector('meta[name=viewport]').content;
+    return [getComputedStyle(document.body).touchAction, /user-scalable=no/.test(v)];
+  });
+  check(zoom[0] === 'none' && zoom[1], 'touch neither scrolls nor zooms the page');
+  await sharp.context.close();
+}
+
+// Once opened, the page plays offline: the service worker keeps the game's files.
+{
+  const offline = await newPhone(1);
+  await offline.page.goto(url);
+  const ready = await offline.page.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then(() => true),
+    new Promise((done) => setTimeout(() => done(false), 15000))]));
+  check(ready, 'the service worker is installed');
+  await offline.context.setOffline(true);
+  await offline.page.reload();
+  const played = await waitFor(offline.page, 'the game starts again with no network',
+                               (s) => s.scene === 'Splash' || s.scene === 'MainScene', 30);
+  if (played) check(true, 'the game starts again with no network');
+  await offline.context.close();
+}
+
+// Storage the browser refuses (private windows, full disks) is said once; the game plays on.
+{
+  const refused = await newPhone(1);
+  await refused.page.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', {get: () => { throw new Error('refused'); }});
+  });
+  const lines = [];
+  refused.page.on('console', (m) => {
+    if (/progress/i.test(m.text())) lines.push(m.text());
+  });
+  await refused.page.goto(url);
+  const played = await waitFor(refused.page, 'the game plays without storage',
+                               (s) => s.scene === 'MainScene', 30);
+  check(played && lines.length === 1,
+        `without storage one line says so and the game plays on (${lines.join(' | ')})`);
+  await refused.context.close();
+}
+
+check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
+writeFileSync(join(out, 'result.txt'), `${passed} passed, ${failed} failed\n`);
+await browser.close();
+server.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
