@@ -69,9 +69,33 @@ struct Expander {
     const std::string& file;
     std::vector<std::string>& problems;
     std::vector<std::string> stack;
+    size_t objects = 0;
+    int depth = 0;
+
+    // Both limits stand far above any real scene; they keep a hostile file from taking the
+    // stack (deep nesting) or all memory (templates that use each other twice per level).
+    bool Limits(const std::string& where) {
+        if (++objects > SceneLoader::kMaxObjects) {
+            problems.push_back(ProblemLine(
+                file, where, "template",
+                (stack.empty() ? std::string("the scene") : "template '" + stack.front() + "'") +
+                    " expands to more than " + std::to_string(SceneLoader::kMaxObjects) +
+                    " objects"));
+            return false;
+        }
+        if (depth > SceneLoader::kMaxObjectDepth) {
+            problems.push_back(ProblemLine(file, where, "children",
+                                           "objects nested deeper than " +
+                                               std::to_string(SceneLoader::kMaxObjectDepth) +
+                                               " levels"));
+            return false;
+        }
+        return true;
+    }
 
     bool Expand(Json& object, const std::string& where) {
         if (!object.is_object()) return true;
+        if (!Limits(where)) return false;
         if (object.contains("template")) {
             const Json& nameJson = object["template"];
             if (!nameJson.is_string()) {
@@ -101,13 +125,18 @@ struct Expander {
             object = std::move(base);
         }
         if (object.contains("children") && object["children"].is_array()) {
+            ++depth;
             for (auto& child : object["children"]) {
                 std::string childName =
                     child.is_object() && child.contains("name") && child["name"].is_string()
                         ? child["name"].get<std::string>()
                         : "?";
-                if (!Expand(child, where + "/" + childName)) return false;
+                if (!Expand(child, where + "/" + childName)) {
+                    --depth;
+                    return false;
+                }
             }
+            --depth;
         }
         return true;
     }
@@ -271,8 +300,20 @@ void Validate(const std::vector<Ref<SceneObject>>& roots, const std::string& fil
 
 std::optional<Json> SceneLoader::Parse(const std::string& text, const std::string& displayName,
                                        std::vector<std::string>& problems) {
+    // Deeper values are dropped as they are read, so a hostile file costs no memory or stack.
+    bool tooDeep = false;
+    Json::parser_callback_t depthGuard = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+        if (depth <= kMaxJsonDepth) return true;
+        tooDeep = true;
+        return false;
+    };
     try {
-        Json doc = Json::parse(text, nullptr, true, true);
+        Json doc = Json::parse(text, depthGuard, true, true);
+        if (tooDeep) {
+            problems.push_back(displayName + ": nested deeper than " +
+                               std::to_string(kMaxJsonDepth) + " levels");
+            return std::nullopt;
+        }
         if (!doc.is_object()) {
             problems.push_back(displayName + ": a scene file holds one JSON object");
             return std::nullopt;
@@ -284,6 +325,20 @@ std::optional<Json> SceneLoader::Parse(const std::string& text, const std::strin
         size_t at = what.find("syntax error");
         problems.push_back(displayName + ":" + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
                            ": " + (at != std::string::npos ? what.substr(at) : what));
+        return std::nullopt;
+    } catch (const Json::exception& e) {
+        // A number beyond double range, for one. The library gives no position for these, but
+        // it quotes the number, and that finds the place.
+        std::string what = e.what();
+        size_t at = what.find("] ");
+        if (at != std::string::npos) what = what.substr(at + 2);
+        std::string where;
+        size_t open = what.find('\''), close = what.rfind('\'');
+        if (open != std::string::npos && close > open + 1) {
+            size_t found = text.find(what.substr(open + 1, close - open - 1));
+            if (found != std::string::npos) where = ":" + LineColumn(text, found);
+        }
+        problems.push_back(displayName + where + ": " + what);
         return std::nullopt;
     }
 }
