@@ -148,6 +148,13 @@ bool Player::Start(const Options& options, std::string* error) {
 
     SceneManager& scenes = SceneManager::Get();
     if (!scenes.Configure(content + "/scenes", error)) return false;
+    // A scene that cannot load would leave the game stuck on the one before it, for ever.
+    auto problems = SceneChecker::CheckBuildList(content + "/scenes");
+    if (!problems.empty()) {
+        *error = "The game's scenes do not load:";
+        for (const auto& p : problems) *error += "\n  " + p;
+        return false;
+    }
     std::string first = options.scene.empty() ? scenes.BuildList().front() : options.scene;
     if (options.patient && first == "Level")
         game::GlobalVariables::selectedCharacterIndex = *options.patient;
@@ -321,6 +328,8 @@ int RunSceneCheck(const Options& options) {
     std::string dir =
         options.checkDirectory->empty() ? content + "/scenes" : *options.checkDirectory;
     auto problems = SceneChecker::CheckDirectory(dir);
+    auto settings = SceneChecker::CheckSettings(content + "/settings.json");
+    problems.insert(problems.end(), settings.begin(), settings.end());
     for (const auto& p : problems) std::cout << p << "\n";
     if (!problems.empty()) {
         std::cout << problems.size() << " problem" << (problems.size() == 1 ? "" : "s") << " in "
