@@ -1,5 +1,7 @@
 #include "platform/runtime/Runtime.h"
 
+#include <chrono>
+
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioClip.h"
@@ -14,6 +16,7 @@
 #include "platform/scene/CoreTypes.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
@@ -55,6 +58,16 @@ Runtime::Runtime(World& world) : world_(world) {
     systems_.push_back(world.AddSystem(FramePhase::Render, [this] {
         if (draw_) draw_();
     }));
+    // Progress reaches the file within about a second of a change, and at once on pause, so a
+    // killed or backgrounded game keeps it; quitting saves too (the player's last step).
+    systems_.push_back(world.AddSystem(FramePhase::AfterFrame, [] {
+        Prefs().SaveIfDue(
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
+    }));
+    pauseListener_ = world.AddPauseListener([](bool paused) {
+        if (paused) Prefs().SaveIfDirty();
+    });
     SceneManager::Get().Attach(world);
 }
 
@@ -63,6 +76,7 @@ Runtime::~Runtime() {
     Physics2D::Detach();
     UiSystem::Detach();
     for (int id : systems_) world_.RemoveSystem(id);
+    world_.RemovePauseListener(pauseListener_);
 }
 
 int Runtime::AddInput(std::function<void()> source) {
