@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -13,6 +15,16 @@ extern char** environ;
 
 namespace owie {
 namespace {
+
+struct Child {
+    pid_t pid;
+    std::string program;
+};
+
+std::vector<Child>& Children() {
+    static std::vector<Child> children;
+    return children;
+}
 
 Application::UrlOpener& Opener() {
     static Application::UrlOpener opener = &Application::SpawnOpener;
@@ -51,18 +63,42 @@ void Application::SetUrlOpener(UrlOpener opener) {
 }
 
 bool Application::SpawnOpener(const std::string& url) {
-    std::string program = "xdg-open";
-    std::array<char*, 3> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    return Spawn("xdg-open", url);
+}
+
+bool Application::Spawn(const std::string& program, const std::string& argument) {
+    std::string name = program;
+    std::string arg = argument;
+    std::array<char*, 3> argv = {name.data(), arg.data(), nullptr};
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, name.c_str(), nullptr, nullptr, argv.data(), environ);
     if (rc != 0) {
-        Log::Error("Could not start xdg-open to open a link");
+        Log::Error("Could not start " + program + " to open a link");
         return false;
     }
-    // xdg-open hands over to the browser and returns quickly; reap it so no zombie stays.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // Not waited for here: an opener that takes seconds would freeze the frame that long.
+    Children().push_back({pid, program});
+    return true;
+}
+
+void Application::ReapOpeners() {
+    std::erase_if(Children(), [](const Child& child) {
+        int status = 0;
+        pid_t done = waitpid(child.pid, &status, WNOHANG);
+        if (done == 0) return false;
+        if (done < 0) return true;  // already collected elsewhere; nothing left to wait for
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            Log::Warning(child.program + " could not open the link (" +
+                         (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                            : std::string("killed")) +
+                         ")");
+        }
+        return true;
+    });
+}
+
+size_t Application::PendingOpeners() {
+    return Children().size();
 }
 
 }  // namespace owie

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,13 @@ public:
     using UrlOpener = std::function<bool(const std::string& url)>;
     // Headless runs and tests replace the opener; the default spawns xdg-open.
     static void SetUrlOpener(UrlOpener opener);
+    // Starts xdg-open with the link and returns at once; the frame loop collects its exit.
     static bool SpawnOpener(const std::string& url);
+    // `program argument`, found on PATH, not waited for.
+    static bool Spawn(const std::string& program, const std::string& argument);
+    // Collects openers that have finished (one warning for each that failed); every frame.
+    static void ReapOpeners();
+    static size_t PendingOpeners();
 
 private:
     static inline bool quitRequested_ = false;

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/core/PointerDispatch.h"
 #include "platform/core/Time.h"
@@ -65,6 +66,7 @@ Runtime::Runtime(World& world) : world_(world) {
             std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
                 .count());
     }));
+    systems_.push_back(world.AddSystem(FramePhase::AfterFrame, [] { Application::ReapOpeners(); }));
     pauseListener_ = world.AddPauseListener([](bool paused) {
         if (paused) Prefs().SaveIfDirty();
     });

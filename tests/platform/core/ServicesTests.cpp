@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -90,6 +92,26 @@ TEST(ApplicationTest, OnlyPlainAllowedLinksReachTheOpener) {
     EXPECT_EQ(opened.size(), 4u);
     EXPECT_EQ(log.Count(LogLevel::Warning), 7);
     Application::SetUrlOpener(nullptr);
+}
+
+// A slow opener must not hold up the frame: spawning returns at once and a later frame
+// collects the exit, with a warning when the opener failed.
+TEST(ApplicationTest, OpenersAreNotWaitedForAndTheirExitIsCollectedLater) {
+    LogCapture log;
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Application::Spawn("sleep", "0.5"));
+    ASSERT_TRUE(Application::Spawn("false", ""));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+    EXPECT_EQ(Application::PendingOpeners(), 2u);
+    auto giveUp = start + std::chrono::seconds(20);
+    while (Application::PendingOpeners() > 0 && std::chrono::steady_clock::now() < giveUp) {
+        Application::ReapOpeners();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(Application::PendingOpeners(), 0u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
+    EXPECT_TRUE(log.Contains("false could not open the link (exit 1)")) << log.Dump();
 }
 
 TEST(LogTest, SwitchOffSilencesSinks) {
