@@ -105,7 +105,7 @@ bool Player::Start(const Options& options, std::string* error) {
             *error = "--now needs a local time like 2026-12-24T08:30:00, got '" + options.now + "'";
             return false;
         }
-        LocalClock::SetStart(*start, [] { return Time::GameTime(); });
+        LocalClock::SetStart(*start, [] { return Time::RealTime(); });
     }
     if (!options.inputFile.empty() && !script_.LoadFile(options.inputFile, error)) return false;
 
@@ -137,7 +137,7 @@ bool Player::Start(const Options& options, std::string* error) {
             if (events.paused) world.NotifyPause(true);
             if (events.resumed) world.NotifyPause(false);
         }
-        script_.Apply(Time::GameTime(), world);
+        script_.Apply(Time::RealTime(), world);
     });
     // After the frame's own input, so the bot's finger is the last word.
     if (options.autoplay) {
@@ -159,7 +159,7 @@ bool Player::Start(const Options& options, std::string* error) {
     if (options.patient && first == "Level")
         game::GlobalVariables::selectedCharacterIndex = *options.patient;
     if (!scenes.LoadNow(first, error)) {
-        *error = "Can't load scene " + first + ": " + *error;
+        *error = "Can't load scene: " + *error;
         return false;
     }
     return true;

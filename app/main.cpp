@@ -4,6 +4,7 @@
 
 #include "app/Options.h"
 #include "app/Player.h"
+#include "platform/core/Application.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         std::cerr << "owie-clinic: --screenshot needs the window (leave out --headless)\n";
         return 2;
     }
+    owie::Application::QuitOnTerminationSignals();
     owie::Player player;
     if (!player.Start(options, &error)) {
         std::cerr << "owie-clinic: " << error << "\n";

@@ -1,5 +1,6 @@
 #include "platform/core/Application.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -99,6 +100,15 @@ void Application::ReapOpeners() {
 
 size_t Application::PendingOpeners() {
     return Children().size();
+}
+
+void Application::QuitOnTerminationSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int) { Quit(); };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 }  // namespace owie

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -13,6 +14,9 @@ public:
     static void Quit() { quitRequested_ = true; }
     static bool QuitRequested() { return quitRequested_; }
     static void ResetQuit() { quitRequested_ = false; }
+    // SIGINT and SIGTERM ask for the same quit as closing the window, so the quit step runs
+    // and pending preferences are written.
+    static void QuitOnTerminationSignals();
 
     // Opens a link with the platform's opener. Only https, http, market and mailto links pass;
     // the link is handed over as one argument of a spawned process, never through a shell.
@@ -31,7 +35,9 @@ public:
     static size_t PendingOpeners();
 
 private:
-    static inline bool quitRequested_ = false;
+    // Set from a signal handler too.
+    static inline std::atomic<bool> quitRequested_ = false;
+    static_assert(std::atomic<bool>::is_always_lock_free);
 };
 
 }  // namespace owie

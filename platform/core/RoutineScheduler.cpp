@@ -130,7 +130,7 @@ void RoutineScheduler::Park(RoutineId id) {
         case WaitKind::NextFrame:
         case WaitKind::None:
             // Awaiting something we do not know is treated as one frame.
-            nextFrame_.push_back(id);
+            nextFrame_.push_back({id, Time::FrameCount()});
             break;
     }
 }
@@ -151,10 +151,16 @@ void RoutineScheduler::ResumeDue(double now, uint64_t frame) {
     for (const Timed& t : parkedThisFrame) timed_.push(t);
 }
 
-void RoutineScheduler::ResumeNextFrame() {
-    auto due = std::move(nextFrame_);
+void RoutineScheduler::ResumeNextFrame(uint64_t frame) {
+    // A wait started earlier in this frame (by a frame callback, say) waits for the next one.
+    auto parked = std::move(nextFrame_);
     nextFrame_.clear();
-    for (RoutineId id : due) Resume(id);
+    for (const Parked& p : parked) {
+        if (p.frame >= frame) nextFrame_.push_back(p);
+    }
+    for (const Parked& p : parked) {
+        if (p.frame < frame) Resume(p.id);
+    }
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {

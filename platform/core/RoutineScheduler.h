@@ -23,7 +23,8 @@ public:
     bool IsRunning(RoutineId id) const;
 
     void ResumeDue(double now, uint64_t frame);
-    void ResumeNextFrame();
+    // One-frame waits parked in an earlier frame than `frame`.
+    void ResumeNextFrame(uint64_t frame);
     void ResumeEndOfFrame();
     void Clear();
 
@@ -56,7 +57,12 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::priority_queue<Timed, std::vector<Timed>, std::greater<>> timed_;
-    std::vector<RoutineId> nextFrame_, endOfFrame_;
+    struct Parked {
+        RoutineId id;
+        uint64_t frame;
+    };
+    std::vector<Parked> nextFrame_;
+    std::vector<RoutineId> endOfFrame_;
     uint64_t seq_ = 0;
     uint64_t currentFrame_ = 0;
     double now_ = 0;

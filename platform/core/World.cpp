@@ -11,6 +11,7 @@ World::World() : previous_(current_) {
     current_ = this;
     Time::delta_ = 0;
     Time::gameTime_ = 0;
+    Time::realTime_ = 0;
     Time::frame_ = 0;
 }
 
@@ -194,6 +195,15 @@ void World::RunFrameCallbacks() {
 }
 
 void World::Step(double frameTime) {
+    Time::realTime_ += frameTime;
+    if (paused_) {
+        Time::delta_ = 0;
+        RunSystems(FramePhase::Input);
+        FlushDestroyed();
+        RunSystems(FramePhase::Render);
+        FlushDestroyed();
+        return;
+    }
     Time::frame_ += 1;
     Time::gameTime_ += frameTime;
     Time::delta_ = static_cast<float>(frameTime);
@@ -220,7 +230,7 @@ void World::Step(double frameTime) {
     RunFrameCallbacks();
     FlushDestroyed();
     routines_.ResumeDue(Time::gameTime_, Time::frame_);
-    routines_.ResumeNextFrame();
+    routines_.ResumeNextFrame(Time::frame_);
     FlushDestroyed();
     RunSystems(FramePhase::Advance);
     FlushDestroyed();
@@ -246,6 +256,7 @@ void World::ForEachComponentOnActive(const std::function<void(Component&)>& fn) 
 }
 
 void World::NotifyPause(bool paused) {
+    paused_ = paused;
     ForEachComponentOnActive([paused](Component& c) { c.OnPause(paused); });
     for (const auto& [id, listener] : pauseListeners_) listener(paused);
 }

@@ -62,9 +62,13 @@ public:
     int AddPauseListener(std::function<void(bool paused)> listener);
     void RemovePauseListener(int id);
 
-    // One frame of `frameTime` seconds.
+    // One frame of `frameTime` seconds. While paused, a frame only reads input (so that the
+    // resume can arrive) and draws: no game time, physics, callbacks, routines, animation,
+    // sound or scene loads, so everything continues where it stood on resume.
     void Step(double frameTime);
+    // Tells every component, and from the next frame on stops or restarts game time.
     void NotifyPause(bool paused);
+    bool Paused() const { return paused_; }
     void NotifyQuit();
     void NotifySceneLoaded(const SceneInfo& scene);
     void FlushDestroyed();
@@ -96,6 +100,7 @@ private:
     std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
     int nextSystemId_ = 1;
     double physicsAccumulator_ = 0;
+    bool paused_ = false;
     size_t objectCount_ = 0;
     std::vector<Ref<Component>> frameScratch_;
 };

@@ -126,7 +126,6 @@ bool SceneManager::Replace(const std::string& name, Json doc, std::string* error
     std::vector<std::string> problems;
     auto built = SceneLoader::Build(doc, name + ".json", *world_, problems);
     if (!built) {
-        for (const auto& p : problems) Log::Error(p);
         if (error) *error = Joined(problems);
         return false;
     }
@@ -139,11 +138,14 @@ bool SceneManager::Replace(const std::string& name, Json doc, std::string* error
     return true;
 }
 
+// A load asked for earlier that fails here leaves the current scene, as a load refused at once
+// does, and says so the same way.
 void SceneManager::AfterFrame() {
+    std::string error;
     if (pending_) {
         Pending p = std::move(*pending_);
         pending_.reset();
-        Replace(p.name, std::move(p.doc), nullptr);
+        if (!Replace(p.name, std::move(p.doc), &error)) Log::Error("Can't load scene: " + error);
         return;
     }
     if (async_ && async_->parsed.valid() &&
@@ -152,10 +154,9 @@ void SceneManager::AfterFrame() {
         async_.reset();
         auto parsed = load->parsed.get();
         load->ready_ = true;
-        bool ok = parsed.doc && Replace(load->name, std::move(*parsed.doc), nullptr);
-        if (!parsed.doc) {
-            for (const auto& p : parsed.problems) Log::Error(p);
-        }
+        bool ok = parsed.doc && Replace(load->name, std::move(*parsed.doc), &error);
+        if (!parsed.doc) error = Joined(parsed.problems);
+        if (!ok) Log::Error("Can't load scene: " + error);
         load->failed_ = !ok;
         load->done_ = true;
     }

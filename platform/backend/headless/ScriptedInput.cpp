@@ -72,8 +72,8 @@ void ScriptedInput::Add(Event event) {
     events_.insert(at, std::move(event));
 }
 
-void ScriptedInput::Apply(double gameTime, World& world) {
-    while (next_ < events_.size() && events_[next_].time <= gameTime + 1e-9) {
+void ScriptedInput::Apply(double now, World& world) {
+    while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
         const Event& e = events_[next_++];
         Vec2 p{e.hasX ? e.position.x : last_.x, e.hasY ? e.position.y : last_.y};
         last_ = p;

@@ -12,7 +12,8 @@ class World;
 // Timed input for headless runs and tests, from a JSON list such as
 // [{"t": 1.5, "type": "press", "x": 360, "y": 640}, {"t": 1.6, "type": "release"}]
 // Types: press, move, release (x and y in screen pixels, origin bottom left; a missing x or y
-// keeps the last one), back, pause, resume, quit. "t" is game seconds.
+// keeps the last one), back, pause, resume, quit. "t" is seconds since the start, paused
+// time included (game time stands still while paused, so a resume must not wait for it).
 class ScriptedInput {
 public:
     struct Event {
@@ -25,8 +26,8 @@ public:
     bool LoadFile(const std::string& path, std::string* error);
     bool LoadText(const std::string& text, const std::string& name, std::string* error);
     void Add(Event event);
-    // Feeds every event that is due by `gameTime` into the input state and the world.
-    void Apply(double gameTime, World& world);
+    // Feeds every event that is due by `now` (Time::RealTime) into the input state and the world.
+    void Apply(double now, World& world);
     bool Finished() const { return next_ >= events_.size(); }
     double LastEventTime() const { return events_.empty() ? 0 : events_.back().time; }
 

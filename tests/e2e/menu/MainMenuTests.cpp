@@ -3,9 +3,13 @@
 #include "tests/e2e/HeadlessGame.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/Player.h"
 #include "game/GameTypes.h"
+#include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Menu/MenuManager.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
@@ -13,6 +17,7 @@
 #include "platform/core/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
 
 namespace game {
 namespace {
@@ -31,8 +36,10 @@ protected:
     void TearDown() override { fs::remove(prefs); }
 
     owie::Vec2 ScreenOf(const char* path) {
-        owie::Vec3 s =
-            owie::Camera::Main()->WorldToScreenPoint(player.GetWorld().Find(path)->Position());
+        owie::SceneObject* o = player.GetWorld().Find(path);
+        EXPECT_TRUE(o) << "no " << path;
+        if (!o) return {};
+        owie::Vec3 s = owie::Camera::Main()->WorldToScreenPoint(o->Position());
         return {s.x, s.y};
     }
     void Tap(owie::Vec2 at) {
@@ -70,6 +77,49 @@ TEST_F(MainMenuTest, PlayOpensThePatientsAndTheHomeButtonComesBack) {
     EXPECT_EQ(owie::SceneManager::Get().ActiveScene().name, "CharacterSelect");
     Tap(ScreenOf("Canvas/HomeButton"));
     EXPECT_EQ(owie::SceneManager::Get().ActiveScene().name, "MainScene");
+}
+
+// Whatever sits where a finger lands on this screen-wide grid, while a loading screen shows.
+std::vector<std::string> WhatTheGridHits(owie::World& world) {
+    std::vector<std::string> outside;
+    for (float x = 40; x < 720; x += 160) {
+        for (float y = 40; y < 1280; y += 200) {
+            owie::SceneObject* hit = owie::UiSystem::HitAt(world, {x, y});
+            bool loading = false;
+            for (auto* o = hit; o; o = o->Parent())
+                loading = loading || o->Name() == "LoadingHolder";
+            if (!loading) outside.push_back(hit ? hit->Path() : "nothing");
+        }
+    }
+    return outside;
+}
+
+TEST_F(MainMenuTest, TapsWhileTheLoadingScreenMovesReachNothingBeneath) {
+    owie::LogCapture log;
+    Tap(ScreenOf("Canvas/PlayButton"));
+    ASSERT_EQ(owie::SceneManager::Get().ActiveScene().name, "CharacterSelect");
+    // A patient chosen: the loading screen arrives for 2 s, then the treatment loads.
+    GlobalVariables::playLoadingDepart = true;
+    player.GetWorld().Find("Canvas")->GetComponent<MenuManager>()->LoadSceneWithLoading("Level");
+    owie::Vec2 home = ScreenOf("Canvas/HomeButton");
+    player.Frame();
+    EXPECT_EQ(WhatTheGridHits(player.GetWorld()), std::vector<std::string>{}) << "arriving";
+    Tap(home);
+    for (int i = 0; i < 90; ++i) player.Frame();
+    EXPECT_EQ(WhatTheGridHits(player.GetWorld()), std::vector<std::string>{}) << "arrived";
+    Tap(home);
+    for (int i = 0; i < 120 && owie::SceneManager::Get().ActiveScene().name != "Level"; ++i)
+        player.Frame();
+    ASSERT_EQ(owie::SceneManager::Get().ActiveScene().name, "Level");
+    // The treatment's first second is the loading screen leaving; Home and Next wait for it.
+    player.Frame();
+    EXPECT_EQ(WhatTheGridHits(player.GetWorld()), std::vector<std::string>{}) << "departing";
+    Tap(ScreenOf("Canvas/Buttons/HomeButton"));
+    for (int i = 0; i < 30; ++i) player.Frame();
+    Tap(ScreenOf("Canvas/Buttons/NextPatientButton"));
+    for (int i = 0; i < 60 * 3; ++i) player.Frame();
+    EXPECT_EQ(owie::SceneManager::Get().ActiveScene().name, "Level");
+    EXPECT_EQ(log.Count(owie::LogLevel::Warning), 0) << log.Dump();
 }
 
 TEST_F(MainMenuTest, EveryButtonAChildTapsIsBigAndAboveTheWristZone) {

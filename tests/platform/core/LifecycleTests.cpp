@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 
 namespace owie {
@@ -136,6 +137,49 @@ TEST_F(LifecycleTest, QuietComponentsAreSkippedByFramePass) {
     o->AddComponent<Recorder>("a");
     world.Step(1.0 / 60);
     EXPECT_EQ(events.back(), "a.frame");
+}
+
+class PauseWatcher : public Component {
+public:
+    std::vector<bool> notes;
+    int frames = 0;
+    void OnFrame() override { ++frames; }
+    void OnPause(bool paused) override { notes.push_back(paused); }
+};
+
+Routine AfterOneSecond(int* done) {
+    co_await Wait(1.0);
+    ++*done;
+}
+
+TEST_F(LifecycleTest, PauseHoldsGameTimeCallbacksAndRoutinesUntilResume) {
+    auto* watcher = world.CreateObject("W")->AddComponent<PauseWatcher>();
+    int inputs = 0, done = 0;
+    world.AddSystem(FramePhase::Input, [&] { ++inputs; });
+    world.Step(1.0 / 60);
+    watcher->StartRoutine(AfterOneSecond(&done));
+    for (int i = 0; i < 30; ++i) world.Step(1.0 / 60);
+
+    world.NotifyPause(true);
+    double gameTime = Time::GameTime(), realTime = Time::RealTime();
+    uint64_t frame = Time::FrameCount();
+    int frames = watcher->frames, inputsBefore = inputs;
+    for (int i = 0; i < 600; ++i) world.Step(1.0 / 60);
+    EXPECT_EQ(Time::GameTime(), gameTime);
+    EXPECT_EQ(Time::FrameCount(), frame);
+    EXPECT_NEAR(Time::RealTime(), realTime + 10, 1e-9);
+    EXPECT_EQ(watcher->frames, frames);
+    EXPECT_EQ(done, 0);
+    // Input still runs, or the resume could never arrive.
+    EXPECT_EQ(inputs, inputsBefore + 600);
+
+    world.NotifyPause(false);
+    // The routine's second goes on from the half it had: 30 more frames, not 60 or 0.
+    for (int i = 0; i < 29; ++i) world.Step(1.0 / 60);
+    EXPECT_EQ(done, 0);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(watcher->notes, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

@@ -60,6 +60,25 @@ TEST_F(RoutineTest, NextFrameZeroWaitAndEndOfFrame) {
     EXPECT_EQ(seen, (std::vector<uint64_t>{1, 2, 3, 3}));
 }
 
+// Starts its routine from its every-frame call, which runs before the frame's routines resume.
+class StartsInFrame : public Component {
+public:
+    std::vector<uint64_t>* seen = nullptr;
+    void OnFrame() override {
+        if (!started) StartRoutine(Frames3(seen));
+        started = true;
+    }
+    bool started = false;
+};
+
+TEST_F(RoutineTest, OneFrameWaitStartedInsideAFrameResumesInTheNextFrame) {
+    std::vector<uint64_t> seen;
+    auto* starter = world.CreateObject("Starter")->AddComponent<StartsInFrame>();
+    starter->seen = &seen;
+    Frames(4);
+    EXPECT_EQ(seen, (std::vector<uint64_t>{1, 2, 3, 3}));
+}
+
 TEST_F(RoutineTest, NotStartedRoutineDoesNothing) {
     int counter = 0;
     {

@@ -82,7 +82,23 @@ TEST_F(SceneManagerTest, UnknownOrBrokenScenesLeaveTheCurrentOne) {
     world.Step(1.0 / 60);
     EXPECT_EQ(scenes.ActiveScene().name, "First");
     EXPECT_NE(world.Find("FirstOnly"), nullptr);
-    EXPECT_TRUE(log.Contains("Broken.json: X Probe.other: no object 'Nope'"));
+    EXPECT_TRUE(log.Contains("Can't load scene: Broken.json: X Probe.other: no object 'Nope'"))
+        << log.Dump();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+
+    // Read on another thread, the file no longer parses: the same line, the same scene.
+    Write("Broken.json", R"({"objects": [)");
+    auto load = scenes.LoadSceneAsync("Broken", &error);
+    ASSERT_NE(load, nullptr);
+    for (int i = 0; i < 5000 && !load->IsDone(); ++i) {
+        world.Step(1.0 / 60);
+        if (!load->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(load->Failed());
+    EXPECT_EQ(scenes.ActiveScene().name, "First");
+    EXPECT_NE(world.Find("FirstOnly"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains("Can't load scene: Broken.json")) << log.Dump();
 }
 
 TEST_F(SceneManagerTest, AsyncLoadReplacesTheSceneOnceReady) {
