@@ -9,6 +9,8 @@ packages=(
 )
 # Rendering checks and screenshots without a screen.
 if [ "${1:-}" = "--with-xvfb" ]; then packages+=(xvfb xauth); fi
+# The libFuzzer harnesses (scripts/fuzz.sh): Debian's clang and its fuzzer runtime.
+if [ "${1:-}" = "--with-fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

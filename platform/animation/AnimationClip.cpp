@@ -27,8 +27,8 @@ std::string Index(const char* list, size_t i) {
 void CheckKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& where,
                std::vector<AnimationClip::Problem>& problems) {
     for (const auto& [key, value] : j.items()) {
-        bool known =
-            std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+        bool known = std::any_of(allowed.begin(), allowed.end(),
+                                 [&name = key](const char* a) { return name == a; });
         if (!known) problems.push_back({where, "unknown key '" + key + "'"});
     }
 }

@@ -36,8 +36,8 @@ public:
     // Catches typos such as "atack", which would otherwise be silently ignored.
     void AllowOnly(std::initializer_list<const char*> keys) const {
         for (const auto& [key, unused] : value_.items()) {
-            const bool known =
-                std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
+            const bool known = std::any_of(keys.begin(), keys.end(),
+                                           [&name = key](const char* k) { return name == k; });
             if (!known) Child(key.c_str()).Fail("unknown field");
         }
     }
