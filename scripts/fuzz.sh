@@ -33,6 +33,8 @@ seeds() {
       build/fuzz/app/owie-clinic --headless --frames 400 --prefs "$dir/written.json" >/dev/null 2>&1
       ;;
   esac
+  # Inputs that once crashed a harness: they stay in every run.
+  if [ -d "fuzz/regressions/$1" ]; then cp fuzz/regressions/"$1"/* "$dir/"; fi
 }
 for n in "${names[@]}"; do seeds "$n"; done
 

@@ -116,6 +116,11 @@ struct Expander {
                     return false;
                 }
             }
+            if (!templates[name].is_object()) {
+                problems.push_back(ProblemLine(file, where, "template",
+                                               "template '" + name + "' is not an object"));
+                return false;
+            }
             Json base = templates[name];
             stack.push_back(name);
             bool ok = Expand(base, "template " + name);
@@ -366,8 +371,24 @@ void SceneLoader::SetTemplateDirectory(const std::string& directory) {
     TemplateDirectory() = directory;
 }
 
+namespace {
+bool ExpandAll(Json& doc, const std::string& file, std::vector<std::string>& problems);
+}  // namespace
+
 bool SceneLoader::ExpandTemplates(Json& doc, const std::string& file,
                                   std::vector<std::string>& problems) {
+    // The merges index into whatever the file holds; a shape they did not expect must be a
+    // problem line, never an exception out of the loader.
+    try {
+        return ExpandAll(doc, file, problems);
+    } catch (const Json::exception& e) {
+        problems.push_back(file + ": cannot expand the templates: " + e.what());
+        return false;
+    }
+}
+
+namespace {
+bool ExpandAll(Json& doc, const std::string& file, std::vector<std::string>& problems) {
     size_t before = problems.size();
     Json templates = doc.contains("templates") ? doc["templates"] : Json::object();
     if (!templates.is_object()) {
@@ -397,8 +418,8 @@ bool SceneLoader::ExpandTemplates(Json& doc, const std::string& file,
                                    "' is not a template file name");
                 continue;
             }
-            auto shared = ReadFile(TemplateDirectory() + "/" + name + ".json",
-                                   "templates/" + name + ".json", problems);
+            auto shared = SceneLoader::ReadFile(TemplateDirectory() + "/" + name + ".json",
+                                                "templates/" + name + ".json", problems);
             if (!shared) continue;
             if (!shared->contains("templates") || !(*shared)["templates"].is_object()) {
                 problems.push_back("templates/" + name + ".json: expected {\"templates\": {...}}");
@@ -421,6 +442,8 @@ bool SceneLoader::ExpandTemplates(Json& doc, const std::string& file,
     }
     return ok && problems.size() == before;
 }
+
+}  // namespace
 
 SceneObject* SceneLoader::ResolvePath(SceneObject* holder, const std::string& path,
                                       const std::vector<Ref<SceneObject>>& roots) {

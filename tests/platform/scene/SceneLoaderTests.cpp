@@ -90,6 +90,9 @@ TEST_F(SceneLoaderTest, BadDataGivesOneLinePerProblemAndLeavesNothing) {
          "Test.json: A template: no template 'Missing'"},
         {R"({"templates": {"L": {"name": "L", "template": "L"}}, "objects": [{"name": "A", "template": "L"}]})",
          "template 'L' uses itself"},
+        // Found by the template fuzzer: the merge threw on a template that is a list.
+        {R"({"templates": {"L": [1]}, "objects": [{"name": "A", "template": "L"}]})",
+         "Test.json: A template: template 'L' is not an object"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B"}, {"name": "B"}]}]})",
          "Test.json: A/B name: two children of one object share this name"},
         {R"({"objects": [{"name": "A", "colour": 1}]})",
