@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,7 +71,7 @@ TEST(PreferencesKillTest, RealPlayerKilledDuringSavesNeverLeavesABrokenFile) {
     std::ofstream(input) << events.dump();
 
     std::mt19937 rng(20261224);
-    std::uniform_int_distribution<int> killAfterMs(80, 400);
+    std::uniform_int_distribution<int> killAfterUs(0, 300000);
     int changed = 0;
     for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
@@ -90,11 +91,23 @@ TEST(PreferencesKillTest, RealPlayerKilledDuringSavesNeverLeavesABrokenFile) {
         pid_t pid = 0;
         ASSERT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&files);
-        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(rng)));
+        // From the session's first save on (each save renames a new file in), so that the
+        // kills land among saves whatever the speed of the build.
+        struct stat st {};
+        ASSERT_EQ(::stat(prefs.c_str(), &st), 0);
+        const ino_t first = st.st_ino;
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool saved = false;
+        while (!saved && std::chrono::steady_clock::now() < giveUp) {
+            saved = ::stat(prefs.c_str(), &st) == 0 && st.st_ino != first;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the player ended before the kill";
+        ASSERT_TRUE(saved) << "the session wrote nothing for 5 s";
 
         owie::LogCapture cap;
         owie::PreferenceStore after;
