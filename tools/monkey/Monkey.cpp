@@ -40,11 +40,11 @@ struct Config {
     double timeout = 120;
 };
 
-// One run's events over about `eventsPerRun / 8` game seconds, in the 720 x 1280 reference
+// One run's events over about `eventsPerRun / 16` game seconds, in the 720 x 1280 reference
 // space. Presses are followed by drags more often than not, and a pause by its resume.
 Json MakeEvents(std::mt19937_64& rng, int count, bool endWithQuit) {
     Json events = Json::array();
-    std::uniform_real_distribution<double> x(0, 720), y(0, 1280), gap(0.0, 0.25), unit(0, 1);
+    std::uniform_real_distribution<double> x(0, 720), y(0, 1280), gap(0.0, 0.12), unit(0, 1);
     double t = 0.2;
     bool down = false, paused = false;
     for (int i = 0; i < count; ++i) {
