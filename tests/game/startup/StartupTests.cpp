@@ -125,15 +125,17 @@ TEST_F(StartupTest, APauseWritesPendingProgressAtOnce) {
     owie::Player player;
     std::string error;
     ASSERT_TRUE(player.Start(options, &error)) << error;
-    // Headless frames take far less than the save delay, so only the pause can write.
-    for (int i = 0; i < 400 && owie::Time::GameTime() < 3.9; ++i) player.Frame();
+    for (int i = 0; i < 400 && owie::Time::GameTime() < 3.95; ++i) player.Frame();
+    // A change three frames before the pause: far less than the save delay, even under the
+    // sanitizers, so only the pause can write it.
+    owie::Prefs().SetInt("SoundOn", 0);
+    player.Frame();
     EXPECT_TRUE(owie::Prefs().Dirty());
-    EXPECT_FALSE(fs::exists(prefsPath));
     for (int i = 0; i < 12; ++i) player.Frame();
     owie::PreferenceStore stored;
     ASSERT_TRUE(stored.Open(prefsPath.string(), &error)) << error;
+    EXPECT_EQ(stored.GetInt("SoundOn", 1), 0);
     EXPECT_EQ(stored.GetInt("appStartedNumber"), 1);
-    EXPECT_EQ(stored.GetString("Deca"), "djak,prvak,uci,skolu");
     ASSERT_TRUE(player.Finish(&error)) << error;
     fs::remove(input);
 }
