@@ -413,6 +413,8 @@ bool PreferenceStore::Load(std::string* error) {
             Log::Warning("preferences file " + path_ + ": dropping key " + bad +
                          "; the original is kept as " + aside);
         }
+        // The next save writes the file without them, so later starts make no more copies.
+        dirty_ = true;
         return true;
     }
     values_.clear();

@@ -393,10 +393,12 @@ TEST_F(PreferenceStoreTest, OneBadEntryIsDroppedAndEveryOtherKeyLoads) {
         EXPECT_TRUE(cap.Contains(aside)) << cap.Dump();
         EXPECT_EQ(ReadBytes(aside), bytes);
 
-        ASSERT_TRUE(store.Save());
+        EXPECT_TRUE(store.Dirty());
+        ASSERT_TRUE(store.SaveIfDirty());
         PreferenceStore again;
         Reopen(again, file);
         EXPECT_EQ(again.GetInt("LevelReward"), 3);
+        EXPECT_EQ(dir.Names().size(), 2u) << "a clean file makes no second copy";
         EXPECT_EQ(ReadBytes(aside), bytes);
     }
 }
