@@ -74,6 +74,8 @@ struct Expander {
 
     // Both limits stand far above any real scene; they keep a hostile file from taking the
     // stack (deep nesting) or all memory (templates that use each other twice per level).
+    // Objects are counted as the walk meets them, and a template's are met again after its
+    // merge, so the count runs a little above the objects the scene ends with.
     bool Limits(const std::string& where) {
         if (++objects > SceneLoader::kMaxObjects) {
             problems.push_back(ProblemLine(
