@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#ifndef OWIE_VERSION
+#define OWIE_VERSION "unknown"
+#endif
+
 namespace owie {
 namespace {
 
@@ -29,11 +33,24 @@ std::string UsageText() {
            "  --autoplay            let the bot play\n"
            "  --check [DIR]         check every scene file (default: the game's scenes) and exit\n"
            "  --now YYYY-MM-DDTHH:MM:SS  the local time at start\n"
-           "  --culture NAME        date and time culture (invariant, en-US, ...)\n"
+           "  --culture NAME        date and time culture (invariant, en-US, en-GB, de-DE, fr-FR)\n"
            "  --content DIR         the game's content folder\n"
-           "  --fullscreen          let the game take the whole screen when it asks for it\n"
+           "  --fullscreen          start full screen (F11 or Alt+Enter switches while playing)\n"
            "  --stats FILE          write timing figures as JSON to FILE at exit (benchmarks)\n"
-           "  --help                show this text\n";
+           "  --quiet               print only warnings and errors\n"
+           "  --version             show the version\n"
+           "  --help                show this text\n"
+           "\n"
+           "Input files use the game's 720 x 1280 layout space (origin bottom left) in every\n"
+           "mode and window size.\n"
+           "\n"
+           "Exit status: 0 success; 1 a failure at exit (preferences, --dump, --stats) or\n"
+           "problems found by --check; 2 a wrong option or the game could not start; 3 the\n"
+           "bot of --autoplay left a tool unfinished.\n";
+}
+
+std::string VersionText() {
+    return std::string("owie-clinic ") + OWIE_VERSION + "\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string* error) {
@@ -53,6 +70,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
         } else if (a == "--stats") {
             if (!value(o.statsFile)) return fail("--stats needs a file path");
         } else if (a == "--fullscreen") {

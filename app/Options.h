@@ -27,10 +27,25 @@ struct Options {
     // Timing figures (first drawn frame of each scene, frame times, memory) written at exit.
     std::string statsFile;
     bool help = false;
+    bool version = false;
+    // Warnings and errors only.
+    bool quiet = false;
+};
+
+// The player's exit codes.
+enum ExitCode : int {
+    kExitOk = 0,
+    // Something failed at exit (preferences, dump, figures), or the checker found problems.
+    kExitFailure = 1,
+    // A wrong option, or the game could not start.
+    kExitBadStart = 2,
+    // The bot left a tool unfinished.
+    kExitBotFailed = 3,
 };
 
 // Returns false with a message for the user when the command line is wrong.
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string* error);
 std::string UsageText();
+std::string VersionText();
 
 }  // namespace owie

@@ -1,12 +1,14 @@
 #include "app/Player.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -15,6 +17,8 @@
 
 #include "game/GameTypes.h"
 #include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Level/LevelManager.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/backend/render/RenderListBuilder.h"
 #include "platform/clock/Culture.h"
@@ -31,30 +35,44 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 
-#ifndef OWIE_CONTENT_DIR
-#define OWIE_CONTENT_DIR "content"
-#endif
-#ifndef OWIE_GENERATED_DIR
-#define OWIE_GENERATED_DIR "generated"
+#ifndef OWIE_APP_ID
+#define OWIE_APP_ID "owie-clinic"
 #endif
 
 namespace owie {
-namespace {
 
-std::string FromEnv(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : fallback;
+// The game's data (content, sound clips, fonts) is in share/owie-clinic beside the folder
+// that holds the executable, in an installed prefix and in the build tree alike, so a copied
+// or moved installation still finds it. Programs further down the build tree (tests,
+// benchmarks) find it a few folders up.
+std::string Player::DataDirectory() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "";
+    fs::path dir = exe.parent_path().parent_path();
+    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
+        fs::path data = dir / "share" / "owie-clinic";
+        if (fs::is_directory(data / "content" / "scenes", ec)) return data.string();
+        if (dir == dir.root_path()) break;
+    }
+    return "";
 }
 
-}  // namespace
-
 std::string Player::ContentDirectory(const Options& options) {
-    return options.contentDir.empty() ? FromEnv("OWIE_CONTENT_DIR", OWIE_CONTENT_DIR)
-                                      : options.contentDir;
+    if (!options.contentDir.empty()) return options.contentDir;
+    std::string data = DataDirectory();
+    return data.empty() ? "" : data + "/content";
 }
 
 std::string Player::SoundDirectory() {
-    return FromEnv("OWIE_GENERATED_DIR", OWIE_GENERATED_DIR) + std::string("/sounds");
+    std::string data = DataDirectory();
+    return data.empty() ? "" : data + "/sounds";
+}
+
+std::string Player::FontDirectory() {
+    std::string data = DataDirectory();
+    return data.empty() ? "" : data + "/fonts";
 }
 
 Player::Player() = default;
@@ -66,22 +84,77 @@ Player::~Player() {
     window_.reset();
 }
 
+namespace {
+
+// "a, b and c"
+std::string Listed(const std::vector<std::string>& names) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+        out += names[i];
+    }
+    return out;
+}
+
+// Files written at exit are checked at start, so a typo does not cost the whole run.
+bool CanWriteFile(const std::string& path, const std::string& option, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (fs::is_directory(path, ec)) {
+        *error = option + " " + path + ": that is a folder, not a file";
+        return false;
+    }
+    if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK) != 0) {
+        *error = option + " " + path + ": cannot write into " + folder.string() +
+                 " (no such folder, or not writable)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Player::Start(const Options& options, std::string* error) {
     options_ = options;
     Runtime::RegisterTypes(game::RegisterGameTypes);
     std::string content = ContentDirectory(options);
     std::error_code ec;
-    if (!std::filesystem::is_directory(content + "/scenes", ec)) {
-        *error = "No game content in " + content + " (set --content or OWIE_CONTENT_DIR)";
+    if (content.empty()) {
+        *error =
+            "The game's data is missing: no share/owie-clinic beside the folder of the "
+            "game's program (reinstall the game, or give --content DIR)";
         return false;
     }
-    Runtime::SetAssetDirectories(content, SoundDirectory());
+    if (!std::filesystem::is_directory(content + "/scenes", ec)) {
+        *error = "No game content in " + content + " (no scenes folder there)";
+        return false;
+    }
+    std::string sounds = SoundDirectory();
+    if (sounds.empty() || !std::filesystem::is_directory(sounds, ec)) {
+        *error =
+            "The game's sounds are missing: no share/owie-clinic/sounds beside the folder of the "
+            "game's program (reinstall the game, or rebuild it)";
+        return false;
+    }
+    for (const auto& [file, option] :
+         {std::pair{options.dumpFile, "--dump"}, std::pair{options.statsFile, "--stats"}}) {
+        if (!file.empty() && !CanWriteFile(file, option, error)) return false;
+    }
+    Runtime::SetAssetDirectories(content, sounds);
     if (!Settings::Load(content + "/settings.json", error)) return false;
+    // The ads the game ships: our own house cards. Tests install a scripted provider instead.
+    if (!ads::AdsSdk::Current())
+        ads::AdsSdk::Install(std::make_unique<ads::HouseAds>(ads::HouseAds::FromSettings()));
 
     if (!options.culture.empty()) {
         const Culture* c = Culture::Find(options.culture);
         if (!c) {
-            *error = "Unknown culture '" + options.culture + "'";
+            std::vector<std::string> names;
+            for (const Culture& known : Culture::All())
+                names.push_back(known.name.empty() ? "invariant" : known.name);
+            *error = "Unknown culture '" + options.culture + "'; the cultures are " + Listed(names);
             return false;
         }
         Culture::SetCurrent(*c);
@@ -92,9 +165,16 @@ bool Player::Start(const Options& options, std::string* error) {
 
     std::string prefsPath =
         options.prefsPath.empty() ? PreferenceStore::DefaultPath() : options.prefsPath;
+    if (prefsPath.empty()) {
+        Log::Warning(
+            "Neither HOME nor XDG_DATA_HOME is set: preferences last only until the game "
+            "quits (give --prefs FILE to keep them)");
+    }
     std::string prefsError;
     if (!Prefs().Open(prefsPath, &prefsError)) {
-        *error = "Cannot keep preferences in " + prefsPath + ": " + prefsError;
+        // The store's reason names the file already.
+        *error = prefsError;
+        if (!error->empty()) (*error)[0] = static_cast<char>(std::toupper((*error)[0]));
         return false;
     }
 
@@ -136,13 +216,19 @@ bool Player::Start(const Options& options, std::string* error) {
             if (events.quit) Application::Quit();
             if (events.paused) world.NotifyPause(true);
             if (events.resumed) world.NotifyPause(false);
+            if (events.audioArrived) AudioDevice::Set(window_->Audio());
         }
         script_.Apply(Time::RealTime(), world);
     });
     // After the frame's own input, so the bot's finger is the last word.
-    if (options.autoplay) {
+    // Started in the treatment, the bot treats that one patient; anywhere else it plays the
+    // whole journey from the menus.
+    if (options.autoplay && options.scene == "Level") {
         bot_ = std::make_unique<Bot>(options.seed.value_or(1));
         runtime_->AddInput([this] { bot_->Step(); });
+    } else if (options.autoplay) {
+        journey_ = std::make_unique<Journey>(options.seed.value_or(1));
+        runtime_->AddInput([this] { journey_->Step(); });
     }
     if (window_) runtime_->SetRenderer([this] { Draw(); });
 
@@ -155,27 +241,100 @@ bool Player::Start(const Options& options, std::string* error) {
         for (const auto& p : problems) *error += "\n  " + p;
         return false;
     }
-    std::string first = options.scene.empty() ? scenes.BuildList().front() : options.scene;
-    if (options.patient && first == "Level")
-        game::GlobalVariables::selectedCharacterIndex = *options.patient;
-    if (!scenes.LoadNow(first, error)) {
+    const auto& built = scenes.BuildList();
+    std::string first = options.scene.empty() ? built.front() : options.scene;
+    if (std::find(built.begin(), built.end(), first) == built.end()) {
+        *error = "Unknown scene '" + first + "'; the scenes are " + Listed(built);
+        return false;
+    }
+    if (options.patient && first != "Level") {
+        *error = "--patient chooses the patient of the treatment: give --scene Level too";
+        return false;
+    }
+    if (options.patient) game::GlobalVariables::selectedCharacterIndex = *options.patient;
+    // A patient the treatment has no template for sets up an empty treatment with a warning
+    // for each missing picture: the scene's lines wait until the patient is known to exist.
+    std::optional<LogCapture> held;
+    if (options.patient) {
+        held.emplace();
+        Log::SetStderr(false);
+    }
+    bool loaded = scenes.LoadNow(first, error);
+    Log::SetStderr(true);
+    if (!loaded) {
         *error = "Can't load scene: " + *error;
         return false;
     }
+    if (options.patient) {
+        game::LevelManager* level = game::LevelManager::levelManager.Get();
+        size_t patients = level ? level->characters.size() : 0;
+        if (static_cast<size_t>(*options.patient) >= patients) {
+            *error = "No patient " + std::to_string(*options.patient) + ": the patients are 0 to " +
+                     std::to_string(static_cast<int>(patients) - 1);
+            return false;
+        }
+        for (const LogLine& line : held->Lines()) {
+            if (options.quiet && line.level == LogLevel::Info) continue;
+            const char* prefix = line.level == LogLevel::Error     ? "error: "
+                                 : line.level == LogLevel::Warning ? "warning: "
+                                                                   : "";
+            std::cerr << prefix << line.text << "\n";
+        }
+    }
     return true;
+}
+
+// The window's place is remembered beside the family's preferences. Runs with a preference
+// file of their own, and screenshot runs, are tools and tests: they open the same window every
+// time and leave the family's alone.
+std::string Player::WindowMemoryPath() const {
+    if (!options_.prefsPath.empty() || !options_.screenshots.empty()) return "";
+    std::string prefs = PreferenceStore::DefaultPath();
+    if (prefs.empty()) return "";
+    return std::filesystem::path(prefs).replace_filename("window.json").string();
 }
 
 bool Player::OpenWindow(std::string* error) {
     window_ = std::make_unique<SdlBackend>();
     SdlConfig config;
     config.fullScreen = options_.fullScreen;
+    config.fontDirectory = FontDirectory();
+    config.iconPath = DataDirectory() + "/../icons/hicolor/256x256/apps/" OWIE_APP_ID ".png";
     // The frame loop paces itself.
     config.vsync = false;
+    if (std::string memory = WindowMemoryPath(); !memory.empty()) {
+        PreferenceStore remembered;
+        std::string ignored;
+        if (remembered.Open(memory, &ignored) && remembered.HasKey("width")) {
+            config.placement = WindowPlacement{
+                remembered.GetInt("x"), remembered.GetInt("y"), remembered.GetInt("width"),
+                remembered.GetInt("height"), remembered.GetInt("fullScreen") != 0};
+        }
+    }
     if (!window_->Open(config, error)) {
         window_.reset();
         return false;
     }
     return true;
+}
+
+void Player::RememberWindow() const {
+    std::string memory = WindowMemoryPath();
+    if (!window_ || memory.empty()) return;
+    WindowPlacement p = window_->Placement();
+    if (p.width <= 0 || p.height <= 0) return;
+    PreferenceStore remembered;
+    std::string error;
+    if (!remembered.Open(memory, &error)) {
+        Log::Warning("The window's place is not remembered: " + error);
+        return;
+    }
+    remembered.SetInt("x", p.x);
+    remembered.SetInt("y", p.y);
+    remembered.SetInt("width", p.width);
+    remembered.SetInt("height", p.height);
+    remembered.SetInt("fullScreen", p.fullScreen ? 1 : 0);
+    if (!remembered.Save()) Log::Warning("The window's place could not be saved to " + memory);
 }
 
 namespace {
@@ -261,26 +420,31 @@ int Player::Run() {
     // Headless runs have an end; the window runs until it is closed, or until the last
     // screenshot asked for is taken.
     int limit = options_.frames >= 0 ? options_.frames : (window_ ? -1 : kHeadlessDefaultFrames);
-    if (bot_ && options_.frames < 0) limit = kAutoplayFrameLimit;
+    if ((bot_ || journey_) && options_.frames < 0) limit = kAutoplayFrameLimit;
     while ((limit < 0 || framesRun_ < limit) && !Application::QuitRequested() &&
-           !ScreenshotsDone() && !(bot_ && bot_->Finished()))
+           !ScreenshotsDone() && !(bot_ && bot_->Finished()) && !(journey_ && journey_->Finished()))
         Frame();
     std::string error;
     if (!Finish(&error)) {
         std::cerr << "error: " << error << "\n";
-        return 1;
+        return kExitFailure;
     }
     if (bot_) {
         bot_->PrintReport(std::cout);
-        return bot_->Succeeded() ? 0 : 3;
+        return bot_->Succeeded() ? kExitOk : kExitBotFailed;
     }
-    return 0;
+    if (journey_) {
+        journey_->PrintReport(std::cout);
+        return journey_->Succeeded() ? kExitOk : kExitBotFailed;
+    }
+    return kExitOk;
 }
 
 bool Player::Finish(std::string* error) {
     if (finished_) return true;
     finished_ = true;
     world_->NotifyQuit();
+    RememberWindow();
     bool ok = Prefs().SaveIfDirty();
     if (!ok && error) *error = "The preferences could not be saved to " + Prefs().Path();
     if (!options_.statsFile.empty() && !WriteStats(error)) return false;
@@ -324,6 +488,10 @@ bool Player::WriteStats(std::string* error) const {
 int RunSceneCheck(const Options& options) {
     Runtime::RegisterTypes(game::RegisterGameTypes);
     std::string content = Player::ContentDirectory(options);
+    if (content.empty() && options.checkDirectory->empty()) {
+        std::cerr << "owie-clinic: the game's data is missing (give --content DIR)\n";
+        return kExitBadStart;
+    }
     Runtime::SetAssetDirectories(content, Player::SoundDirectory());
     std::string dir =
         options.checkDirectory->empty() ? content + "/scenes" : *options.checkDirectory;
@@ -334,10 +502,10 @@ int RunSceneCheck(const Options& options) {
     if (!problems.empty()) {
         std::cout << problems.size() << " problem" << (problems.size() == 1 ? "" : "s") << " in "
                   << dir << "\n";
-        return 1;
+        return kExitFailure;
     }
     std::cout << "All scenes in " << dir << " load without problems\n";
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace owie

@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/runtime/Runtime.h"
 #include "tools/bot/Bot.h"
+#include "tools/bot/Journey.h"
 
 namespace owie {
 
@@ -35,6 +36,8 @@ public:
     int FramesRun() const { return framesRun_; }
     // The bot of --autoplay, if it plays.
     Bot* AutoPlayer() { return bot_.get(); }
+    // The bot's whole journey, when --autoplay starts anywhere but the treatment.
+    Journey* Journeyer() { return journey_.get(); }
 
     static constexpr double kHeadlessFrame = 1.0 / 60;
     static constexpr double kLongestFrame = 0.1;
@@ -42,9 +45,14 @@ public:
     // A bot that has not finished by then has lost its way.
     static constexpr int kAutoplayFrameLimit = 60 * 600;
 
+    // The game's data folder (share/owie-clinic of the prefix or the build tree); "" when
+    // there is none.
+    static std::string DataDirectory();
     static std::string ContentDirectory(const Options& options);
     // Where the sound clips made at build time are.
     static std::string SoundDirectory();
+    // The font shipped with the game.
+    static std::string FontDirectory();
 
     // The window, when there is one.
     SdlBackend* Window() { return window_.get(); }
@@ -56,6 +64,8 @@ private:
         bool taken = false;
     };
     bool OpenWindow(std::string* error);
+    std::string WindowMemoryPath() const;
+    void RememberWindow() const;
     void Draw();
     bool ScreenshotsDone() const;
     bool WriteStats(std::string* error) const;
@@ -78,6 +88,7 @@ private:
     std::unique_ptr<Runtime> runtime_;
     ScriptedInput script_;
     std::unique_ptr<Bot> bot_;
+    std::unique_ptr<Journey> journey_;
     int framesRun_ = 0;
     bool finished_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "game/BonePuzzleGame/MiniGameTypes.h"
 
+#include "game/Scripts/AdsManager/AdsManager.h"
 #include "game/Scripts/AnimEvents.h"
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/IntroLoading.h"
@@ -9,8 +10,10 @@
 #include "game/Scripts/Level/LevelTypes.h"
 #include "game/Scripts/Menu/Menu.h"
 #include "game/Scripts/Menu/MenuManager.h"
+#include "game/Scripts/ScrollRect/SelectionTypes.h"
 #include "game/Scripts/TemplateScripts/DynamicContentSize.h"
 #include "game/Scripts/TemplateScripts/FPS_Counter.h"
+#include "game/Scripts/TemplateScripts/Rate.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "game/Scripts/TemplateScripts/SplashScene.h"
 #include "platform/scene/TypeRegistry.h"
@@ -74,6 +77,25 @@ void RegisterGameTypes() {
             if (m.Object().Name() != "Canvas")
                 ctx.Problem("the menu manager belongs on the object named \"Canvas\"");
         });
+    r.Add<Rate>("Rate")
+        .Field("rateUrlAndroid", &Rate::rateUrlAndroid)
+        .Field("rateUrlIOS", &Rate::rateUrlIOS)
+        .Field("rateUrlWinPhone", &Rate::rateUrlWinPhone)
+        .Field("rateUrlWinStore", &Rate::rateUrlWinStore)
+        .Field("rateUrlMAC", &Rate::rateUrlMAC)
+        .Operation("RateClicked", &Rate::RateClicked)
+        .Operation("ShowRateMenu", &Rate::ShowRateMenu)
+        .Operation("HideRateMenu", &Rate::HideRateMenu)
+        .Operation("NoThanks", &Rate::NoThanks);
+    r.Add<AdsManager>("AdsManager")
+        .Field("interstitialAdUnitId", &AdsManager::interstitialAdUnitId)
+        .Field("showAds", &AdsManager::showAds)
+        .Operation("LoadInterstitialAd", &AdsManager::LoadInterstitialAd)
+        .Operation("ShowInterstitial", &AdsManager::ShowInterstitial)
+        .Operation("ShowInterstitialCount", &AdsManager::ShowInterstitialCount)
+        .Operation("LoadBannerAd", &AdsManager::LoadBannerAd)
+        .Operation("ShowBannerAd", &AdsManager::ShowBannerAd)
+        .Operation("HideBannerAd", &AdsManager::HideBannerAd);
     r.Add<DynamicContentSize>("DynamicContentSize")
         .Field("isVertical", &DynamicContentSize::isVertical)
         .Field("itemSpacing", &DynamicContentSize::itemSpacing)
@@ -116,13 +138,17 @@ void RegisterGameTypes() {
         .Field("musicOnImageHolder", &SoundManager::musicOnImageHolder)
         .Field("musicOnSprite", &SoundManager::musicOnSprite);
     RegisterLevelTypes();
+    RegisterSelectionTypes();
     RegisterMiniGameTypes();
 }
 
 void ResetGameState() {
     GlobalVariables::ResetShared();
     SoundManager::ResetShared();
+    Rate::ResetShared();
+    AdsManager::ResetShared();
     ResetLevelState();
+    ResetSelectionState();
     ResetMiniGameState();
 }
 

@@ -75,6 +75,14 @@ void LocalClock::SetStart(DateTime start, std::function<double()> gameSeconds) {
     State().setTime = std::move(setTime);
 }
 
+void LocalClock::Advance(TimeSpan span) {
+    std::lock_guard lock(State().mutex);
+    if (!State().setTime) return;
+    SetTime moved = *State().setTime;
+    moved.start += span;
+    State().setTime = std::make_shared<const SetTime>(std::move(moved));
+}
+
 void LocalClock::UseSystemClock() {
     std::lock_guard lock(State().mutex);
     State().setTime.reset();

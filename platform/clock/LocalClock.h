@@ -19,6 +19,9 @@ public:
     // called on every Now(), outside any lock, so it may itself use the clock.
     static void SetStart(DateTime start, std::function<double()> gameSeconds);
     static void UseSystemClock();
+    // Moves a set clock on by `span`, as if that much time had passed outside the game (a
+    // pause in a scripted run). The system clock moves by itself, so there it does nothing.
+    static void Advance(TimeSpan span);
 
     // "YYYY-MM-DDTHH:MM:SS", as given to --now.
     static std::optional<DateTime> ParseCommandLine(std::string_view text);

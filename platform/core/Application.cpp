@@ -3,14 +3,17 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 
 extern char** environ;
 
@@ -51,23 +54,99 @@ bool Application::IsAllowedUrl(std::string_view url) {
     return false;
 }
 
-bool Application::OpenURL(std::string_view url) {
+static Application::Gate& CurrentGate() {
+    static Application::Gate gate;
+    return gate;
+}
+
+bool Application::OpenURL(std::string_view url, std::function<void(bool opened)> done) {
+    auto refuse = [&done] {
+        if (done) done(false);
+        return false;
+    };
     if (!IsAllowedUrl(url)) {
         Log::Warning("Refused to open a link that is not an http, https, market or mailto address");
-        return false;
+        return refuse();
     }
-    return Opener()(std::string(url));
+    if (!CurrentGate()) {
+        Log::Warning("No parents' gate is set up, so no link opens");
+        return refuse();
+    }
+    std::string link(url);
+    auto opened = std::make_shared<bool>(false);
+    auto pass = [link, opened] { *opened = Opener()(link); };
+    auto finish = [opened, done](bool passed) {
+        if (done) done(passed && *opened);
+    };
+    if (!CurrentGate()(link, pass, finish)) return refuse();
+    return true;
+}
+
+void Application::SetGate(Gate gate) {
+    CurrentGate() = std::move(gate);
+}
+
+std::string Application::StoreWebPage(const std::string& url) {
+    const std::string prefix = "market://details?";
+    if (url.rfind(prefix, 0) != 0) return url;
+    return Settings::GetString("storeWebPage", "https://play.google.com/store/apps/details?") +
+           url.substr(prefix.size());
 }
 
 void Application::SetUrlOpener(UrlOpener opener) {
     Opener() = opener ? std::move(opener) : UrlOpener(&Application::SpawnOpener);
 }
 
-bool Application::SpawnOpener(const std::string& url) {
-    return Spawn("xdg-open", url);
+namespace {
+
+// Runs a program with the link as its one argument (no shell) and waits for it; returns its
+// exit status, or -1 when it could not start. `output` (may be null) gets what it printed.
+int Spawn(const char* program, std::vector<std::string> args, std::string* output) {
+    std::vector<char*> argv;
+    std::string name = program;
+    argv.push_back(name.data());
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipeFds[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output && pipe(pipeFds) == 0) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    }
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (pipeFds[1] >= 0) close(pipeFds[1]);
+    if (pipeFds[0] >= 0) {
+        char buffer[256];
+        ssize_t n = 0;
+        while (rc == 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+            output->append(buffer, static_cast<size_t>(n));
+        close(pipeFds[0]);
+    }
+    if (rc != 0) return -1;
+    // The opener hands over to the browser and returns quickly; reap it so no zombie stays.
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool Application::Spawn(const std::string& program, const std::string& argument) {
+}  // namespace
+
+bool Application::SpawnOpener(const std::string& url) {
+    std::string link = url;
+    // A desktop has no store app: without a handler for store links, open the store's web page.
+    if (link.rfind("market:", 0) == 0) {
+        std::string handler;
+        Spawn("xdg-mime", {"query", "default", "x-scheme-handler/market"}, &handler);
+        if (handler.find_first_not_of(" \t\r\n") == std::string::npos) link = StoreWebPage(link);
+    }
+    // Not waited for: a slow opener would freeze the frame; ReapOpeners collects its exit.
+    return SpawnDetached("xdg-open", link);
+}
+
+bool Application::SpawnDetached(const std::string& program, const std::string& argument) {
     std::string name = program;
     std::string arg = argument;
     std::array<char*, 3> argv = {name.data(), arg.data(), nullptr};

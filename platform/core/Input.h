@@ -25,6 +25,8 @@ public:
     static void PressPointer(Vec2 position);
     static void ReleasePointer(Vec2 position);
     static void PressBack() { back_ = true; }
+    // Something on top (a gate, an ad card) answered this frame's back key; nothing else sees it.
+    static void TakeBackKey() { back_ = false; }
     static void Reset();
 
     static constexpr float kAxisScale = 0.1f;

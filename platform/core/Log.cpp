@@ -11,6 +11,7 @@ namespace {
 struct LogState {
     bool enabled = true;
     bool toStderr = true;
+    LogLevel stderrLevel = LogLevel::Info;
     std::unique_ptr<std::ofstream> file;
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
@@ -48,7 +49,7 @@ void Log::Error(std::string_view text) {
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     if (!s.enabled) return;
-    if (s.toStderr) {
+    if (s.toStderr && level >= s.stderrLevel) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     }
     if (s.file) {
@@ -74,6 +75,9 @@ bool Log::Enabled() {
 }
 void Log::SetStderr(bool on) {
     State().toStderr = on;
+}
+void Log::SetStderrLevel(LogLevel lowest) {
+    State().stderrLevel = lowest;
 }
 
 void Log::SetFile(const std::string& path) {

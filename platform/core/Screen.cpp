@@ -19,6 +19,11 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     }
 }
 
+Vec2 Screen::FromReference(Vec2 reference) {
+    return {reference.x * static_cast<float>(width_) / kReferenceWidth,
+            reference.y * static_cast<float>(height_) / kReferenceHeight};
+}
+
 void Screen::SetSize(int width, int height, float dpi) {
     width_ = width;
     height_ = height;

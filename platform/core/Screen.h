@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "platform/core/Math.h"
+
 namespace owie {
 
 // The device screen in pixels. The backend reports its size; the game may ask for another.
@@ -14,6 +16,12 @@ public:
     static int SleepTimeout() { return sleepTimeout_; }
     static void SetSleepTimeout(int value) { sleepTimeout_ = value; }
     static constexpr int kNeverSleep = -1;
+
+    // The game's layout space: scripted input is written in it, whatever the screen's size.
+    static constexpr int kReferenceWidth = 720;
+    static constexpr int kReferenceHeight = 1280;
+    // A point of the reference space (origin bottom left) in today's screen pixels.
+    static Vec2 FromReference(Vec2 reference);
 
     // The game's request; the backend decides how to honour it (headless simply takes it).
     static void SetResolution(int width, int height, bool fullScreen);

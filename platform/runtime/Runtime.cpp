@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/ads/AdsSdk.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioClip.h"
@@ -18,6 +20,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/ParentalGate.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
@@ -33,6 +36,7 @@ void Runtime::RegisterTypes(void (*registerGameTypes)()) {
     RegisterUiTypes();
     RegisterAnimationTypes();
     RegisterPhysicsTypes();
+    ads::RegisterAdsTypes();
     if (registerGameTypes) registerGameTypes();
 }
 
@@ -49,6 +53,10 @@ Runtime::Runtime(World& world) : world_(world) {
         // A source may add or remove sources; walk by index over a stable count.
         size_t n = inputs_.size();
         for (size_t i = 0; i < n && i < inputs_.size(); ++i) inputs_[i].second();
+        // The back key goes to what lies on top: the gate, then an ad card, then the scene.
+        if (Input::BackKeyDown() &&
+            (ParentalGate::CloseForBackKey() || ads::HouseAdCard::TakeBackKey()))
+            Input::TakeBackKey();
     }));
     UiSystem::Attach(world);
     Physics2D::Attach(world);
@@ -56,6 +64,8 @@ Runtime::Runtime(World& world) : world_(world) {
     systems_.push_back(AttachAnimation(world));
     systems_.push_back(
         world.AddSystem(FramePhase::Advance, [] { AudioSource::AdvanceAll(Time::DeltaTime()); }));
+    // The advertising SDK's results and events reach the game here, on the main thread.
+    systems_.push_back(world.AddSystem(FramePhase::Advance, [] { ads::AdsSdk::Frame(); }));
     systems_.push_back(world.AddSystem(FramePhase::Render, [this] {
         if (draw_) draw_();
     }));
@@ -71,9 +81,13 @@ Runtime::Runtime(World& world) : world_(world) {
         if (paused) Prefs().SaveIfDirty();
     });
     SceneManager::Get().Attach(world);
+    // Every link out passes the grown-ups' gate; a new world starts with none up or resting.
+    ParentalGate::Reset();
+    Application::SetGate(&ParentalGate::Ask);
 }
 
 Runtime::~Runtime() {
+    Application::SetGate(nullptr);
     SceneManager::Get().Detach();
     Physics2D::Detach();
     UiSystem::Detach();

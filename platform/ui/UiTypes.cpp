@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ParentalGate.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -56,6 +57,9 @@ void RegisterUiTypes() {
                 ctx.Problem("'" + t.alignment + "' is not one of upperLeft ... lowerRight");
             }
         });
+    r.Add<ParentalGate>("ParentalGate")
+        .Operation("Digit", &ParentalGate::Digit)
+        .Operation("Close", &ParentalGate::Close);
     r.Add<Button>("Button")
         .Field("interactable", &Button::interactable)
         .Field("onClick", &Button::onClick)

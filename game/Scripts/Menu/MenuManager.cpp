@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/Scripts/AdsManager/AdsManager.h"
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "platform/animation/Animator.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -34,6 +36,14 @@ std::string CurrentScene() {
 void SetBlocksInput(owie::SceneObject* holder, bool block) {
     if (!holder) return;
     if (auto* group = holder->GetComponent<owie::UiGroup>()) group->blocksRaycasts = block;
+}
+
+// An ad never comes before the child has left the first main menu (the Play button marks it).
+// With no ad loaded the manager says so and the way on goes ahead at once: the card, when there
+// is one, lies over the loading screen and the next scene until the child closes it.
+void ShowInterstitial() {
+    if (!GlobalVariables::startInterstitialShown) return;
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
 }
 
 }  // namespace
@@ -70,8 +80,21 @@ void MenuManager::OnFirstFrame() {
         if (o) o->SetActive(false);
     }
     if (CurrentScene() != "MapScene" && currentMenu) ShowMenu(&currentMenu->Object());
+    if (mainScene) OfferRating();
     popupOpened = false;
     popupFullyOpened = false;
+}
+
+void MenuManager::OfferRating() {
+    auto& prefs = owie::Prefs();
+    if (prefs.HasKey("alreadyRated") && prefs.GetInt("alreadyRated") != 0) return;
+    int32_t started = prefs.GetInt("appStartedNumber");
+    Log::Info("appStartedNumber " + std::to_string(started));
+    if (started > 5) {
+        prefs.SetInt("appStartedNumber", 0);
+        prefs.Save();
+        ShowPopUpMenu(ratePopUp.Get());
+    }
 }
 
 void MenuManager::OnFrame() {
@@ -241,9 +264,10 @@ void MenuManager::LoadScene(std::string levelName) {
         Log::Error("Can't load scene: Level name to set");
         return;
     }
-    // Interstitials come with the advertising layer; until then the way home shows none.
-    if (levelName == "MainScene" && CurrentScene() == "CharacterSelect")
+    if (levelName == "MainScene" && CurrentScene() == "CharacterSelect") {
+        ShowInterstitial();
         GlobalVariables::playLoadingDepart = false;
+    }
     std::string error;
     if (!owie::SceneManager::Get().LoadScene(levelName, &error))
         Log::Error("Can't load scene: " + error);
@@ -271,11 +295,13 @@ void MenuManager::LoadSceneWithLoading(std::string sceneName) {
 
 void MenuManager::HomeButtonPressed() {
     GlobalVariables::playLoadingDepart = true;
+    ShowInterstitial();
     LoadSceneWithLoading("MainScene");
 }
 
 void MenuManager::NextPatientPressed() {
     GlobalVariables::playLoadingDepart = true;
+    ShowInterstitial();
     LoadSceneWithLoading("CharacterSelect");
 }
 

@@ -70,6 +70,9 @@ private:
     owie::Routine HidePopUp(owie::Ref<owie::SceneObject> menu);
     owie::Routine LoadingDeparture();
     owie::Routine LoadingArrival(std::string sceneName);
+    // The main menu offers the rate popup on the sixth start since the last offer, until the
+    // player has rated or declined.
+    void OfferRating();
     void SetMessageTitle(const std::string& text);
     void SetMessageText(const std::string& text);
     bool startInterstitialOpened = false;

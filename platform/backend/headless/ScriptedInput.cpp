@@ -6,9 +6,11 @@
 #include <set>
 #include <sstream>
 
+#include "platform/clock/LocalClock.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/core/JsonNumbers.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 
 namespace owie {
@@ -55,6 +57,13 @@ bool ScriptedInput::LoadText(const std::string& text, const std::string& name, s
             }
             (axis[0] == 'x' ? ev.hasX : ev.hasY) = true;
         }
+        if (e.contains("away")) {
+            if (ev.type != "pause" || !e["away"].is_number() || e["away"].get<double>() < 0) {
+                if (error) *error = where + ": \"away\" is the seconds a pause lasts, 0 or more";
+                return false;
+            }
+            ev.away = e["away"].get<double>();
+        }
         loaded.push_back(ev);
     }
     // One sort, not one insertion each: a reversed file of 200,000 events took minutes.
@@ -75,8 +84,8 @@ void ScriptedInput::Add(Event event) {
 void ScriptedInput::Apply(double now, World& world) {
     while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
         const Event& e = events_[next_++];
-        Vec2 p{e.hasX ? e.position.x : last_.x, e.hasY ? e.position.y : last_.y};
-        last_ = p;
+        last_ = {e.hasX ? e.position.x : last_.x, e.hasY ? e.position.y : last_.y};
+        Vec2 p = Screen::FromReference(last_);
         if (e.type == "press") {
             Input::PressPointer(p);
         } else if (e.type == "move") {
@@ -87,6 +96,8 @@ void ScriptedInput::Apply(double now, World& world) {
             Input::PressBack();
         } else if (e.type == "pause") {
             world.NotifyPause(true);
+            // The time spent away, as the wall clock sees it; game time stands still meanwhile.
+            if (e.away > 0) LocalClock::Advance(TimeSpan::FromSeconds(e.away));
         } else if (e.type == "resume") {
             world.NotifyPause(false);
         } else if (e.type == "quit") {

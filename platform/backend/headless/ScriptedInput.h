@@ -11,9 +11,12 @@ class World;
 
 // Timed input for headless runs and tests, from a JSON list such as
 // [{"t": 1.5, "type": "press", "x": 360, "y": 640}, {"t": 1.6, "type": "release"}]
-// Types: press, move, release (x and y in screen pixels, origin bottom left; a missing x or y
-// keeps the last one), back, pause, resume, quit. "t" is seconds since the start, paused
-// time included (game time stands still while paused, so a resume must not wait for it).
+// Types: press, move, release (x and y in the 720 x 1280 layout space, origin bottom left,
+// whatever the screen's size, so one file presses the same button headless and in any window;
+// a missing x or y keeps the last one), back, pause, resume, quit. "t" is seconds since the
+// start, paused time included (game time stands still while paused, so a resume must not wait
+// for it). A pause may carry "away": the seconds the player is gone, which move a set local
+// clock on.
 class ScriptedInput {
 public:
     struct Event {
@@ -21,6 +24,7 @@ public:
         std::string type;
         Vec2 position;
         bool hasX = false, hasY = false;
+        double away = 0;
     };
 
     bool LoadFile(const std::string& path, std::string* error);

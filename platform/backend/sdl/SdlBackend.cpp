@@ -73,6 +73,78 @@ std::optional<Upright> AsUpright(const std::vector<RenderVertex>& v) {
     return Upright{{lo, hi}, tl, br};
 }
 
+constexpr int kMinimumWidth = 90, kMinimumHeight = 160;
+
+// Room for a title bar and frame that cannot be measured before the window is up.
+constexpr int kGuessedTitleBar = 40, kGuessedFrame = 4;
+
+struct WindowPlace {
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = 0, height = 0;
+    bool fit = false;  // the largest that fits: measure the frame once the window is up
+};
+
+SDL_Rect UsableArea(int display) {
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) {
+        if (SDL_GetDisplayBounds(display, &r) != 0) r = {0, 0, 0, 0};
+    }
+    return r;
+}
+
+// Where the window opens: where it was left when that is still on a screen, at the size asked
+// for, or as large as fits the first screen's usable area (never above its top: a 1366 x 768
+// laptop screen gets a window it can show whole).
+WindowPlace PlaceWindow(const SdlConfig& config) {
+    WindowPlace place;
+    if (const auto& last = config.placement) {
+        SDL_Point centre{last->x + last->width / 2, last->y + last->height / 2};
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+            SDL_Rect room = UsableArea(d);
+            if (last->width < kMinimumWidth || last->height < kMinimumHeight ||
+                !SDL_PointInRect(&centre, &room))
+                continue;
+            place.width = std::min(last->width, room.w);
+            place.height = std::min(last->height, room.h);
+            place.x = std::clamp(last->x, room.x, room.x + room.w - place.width);
+            place.y = std::clamp(last->y, room.y, room.y + room.h - place.height);
+            return place;
+        }
+    }
+    if (config.windowWidth > 0 && config.windowHeight > 0) {
+        place.width = config.windowWidth;
+        place.height = config.windowHeight;
+        return place;
+    }
+    SDL_Rect room = UsableArea(0);
+    if (room.w <= 0) room = {0, 0, 450, 800};
+    Letterbox fit = Letterbox::Fit(std::max(1, room.w - 2 * kGuessedFrame),
+                                   std::max(1, room.h - kGuessedTitleBar - kGuessedFrame));
+    place.width = std::max(fit.width, kMinimumWidth);
+    place.height = std::max(fit.height, kMinimumHeight);
+    place.x = room.x + (room.w - place.width) / 2;
+    place.y = room.y + kGuessedTitleBar + (room.h - kGuessedTitleBar - place.height) / 2;
+    place.fit = true;
+    return place;
+}
+
+// Once the window is up its frame can be measured: the window then takes the largest size that
+// fits with it. No frame to measure means no window manager, and so no title bar either.
+void FitToUsableArea(SDL_Window* window) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    SDL_Rect room = UsableArea(display);
+    if (room.w <= 0 || room.h <= 0) return;
+    Letterbox fit =
+        Letterbox::Fit(std::max(1, room.w - left - right), std::max(1, room.h - top - bottom));
+    int w = std::max(fit.width, kMinimumWidth), h = std::max(fit.height, kMinimumHeight);
+    SDL_SetWindowSize(window, w, h);
+    SDL_SetWindowPosition(window, room.x + left + (room.w - left - right - w) / 2,
+                          room.y + top + (room.h - top - bottom - h) / 2);
+}
+
 }  // namespace
 
 struct SdlBackend::State {
@@ -88,6 +160,10 @@ struct SdlBackend::State {
     std::unique_ptr<TextRenderer> text;
     std::unique_ptr<SdlAudioDevice> audio;
     bool audioTried = false;
+    // Held while there is no sound device, so SDL reports one that appears.
+    bool audioWatch = false;
+    // The window's last place and size out of full screen, to be remembered.
+    WindowPlacement windowed;
 
     int outputWidth = 0, outputHeight = 0;
     Letterbox area;
@@ -102,7 +178,9 @@ struct SdlBackend::State {
 
     ~State();
     void Refresh();
-    void Resize(int width, int height, bool fullScreen);
+    bool IsFullScreen() const;
+    void NoteWindowed();
+    void OpenAudio(bool retry);
     Vec2 WindowToGame(float windowX, float windowY) const;
     bool EnsureFrame();
     bool SetClip(const std::optional<Rect>& wanted);
@@ -113,6 +191,7 @@ struct SdlBackend::State {
 SdlBackend::State::~State() {
     Screen::SetResolutionHandler(nullptr);
     audio.reset();
+    if (audioWatch) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     text.reset();
     sprites.reset();
     if (frame) SDL_DestroyTexture(frame);
@@ -141,27 +220,26 @@ void SdlBackend::State::Refresh() {
     Screen::SetSize(area.width, area.height, dpi);
 }
 
-void SdlBackend::State::Resize(int width, int height, bool fullScreen) {
-    // A desktop player only goes full screen when it was started that way.
-    bool full = config.fullScreen && fullScreen;
-    SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!full && width > 0 && height > 0) {
-        SDL_Rect usable;
-        int display = SDL_GetWindowDisplayIndex(window);
-        if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
-            int top = 0, left = 0, bottom = 0, right = 0;
-            if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
-                top = usable.h / 20;  // room for a title bar we cannot measure
-            }
-            double roomW = std::max(1, usable.w - left - right);
-            double roomH = std::max(1, usable.h - top - bottom);
-            double k = std::min({1.0, roomW / width, roomH / height});
-            width = std::max(1, static_cast<int>(width * k));
-            height = std::max(1, static_cast<int>(height * k));
-        }
-        SDL_SetWindowSize(window, width, height);
+bool SdlBackend::State::IsFullScreen() const {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlBackend::State::NoteWindowed() {
+    if (IsFullScreen() || (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) return;
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+}
+
+void SdlBackend::State::OpenAudio(bool retry) {
+    audioTried = true;
+    std::string why;
+    audio = SdlAudioDevice::Open(&why);
+    if (audio) {
+        if (retry) Log::Info("Sound device found: playing sound");
+        return;
     }
-    Refresh();
+    if (!retry) Log::Warning("No sound device: " + why + "; playing silently until one appears");
+    if (!audioWatch) audioWatch = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 Vec2 SdlBackend::State::WindowToGame(float windowX, float windowY) const {
@@ -298,18 +376,39 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
     // Touches arrive as finger events; the mouse events SDL makes up from them are skipped,
     // and the mouse never turns into touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        return fail(std::string("No display: ") + SDL_GetError() +
-                    "; set DISPLAY or run under xvfb-run, or use --headless");
-    }
+    auto noDisplay = [&](const std::string& why) {
+        return fail("No display (" + why +
+                    "): set DISPLAY, or run under xvfb-run (Debian package xvfb), or use "
+                    "--headless");
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
     s.videoUp = true;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    if (config.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // With no display SDL settles for a driver that shows nothing, and the game would play on
+    // unseen for ever. Only a run that asks for such a driver by name (tests) gets one.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
+        return noDisplay("SDL found only its '" + driver + "' driver");
+
+    WindowPlace place = PlaceWindow(config);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     s.window =
-        SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(config.windowWidth, 1), std::max(config.windowHeight, 1), flags);
+        SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags);
     if (!s.window) return fail(std::string("Cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(s.window, 90, 160);
+    SDL_SetWindowMinimumSize(s.window, kMinimumWidth, kMinimumHeight);
+    if (place.fit) FitToUsableArea(s.window);
+    s.NoteWindowed();
+    if (config.fullScreen || (config.placement && config.placement->fullScreen))
+        SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!config.iconPath.empty()) {
+        if (SDL_Surface* icon = IMG_Load(config.iconPath.c_str())) {
+            SDL_SetWindowIcon(s.window, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            Log::Warning("No window icon: " + std::string(IMG_GetError()));
+        }
+    }
 
     Uint32 vsync = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     s.renderer = SDL_CreateRenderer(s.window, -1,
@@ -334,24 +433,31 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
     Log::Info(std::string("Window open: renderer ") + info.name + ", game area " +
               std::to_string(s.area.width) + "x" + std::to_string(s.area.height));
 
-    Screen::SetResolutionHandler([&s](int w, int h, bool full) { s.Resize(w, h, full); });
+    // A phone takes a resolution request by scaling its picture; on the desktop the window's
+    // size and full screen are the family's to choose, and the game area already follows the
+    // window. The screen keeps reporting what is really shown.
+    Screen::SetResolutionHandler([&s](int, int, bool) {
+        s.outputWidth = 0;
+        s.Refresh();
+    });
     return true;
 }
 
 AudioDevice* SdlBackend::OpenAudio() {
     if (!state_) return nullptr;
     State& s = *state_;
-    if (!s.audio && !s.audioTried) {
-        s.audioTried = true;
-        std::string why;
-        s.audio = SdlAudioDevice::Open(&why);
-        if (!s.audio) Log::Warning("No sound device: " + why + "; playing silently");
-    }
+    if (!s.audio && !s.audioTried) s.OpenAudio(false);
     return s.audio.get();
 }
 
 FrameEvents SdlBackend::PumpEvents() {
     FrameEvents out = PumpWindowEvents();
+    if (state_ && out.audioArrived) {
+        state_->OpenAudio(true);
+        out.audioArrived = state_->audio != nullptr;
+        // A device that comes while the window is away stays quiet until it is back.
+        if (state_->audio && state_->paused && !out.paused) state_->audio->SetPaused(true);
+    }
     // Nobody wants music from a window in the background.
     if (state_ && state_->audio && (out.paused || out.resumed))
         state_->audio->SetPaused(out.paused);
@@ -386,11 +492,20 @@ FrameEvents SdlBackend::PumpWindowEvents() {
                         break;
                 }
                 break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
-                                      e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
+            case SDL_KEYDOWN: {
+                if (e.key.repeat) break;
+                SDL_Scancode key = e.key.keysym.scancode;
+                bool enter = key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER;
+                if (key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK) {
                     Input::PressBack();
+                } else if (key == SDL_SCANCODE_F11 || (enter && (e.key.keysym.mod & KMOD_ALT))) {
+                    SDL_SetWindowFullscreen(s.window,
+                                            s.IsFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 }
+                break;
+            }
+            case SDL_AUDIODEVICEADDED:
+                if (!e.adevice.iscapture && !s.audio && s.audioTried) out.audioArrived = true;
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) {
@@ -440,6 +555,7 @@ FrameEvents SdlBackend::PumpWindowEvents() {
     }
     // Sizes are polled rather than taken from events: not every driver sends them.
     s.Refresh();
+    s.NoteWindowed();
     out.paused = s.paused && !wasPaused;
     out.resumed = !s.paused && wasPaused;
     return out;
@@ -501,6 +617,23 @@ bool SdlBackend::SaveScreenshot(const std::string& pngPath, std::string* error) 
     SDL_FreeSurface(shot);
     if (!why.empty()) return fail("Cannot save a screenshot to " + pngPath + ": " + why);
     return true;
+}
+
+WindowPlacement SdlBackend::Placement() const {
+    if (!state_) return {};
+    WindowPlacement p = state_->windowed;
+    p.fullScreen = state_->IsFullScreen();
+    return p;
+}
+
+bool SdlBackend::FullScreen() const {
+    return state_ && state_->IsFullScreen();
+}
+
+void SdlBackend::SetFullScreen(bool on) {
+    if (!state_) return;
+    SDL_SetWindowFullscreen(state_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    state_->Refresh();
 }
 
 AudioDevice* SdlBackend::Audio() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/backend/render/RenderList.h"
@@ -9,14 +10,25 @@ namespace owie {
 
 class AudioDevice;
 
+// Where the window was and how big, in screen coordinates, to open it there again.
+struct WindowPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullScreen = false;
+};
+
 struct SdlConfig {
-    int windowWidth = 450, windowHeight = 800;
+    // 0 x 0: the largest portrait window of the game's shape that fits the screen's usable area.
+    int windowWidth = 0, windowHeight = 0;
+    // Where the family left the window last time; used when it still fits a screen.
+    std::optional<WindowPlacement> placement;
     bool fullScreen = false;
     bool hidden = false;  // no visible window (tests)
     // Presenting waits for the display; where it cannot, SDL waits out a refresh itself.
     bool vsync = true;
     std::string title = "Owie Clinic";
-    std::string fontDirectory = "/usr/share/fonts/truetype/quicksand";
+    std::string fontDirectory;
+    // A PNG for the window's icon; none is fine.
+    std::string iconPath;
 };
 
 // What happened to the window since the last pump. Pause and resume come once per change.
@@ -24,6 +36,8 @@ struct FrameEvents {
     bool quit = false;
     bool paused = false;
     bool resumed = false;
+    // A sound device came up after there was none: Audio() has changed.
+    bool audioArrived = false;
 };
 
 // Counters for checking that nothing is rasterised again while the picture stays the same.
@@ -34,7 +48,7 @@ struct SdlCacheStats {
 
 // The desktop window: draws render lists into a letterboxed portrait game area, turns mouse,
 // touch and keys into Input, and plays sound through SDL_mixer. While it is open it reports the
-// game area to Screen and carries out the game's resolution requests.
+// game area to Screen. F11 and Alt+Enter switch full screen.
 class SdlBackend {
 public:
     SdlBackend();
@@ -61,6 +75,10 @@ public:
     // wait for it. No device is not a failure: it warns once and returns null.
     AudioDevice* OpenAudio();
     SdlCacheStats CacheStats() const;
+    // Where the window is now, to be remembered.
+    WindowPlacement Placement() const;
+    bool FullScreen() const;
+    void SetFullScreen(bool on);
 
 private:
     FrameEvents PumpWindowEvents();

@@ -77,6 +77,13 @@ TEST(ApplicationTest, OnlyPlainAllowedLinksReachTheOpener) {
         opened.push_back(url);
         return true;
     });
+    // A gate that a grown-up passes at once, so only the allow-list decides here.
+    Application::SetGate(
+        [](const std::string&, std::function<void()> pass, std::function<void(bool)> done) {
+            pass();
+            done(true);
+            return true;
+        });
     LogCapture log;
     struct Case {
         const char* url;
@@ -91,7 +98,40 @@ TEST(ApplicationTest, OnlyPlainAllowedLinksReachTheOpener) {
     }
     EXPECT_EQ(opened.size(), 4u);
     EXPECT_EQ(log.Count(LogLevel::Warning), 7);
+    Application::SetGate(nullptr);
     Application::SetUrlOpener(nullptr);
+}
+
+TEST(ApplicationTest, NoLinkOpensWithoutTheGatesPass) {
+    int opened = 0;
+    Application::SetUrlOpener([&](const std::string&) { return ++opened, true; });
+    std::vector<bool> outcomes;
+    auto record = [&](bool ok) { outcomes.push_back(ok); };
+    // No gate at all: refused at once.
+    EXPECT_FALSE(Application::OpenURL("https://example.org", record));
+    // A gate that is put up and then closed without an answer.
+    std::function<void(bool)> pending;
+    Application::SetGate(
+        [&](const std::string&, std::function<void()>, std::function<void(bool)> done) {
+            pending = std::move(done);
+            return true;
+        });
+    EXPECT_TRUE(Application::OpenURL("https://example.org", record));
+    pending(false);
+    // A gate that cannot be shown now.
+    Application::SetGate(
+        [](const std::string&, std::function<void()>, std::function<void(bool)>) { return false; });
+    EXPECT_FALSE(Application::OpenURL("https://example.org", record));
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, false, false}));
+    Application::SetGate(nullptr);
+    Application::SetUrlOpener(nullptr);
+}
+
+TEST(ApplicationTest, StoreLinksBecomeTheStoresWebPage) {
+    EXPECT_EQ(Application::StoreWebPage("market://details?id=com.example.game"),
+              "https://play.google.com/store/apps/details?id=com.example.game");
+    EXPECT_EQ(Application::StoreWebPage("https://example.org/x"), "https://example.org/x");
 }
 
 // A slow opener must not hold up the frame: spawning returns at once and a later frame
@@ -99,8 +139,8 @@ TEST(ApplicationTest, OnlyPlainAllowedLinksReachTheOpener) {
 TEST(ApplicationTest, OpenersAreNotWaitedForAndTheirExitIsCollectedLater) {
     LogCapture log;
     auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(Application::Spawn("sleep", "0.5"));
-    ASSERT_TRUE(Application::Spawn("false", ""));
+    ASSERT_TRUE(Application::SpawnDetached("sleep", "0.5"));
+    ASSERT_TRUE(Application::SpawnDetached("false", ""));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
     EXPECT_EQ(Application::PendingOpeners(), 2u);
     auto giveUp = start + std::chrono::seconds(20);

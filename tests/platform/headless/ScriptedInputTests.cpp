@@ -1,14 +1,51 @@
-#include "platform/backend/headless/ScriptedInput.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/backend/headless/ScriptedInput.h"
 #include "platform/core/Input.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 
 namespace owie {
 namespace {
+
+// One file, written in the 720 x 1280 layout space, must touch the same spot of the game on
+// every screen: headless, and the game area of any window.
+TEST(ScriptedInputTest, EventsLandOnTheSameSpotOfTheGameWhateverTheScreensSize) {
+    struct Size {
+        int width, height;
+    };
+    for (Size size : {Size{720, 1280}, Size{450, 800}, Size{1080, 1920}, Size{405, 720}}) {
+        Screen::SetSize(size.width, size.height, 160);
+        Input::Reset();
+        World world;
+        ScriptedInput script;
+        std::string error;
+        ASSERT_TRUE(script.LoadText(R"([{"t": 1, "type": "press", "x": 360, "y": 640},
+                                        {"t": 2, "type": "move", "x": 720},
+                                        {"t": 3, "type": "release", "y": 0}])",
+                                    "test", &error))
+            << error;
+        float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+        struct Step {
+            double time;
+            Vec2 expected;
+            bool held;
+        };
+        // A missing coordinate keeps the last one given, in the file's own space.
+        for (Step step :
+             {Step{1, {w / 2, h / 2}, true}, Step{2, {w, h / 2}, true}, Step{3, {w, 0}, false}}) {
+            Input::BeginFrame();
+            script.Apply(step.time, world);
+            Vec2 at = Input::PointerPosition();
+            EXPECT_NEAR(at.x, step.expected.x, 1e-3) << size.width << "x" << size.height;
+            EXPECT_NEAR(at.y, step.expected.y, 1e-3) << size.width << "x" << size.height;
+            EXPECT_EQ(Input::PointerHeld(), step.held) << size.width << " at " << step.time;
+        }
+    }
+    Screen::SetSize(720, 1280, 320);
+}
 
 std::string Moves(int count, bool reversed) {
     std::string text = "[";
@@ -23,6 +60,7 @@ std::string Moves(int count, bool reversed) {
 // Events play in time order whatever order the file lists them in; events of one time keep
 // the file's order.
 TEST(ScriptedInputTest, EventsPlayInTimeOrderAndTiesKeepTheFileOrder) {
+    Screen::SetSize(720, 1280, 320);
     World world;
     Input::Reset();
     ScriptedInput input;

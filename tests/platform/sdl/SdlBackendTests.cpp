@@ -43,6 +43,7 @@ protected:
         config.windowHeight = 800;
         config.hidden = true;
         config.vsync = false;
+        config.fontDirectory = OWIE_GENERATED_DIR "/fonts";
         std::string error;
         ASSERT_TRUE(backend.Open(config, &error)) << error;
         backend.PumpEvents();  // whatever the window sent on opening
@@ -407,32 +408,121 @@ TEST_F(SdlBackendTest, BackKeysQuitAndPauseEachComeOnce) {
     }
 }
 
-TEST_F(SdlBackendTest, ResolutionRequestsResizeTheWindowToFitTheDesktopButNeverFullScreen) {
+SDL_Window* TheWindow() {
     SDL_Window* window = nullptr;
     for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+    return window;
+}
+
+TEST_F(SdlBackendTest, ResolutionRequestsLeaveTheFamilysWindowAlone) {
+    SDL_Window* window = TheWindow();
     ASSERT_NE(window, nullptr) << SDL_GetError();
-    SDL_Rect desktop;
-    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &desktop), 0) << SDL_GetError();
-    ASSERT_LT(desktop.h, 1280) << "the dummy display should be smaller than the request";
+    for (bool full : {true, false}) {
+        Screen::SetResolution(720, 1280, full);
+        backend.PumpEvents();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        EXPECT_EQ(w, 500);
+        EXPECT_EQ(h, 800);
+        EXPECT_EQ(Screen::Width(), 450) << "the screen is still the game area shown";
+        EXPECT_EQ(Screen::Height(), 800);
+        EXPECT_FALSE(backend.FullScreen());
+    }
+}
 
-    Screen::SetResolution(360, 640, true);
-    backend.PumpEvents();
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    EXPECT_EQ(w, 360);
-    EXPECT_EQ(h, 640);
-    EXPECT_EQ(Screen::Width(), 360);
-    EXPECT_EQ(Screen::Height(), 640);
-    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+TEST_F(SdlBackendTest, F11AndAltEnterSwitchFullScreenAndThePlaceOutsideIsKept) {
+    SDL_Window* window = TheWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_Event altEnter = Key(SDL_SCANCODE_RETURN);
+    altEnter.key.keysym.mod = KMOD_LALT;
+    struct Step {
+        const char* what;
+        SDL_Event key;
+        bool full;
+    };
+    for (const Step& s :
+         {Step{"F11", Key(SDL_SCANCODE_F11), true}, Step{"F11 again", Key(SDL_SCANCODE_F11), false},
+          Step{"Alt+Enter", altEnter, true},
+          Step{"held F11 repeating", Key(SDL_SCANCODE_F11, true), true},
+          Step{"Enter alone", Key(SDL_SCANCODE_RETURN), true},
+          Step{"Alt+Enter again", altEnter, false}}) {
+        Frame(backend, {s.key});
+        EXPECT_EQ(backend.FullScreen(), s.full) << s.what;
+        EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0, s.full) << s.what;
+        WindowPlacement p = backend.Placement();
+        EXPECT_EQ(p.fullScreen, s.full) << s.what;
+        EXPECT_EQ(p.width, 500) << s.what << ": the size out of full screen";
+        EXPECT_EQ(p.height, 800) << s.what;
+    }
+}
 
-    Screen::SetResolution(720, 1280, true);
-    backend.PumpEvents();
-    SDL_GetWindowSize(window, &w, &h);
-    EXPECT_LE(h, desktop.h);
-    EXPECT_GT(h, desktop.h * 3 / 4) << "scaled down no more than needed";
-    EXPECT_NEAR(w * 1280.0 / h, 720, 2) << "keeps the shape";
-    EXPECT_NEAR(Screen::Height(), h, 1);
-    EXPECT_NEAR(Screen::Width(), w, 1);
+TEST_F(SdlBackendTest, SoundMissingAtStartIsTriedAgainWhenADeviceAppears) {
+    SDL_Event added{};
+    added.type = SDL_AUDIODEVICEADDED;
+    added.adevice.type = SDL_AUDIODEVICEADDED;
+    {
+        LogCapture log;
+        setenv("SDL_AUDIODRIVER", "no-such-sound", 1);
+        EXPECT_EQ(backend.OpenAudio(), nullptr);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
+        // Still nothing there: no second warning, nothing arrives.
+        EXPECT_FALSE(Frame(backend, {added}).audioArrived);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_Event microphone = added;
+    microphone.adevice.iscapture = 1;
+    EXPECT_FALSE(Frame(backend, {microphone}).audioArrived) << "a microphone plays nothing";
+    EXPECT_EQ(backend.Audio(), nullptr);
+    EXPECT_TRUE(Frame(backend, {added}).audioArrived);
+    EXPECT_NE(backend.Audio(), nullptr);
+    EXPECT_FALSE(Frame(backend, {added}).audioArrived) << "one device is enough";
+}
+
+// The dummy display is 1024 x 768: a laptop-sized screen.
+TEST(SdlBackendWindowTest, OpensAsLargeAsFitsOrWhereItWasLeft) {
+    test::UseDummyDrivers();
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    struct Case {
+        const char* what;
+        std::optional<WindowPlacement> placement;
+        int width, height;  // 0: the largest that fits
+        bool full;
+    };
+    const Case cases[] = {
+        {"first start", std::nullopt, 0, 0, false},
+        {"left small", WindowPlacement{40, 30, 300, 500, false}, 300, 500, false},
+        {"left full screen", WindowPlacement{40, 30, 300, 500, true}, 300, 500, true},
+        {"left on a screen that is gone", WindowPlacement{5000, 5000, 300, 500, false}, 0, 0,
+         false},
+        {"left too small to see", WindowPlacement{40, 30, 10, 10, false}, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SdlConfig config;
+        config.hidden = true;
+        config.vsync = false;
+        config.fontDirectory = OWIE_GENERATED_DIR "/fonts";
+        config.placement = c.placement;
+        SdlBackend backend;
+        std::string error;
+        ASSERT_TRUE(backend.Open(config, &error)) << c.what << ": " << error;
+        WindowPlacement p = backend.Placement();
+        if (c.width == 0) {
+            EXPECT_LE(p.height, usable.h) << c.what;
+            EXPECT_GT(p.height, usable.h * 9 / 10) << c.what << ": as large as fits";
+            EXPECT_NEAR(p.width * 1280.0 / p.height, 720, 2) << c.what << ": the game's shape";
+            EXPECT_GE(p.y, usable.y) << c.what << ": not above the top";
+        } else {
+            EXPECT_EQ(p.width, c.width) << c.what;
+            EXPECT_EQ(p.height, c.height) << c.what;
+            EXPECT_EQ(p.x, c.placement->x) << c.what;
+            EXPECT_EQ(p.y, c.placement->y) << c.what;
+        }
+        EXPECT_EQ(backend.FullScreen(), c.full) << c.what;
+    }
 }
 
 TEST(SdlBackendNoDisplayTest, OpenFailsWithAHint) {
@@ -440,7 +530,9 @@ TEST(SdlBackendNoDisplayTest, OpenFailsWithAHint) {
     setenv("SDL_VIDEODRIVER", "no-such-display", 1);
     SdlBackend backend;
     std::string error;
-    EXPECT_FALSE(backend.Open({}, &error));
+    SdlConfig config;
+    config.fontDirectory = OWIE_GENERATED_DIR "/fonts";
+    EXPECT_FALSE(backend.Open(config, &error));
     EXPECT_FALSE(backend.IsOpen());
     EXPECT_NE(error.find("No display"), std::string::npos) << error;
     EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;

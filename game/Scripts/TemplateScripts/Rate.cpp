@@ -1,0 +1,79 @@
+#include "game/Scripts/TemplateScripts/Rate.h"
+
+#include "game/Scripts/Menu/MenuManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Image.h"
+
+namespace game {
+
+std::string Rate::StoreAddress(const std::string& webAddress) {
+    size_t first = webAddress.find('?');
+    if (first == std::string::npos) return "";
+    size_t second = webAddress.find('?', first + 1);
+    size_t end = second == std::string::npos ? webAddress.size() : second;
+    return "market://details?" + webAddress.substr(first + 1, end - first - 1);
+}
+
+void Rate::ResetShared() {
+    appStartedNumber = 0;
+    alreadyRated = 0;
+}
+
+void Rate::OnFirstFrame() {
+    rateURL = StoreAddress(rateUrlAndroid);
+    if (rateURL.empty())
+        owie::Log::Warning(
+            "Rate.rateUrlAndroid has no \"?\" before the game's query: a rating opens "
+            "no store page");
+}
+
+void Rate::StoreAnswer() {
+    auto& prefs = owie::Prefs();
+    prefs.SetInt("alreadyRated", 1);
+    prefs.Save();
+    alreadyRated = 1;
+}
+
+void Rate::RateClicked(int32_t number) {
+    if (rateClicked) return;
+    StoreAnswer();
+    rateClicked = true;
+    StartRoutine(ActivateStars(number));
+}
+
+owie::Routine Rate::ActivateStars(int32_t number) {
+    for (int32_t i = 1; i <= number; ++i) {
+        std::string n = std::to_string(i);
+        owie::SceneObject* star = owie::World::Current().Find(
+            "PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/StarBG" + n + "/Star" + n);
+        if (auto* image = star ? star->GetComponent<owie::Image>() : nullptr)
+            image->SetEnabled(true);
+    }
+    if (!rateURL.empty()) owie::Application::OpenURL(rateURL);
+    co_await owie::Wait(0.5);
+    HideRateMenu(owie::World::Current().Find("PopUpRate"));
+    co_await owie::Wait(0.5);
+    co_await owie::NextFrame();
+    StoreAnswer();
+}
+
+void Rate::ShowRateMenu() {
+    if (auto* anim = Object().GetComponent<owie::Animator>()) anim->Play("Open", 0, 0);
+}
+
+void Rate::HideRateMenu(owie::SceneObject* menu) {
+    owie::SceneObject* canvas = owie::World::Current().Find("Canvas");
+    if (auto* manager = canvas ? canvas->GetComponent<MenuManager>() : nullptr)
+        manager->ClosePopUpMenu(menu);
+}
+
+void Rate::NoThanks() {
+    StoreAnswer();
+    HideRateMenu(owie::World::Current().Find("PopUpRate"));
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/animation/Animator.h"
+#include "platform/clock/Culture.h"
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+// The wait on a timed patient lock ("Character6": countdown 1, "Character7": countdown 2). It
+// shows the time left, as text and as a clock ring that fills up, and when the wait is over it
+// opens the lock, marks the patient's slot unlocked in "Deca" and, a second later, lets the
+// carousel select the patient.
+class TimeReward : public owie::Component {
+public:
+    static inline float VremeBrojaca = 0;
+    float VremeZaOduzimanje = 0;
+    int32_t Minuti = 0, Sekunde = 0, Sati = 0;
+    const owie::Culture* format = &owie::Culture::Invariant();
+    static inline bool PokupiTimeNagradu = false;
+    owie::Ref<owie::Text> rewardTextHolder;
+    owie::Ref<owie::Animator> rewardObjectAnim;
+    bool characterUnlocked = false;
+    int32_t characterIndex = 0;
+    owie::Ref<owie::SceneObject> timerCharacter;
+    // Children cannot read the digits: this filled image grows round as the wait runs out.
+    owie::Ref<owie::Image> clockFill;
+
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnPause(bool paused) override;
+    // The collect action, bound in the scene.
+    void PokupiNagradu();
+
+    // "Time to unlock \n" and the time left as hh:mm:ss.
+    static std::string CountdownText(int32_t seconds);
+    static constexpr int32_t kUnlockedFontSize = 50;
+    static constexpr int32_t kCollectedFontSize = 22;
+    static void ResetShared();
+
+private:
+    void TakeCountdown();
+    void ShowClock() const;
+    void UnlockSequence(bool onlyIfNotShown);
+    owie::Routine ReleaseLock();
+};
+
+}  // namespace game

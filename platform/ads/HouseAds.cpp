@@ -1,0 +1,181 @@
+#include "platform/ads/HouseAds.h"
+
+#include <algorithm>
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/scene/Overlay.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Image.h"
+
+namespace owie::ads {
+
+class HouseInterstitial final : public InterstitialAd {
+public:
+    HouseInterstitial(std::shared_ptr<EventQueue> queue, const HouseAds::Config& config)
+        : InterstitialAd(std::move(queue)), config_(config) {
+        // Chosen at load, so the same card shows however late it is shown.
+        picture_ = Random::Range(0, 3);
+    }
+    ~HouseInterstitial() override { CloseCard(); }
+
+    void Show() override {
+        if (destroyed_ || showing_) return;
+        if (Random::Value() < config_.failToOpenRate) {
+            ReportFailed("The card could not be shown");
+            return;
+        }
+        SceneObject* overlay = OpenOverlay("Ads", "HouseAdCard");
+        auto* card = overlay ? overlay->GetComponent<HouseAdCard>() : nullptr;
+        if (!card) {
+            if (overlay) CloseOverlay(overlay);
+            ReportFailed("The card's template is missing");
+            return;
+        }
+        card->ad = std::static_pointer_cast<HouseInterstitial>(shared_from_this());
+        card->clickUrl = config_.clickUrl;
+        double wait = std::clamp(config_.closeAfterSeconds, 0.0, HouseAds::kLongestCloseWait);
+        card->closableAt = Time::GameTime() + wait;
+        if (SceneObject* pictures = overlay->Find("Card/Pictures")) {
+            for (int i = 0; i < pictures->ChildCount(); ++i)
+                pictures->Child(i)->SetActive(i == picture_ % std::max(1, pictures->ChildCount()));
+        }
+        card_ = overlay;
+        ReportOpened({0, "USD"});
+    }
+    void Destroy() override { destroyed_ = true; }
+
+    void Clicked() { ReportClicked(); }
+    void Closed() {
+        if (!showing_) return;
+        card_ = nullptr;
+        ReportClosed();
+    }
+
+private:
+    void CloseCard() {
+        if (card_) CloseOverlay(card_.Get());
+        card_ = nullptr;
+    }
+    HouseAds::Config config_;
+    int picture_ = 0;
+    Ref<SceneObject> card_;
+};
+
+namespace {
+
+class HouseBanner final : public BannerView {
+public:
+    explicit HouseBanner(std::string clickUrl) : clickUrl_(std::move(clickUrl)) {}
+    ~HouseBanner() override { Hide(); }
+    void LoadAd(const AdRequest&) override { loaded_ = true; }
+    void Show() override {
+        if (!loaded_ || strip_) return;
+        strip_ = OpenOverlay("Ads", "HouseAdBanner");
+        if (auto* card = strip_ ? strip_->GetComponent<HouseAdCard>() : nullptr)
+            card->clickUrl = clickUrl_;
+    }
+    void Hide() override {
+        if (strip_) CloseOverlay(strip_.Get());
+        strip_ = nullptr;
+    }
+    void Destroy() override {
+        Hide();
+        loaded_ = false;
+    }
+
+private:
+    std::string clickUrl_;
+    bool loaded_ = false;
+    Ref<SceneObject> strip_;
+};
+
+}  // namespace
+
+HouseAds::Config HouseAds::FromSettings() {
+    Config c;
+    c.fillRate = Settings::GetNumber("houseAdFillRate", c.fillRate);
+    c.loadSeconds = Settings::GetNumber("houseAdLoadSeconds", c.loadSeconds);
+    c.failToOpenRate = Settings::GetNumber("houseAdFailToOpenRate", c.failToOpenRate);
+    c.closeAfterSeconds = Settings::GetNumber("houseAdCloseAfterSeconds", c.closeAfterSeconds);
+    c.clickUrl = Settings::GetString("houseAdClickUrl", Settings::GetString("storeAddress"));
+    return c;
+}
+
+void HouseAds::LoadInterstitial(const std::string&, const AdRequest&, LoadCallback callback) {
+    pending_.push_back({Time::GameTime() + config_.loadSeconds, std::move(callback)});
+}
+
+void HouseAds::Advance() {
+    std::vector<Pending> due;
+    std::erase_if(pending_, [&due](Pending& p) {
+        if (Time::GameTime() + 1e-6 < p.due) return false;
+        due.push_back(std::move(p));
+        return true;
+    });
+    for (auto& p : due) {
+        if (Random::Value() < config_.fillRate) {
+            auto ad = std::make_shared<HouseInterstitial>(Queue(), config_);
+            Queue()->Post([cb = p.callback, ad] { cb(ad, std::nullopt); });
+        } else {
+            Queue()->Post([cb = p.callback] { cb(nullptr, AdError{"No house ad to show"}); });
+        }
+    }
+}
+
+std::shared_ptr<BannerView> HouseAds::CreateBanner(const std::string&, AdSize, AdPosition) {
+    return std::make_shared<HouseBanner>(config_.clickUrl);
+}
+
+void HouseAdCard::CardTapped() {
+    // Only a grown-up's answer at the gate counts as a click.
+    if (gateAsked_ || clickUrl.empty()) return;
+    gateAsked_ = true;
+    Ref<HouseAdCard> self = this;
+    Application::OpenURL(clickUrl, [self](bool opened) {
+        if (!self) return;
+        self->gateAsked_ = false;
+        if (self->ad && opened) self->ad->Clicked();
+    });
+}
+
+void HouseAdCard::CloseTapped() {
+    if (Time::GameTime() + 1e-6 < closableAt) return;
+    CloseOverlay(&Object());
+    if (auto shown = std::move(ad)) shown->Closed();
+}
+
+bool HouseAdCard::TakeBackKey() {
+    if (!World::HasCurrent()) return false;
+    SceneObject* overlay = World::Current().Find("/HouseAdCard");
+    auto* card = overlay ? overlay->GetComponent<HouseAdCard>() : nullptr;
+    if (!card) return false;
+    card->CloseTapped();
+    return true;
+}
+
+// The close button shows whether it works yet: faint while it waits, solid once it does.
+void HouseAdCard::OnFrame() {
+    SceneObject* close = Object().Find("Card/CloseButton");
+    if (auto* image = close ? close->GetComponent<Image>() : nullptr)
+        image->color.a = Time::GameTime() + 1e-6 < closableAt ? 0.35f : 1.0f;
+}
+
+// The card taken away by anything but its close button (a shutdown) still ends the ad.
+void HouseAdCard::OnDestroy() {
+    if (auto shown = std::move(ad)) shown->Closed();
+}
+
+void RegisterAdsTypes() {
+    TypeRegistry::Get()
+        .Add<HouseAdCard>("HouseAdCard")
+        .Operation("CardTapped", &HouseAdCard::CardTapped)
+        .Operation("CloseTapped", &HouseAdCard::CloseTapped);
+}
+
+}  // namespace owie::ads

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace owie {
+
+// The grown-ups' gate in front of every link out of the game. It asks for three digits
+// written out as words ("seven two five"), drawn anew each time, on a number pad: a grown-up
+// passes in seconds, a child who cannot read yet does not pass by chance. A wrong answer, the
+// close button or a tap beside the card closes it, and after a wrong answer it rests for a
+// while (longer after each wrong answer in a row), so that tapping on and on gives few tries.
+class ParentalGate final : public Component {
+public:
+    using Done = std::function<void(bool passed)>;
+
+    // Puts the gate up for `url`; `pass` runs once an adult has answered. Returns false, and
+    // shows nothing, while a gate is already up or resting.
+    static bool Ask(const std::string& url, std::function<void()> pass, Done done);
+    static bool IsOpen();
+    // The back key closes the gate that is up, as a decline; false when none is up.
+    static bool CloseForBackKey();
+    static void Reset();
+
+    // Bound to the pad's keys, the close button and the shade beside the card.
+    void Digit(int32_t digit);
+    void Close();
+
+    const std::array<int, 3>& Answer() const { return answer_; }
+    static const char* DigitWord(int digit);
+
+    static constexpr int kDigits = 3;
+    static constexpr double kFirstRestSeconds = 30;
+    static constexpr double kLongestRestSeconds = 15 * 60;
+    static double RestAfterWrongAnswers(int inARow);
+
+    void OnDestroy() override;
+
+private:
+    void Finish(bool passed);
+    void ShowEntered();
+
+    std::array<int, kDigits> answer_{};
+    int entered_ = 0;
+    bool correct_ = true;
+    std::function<void()> pass_;
+    Done done_;
+    bool finished_ = false;
+};
+
+}  // namespace owie

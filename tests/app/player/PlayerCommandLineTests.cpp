@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PlayerRun {
+    int status = -1;
+    std::string output;  // standard output and error together
+};
+
+// `env` words, then the player with `args`, in a home of its own so nothing touches the
+// user's data.
+PlayerRun Player(const std::string& env, const std::string& args) {
+    static const fs::path home = [] {
+        fs::path h = fs::temp_directory_path() / ("owie-player-" + std::to_string(::getpid()));
+        fs::create_directories(h);
+        return h;
+    }();
+    bool homeless = env.find("-u HOME") != std::string::npos;
+    std::string command = "env " + env + (homeless ? "" : " HOME=" + home.string()) +
+                          " XDG_DATA_HOME= " + OWIE_PLAYER + " " + args + " 2>&1";
+    PlayerRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.output.append(buffer.data(), n);
+    int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+TEST(PlayerCommandLineTest, MistakesStopAtStartWithAReasonAndTheValidChoices) {
+    struct Case {
+        const char* what;
+        const char* env;
+        const char* args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        // SDL would otherwise settle for its offscreen driver and play unseen for ever.
+        {"no display", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 600", 2,
+         "xvfb-run"},
+        {"unknown option", "", "--colour red", 2, "unknown option '--colour'"},
+        {"patient out of range", "", "--headless --scene Level --patient 99", 2,
+         "the patients are 0 to 7"},
+        {"patient outside the treatment", "", "--headless --patient 2", 2, "--scene Level"},
+        {"unknown scene", "", "--headless --scene Hospital", 2,
+         "the scenes are Intro, MainScene, CharacterSelect, Level"},
+        {"unknown culture", "", "--headless --culture xx-YY", 2, "en-GB, de-DE and fr-FR"},
+        // A long run: the mistake is found before it, not after.
+        {"dump into a missing folder", "", "--headless --frames 1000000 --dump /nonexistent/d.json",
+         2, "/nonexistent"},
+        {"figures into a folder", "", "--headless --frames 1000000 --stats /tmp", 2,
+         "a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        PlayerRun run = Player(c.env, c.args);
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.what << "\n" << run.output;
+        EXPECT_EQ(run.output.find("warning:"), std::string::npos) << c.what << "\n" << run.output;
+    }
+}
+
+TEST(PlayerCommandLineTest, QuietKeepsWarningsAndDropsTheRest) {
+    PlayerRun loud = Player("", "--headless --frames 30");
+    PlayerRun quiet = Player("", "--headless --frames 30 --quiet");
+    PlayerRun homeless = Player("-u HOME", "--headless --frames 30 --quiet");
+    EXPECT_EQ(loud.status, 0) << loud.output;
+    EXPECT_NE(loud.output.find("Loaded scene Intro"), std::string::npos) << loud.output;
+    EXPECT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output, "");
+    // With nowhere to keep preferences the game still plays, and says what is lost.
+    EXPECT_EQ(homeless.status, 0) << homeless.output;
+    EXPECT_NE(homeless.output.find("warning: Neither HOME nor XDG_DATA_HOME"), std::string::npos)
+        << homeless.output;
+}
+
+TEST(PlayerCommandLineTest, VersionAndHelpAnswerAndExit) {
+    PlayerRun version = Player("", "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("owie-clinic ", 0), 0u) << version.output;
+    PlayerRun help = Player("", "--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* line : {"--quiet", "--version", "Exit status: 0", "3 the"})
+        EXPECT_NE(help.output.find(line), std::string::npos) << line;
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "app/Player.h"
+#include "game/GameTypes.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace owie {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real player in a window of SDL's dummy display (1024 x 768), with its data folder in a
+// scratch XDG_DATA_HOME.
+class WindowMemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        data = fs::temp_directory_path() / ("owie-window-" + std::to_string(::getpid()));
+        fs::remove_all(data);
+        fs::create_directories(data);
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        memory = data / "owie-clinic" / "window.json";
+    }
+    void TearDown() override {
+        unsetenv("XDG_DATA_HOME");
+        fs::remove_all(data);
+    }
+
+    // Opens the game's window, plays a few frames and quits; returns where the window was.
+    WindowPlacement Play(Options options) {
+        game::ResetGameState();
+        Player player;
+        std::string error;
+        EXPECT_TRUE(player.Start(options, &error)) << error;
+        if (!player.Window()) return {};
+        for (int i = 0; i < 3; ++i) player.Frame();
+        WindowPlacement p = player.Window()->Placement();
+        EXPECT_TRUE(player.Finish(&error)) << error;
+        return p;
+    }
+
+    fs::path data, memory;
+};
+
+TEST_F(WindowMemoryTest, TheWindowOpensWhereTheFamilyLeftIt) {
+    WindowPlacement first = Play({});
+    EXPECT_GT(first.height, 600) << "as large as the 768-pixel screen allows";
+    ASSERT_TRUE(fs::exists(memory));
+
+    PreferenceStore left;
+    std::string error;
+    ASSERT_TRUE(left.Open(memory.string(), &error)) << error;
+    left.SetInt("x", 30);
+    left.SetInt("y", 20);
+    left.SetInt("width", 360);
+    left.SetInt("height", 640);
+    ASSERT_TRUE(left.Save());
+
+    WindowPlacement again = Play({});
+    EXPECT_EQ(again.x, 30);
+    EXPECT_EQ(again.y, 20);
+    EXPECT_EQ(again.width, 360);
+    EXPECT_EQ(again.height, 640);
+}
+
+TEST_F(WindowMemoryTest, RunsWithTheirOwnPreferencesLeaveTheFamilysWindowAlone) {
+    Options tool;
+    tool.prefsPath = (data / "tool-prefs.json").string();
+    Play(tool);
+    EXPECT_FALSE(fs::exists(memory));
+    EXPECT_FALSE(fs::exists(data / "window.json"));
+}
+
+}  // namespace
+}  // namespace owie

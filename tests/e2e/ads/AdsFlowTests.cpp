@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/Scripts/AdsManager/AdsManager.h"
+#include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/ScrollRect/ScrollRectSnapController.h"
+#include "platform/ads/HouseAds.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/ParentalGate.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/e2e/ads/RealGame.h"
+
+namespace game {
+namespace {
+
+class AdsFlowTest : public test::RealGameTest {
+protected:
+    void UseHouseAds(double fillRate, double closeAfterSeconds = 0) {
+        owie::ads::HouseAds::Config config;
+        config.fillRate = fillRate;
+        config.closeAfterSeconds = closeAfterSeconds;
+        config.loadSeconds = 0.5;
+        config.clickUrl = "market://details?id=com.example.owieclinic";
+        owie::ads::AdsSdk::Install(std::make_unique<owie::ads::HouseAds>(config));
+    }
+    void TearDown() override {
+        RealGameTest::TearDown();
+        owie::ads::AdsSdk::Install(nullptr);
+    }
+    bool CardUp() { return Find("HouseAdCard") != nullptr; }
+    // Waits up to `seconds` for the scene, a frame at a time.
+    void WaitFor(const std::string& scene, double seconds = 4) {
+        for (int i = 0; i < seconds * 60 && Scene() != scene; ++i) Frames(1);
+        ASSERT_EQ(Scene(), scene);
+    }
+    // The patient the carousel shows in the middle; the first one is never locked.
+    void TapThePatientInTheMiddle() {
+        Frames(70);
+        auto* carousel = player->GetWorld().FindObjectOfType<ScrollRectSnapController>();
+        ASSERT_TRUE(carousel);
+        Tap("Canvas/Patients/Content/Character" + std::to_string(carousel->currentCharacter));
+    }
+    void PlayToATreatment() {
+        Tap("Canvas/PlayButton");
+        WaitFor("CharacterSelect");
+        TapThePatientInTheMiddle();
+        WaitFor("Level");
+        // The loading screen leaves in the treatment's first second.
+        Frames(70);
+    }
+};
+
+// The flow of the menus with the ads the game ships: Play, a patient, Home with an ad closed
+// by its button, Next-patient with one, and the back key from the patients. With no ad to
+// show, the same presses go on at once.
+TEST_F(AdsFlowTest, EveryWayOutOfATreatmentShowsACardWhenOneIsLoaded) {
+    for (double fill : {1.0, 0.0}) {
+        SCOPED_TRACE(fill);
+        UseHouseAds(fill);
+        StartGame();
+        owie::LogCapture log;
+        PlayToATreatment();
+        EXPECT_FALSE(CardUp()) << "no ad on the way in";
+
+        Tap("Canvas/Buttons/HomeButton", 8);
+        EXPECT_EQ(CardUp(), fill > 0);
+        WaitFor("MainScene");
+        EXPECT_EQ(CardUp(), fill > 0) << "the card stays over the change until closed";
+        if (fill > 0) {
+            Tap("HouseAdCard/Card/CloseButton");
+            EXPECT_FALSE(CardUp());
+            EXPECT_TRUE(log.Contains("Interstitial ad full screen content closed."));
+        }
+        EXPECT_EQ(log.Contains("No interstitial ad is loaded; going on without one"), fill == 0);
+        Frames(60);
+
+        PlayToATreatment();
+        Tap("Canvas/Buttons/NextPatientButton", 8);
+        EXPECT_EQ(CardUp(), fill > 0);
+        WaitFor("CharacterSelect");
+        if (fill > 0) Tap("HouseAdCard/Card/CloseButton");
+        EXPECT_FALSE(CardUp());
+        Frames(60);
+
+        Back();
+        EXPECT_EQ(CardUp(), fill > 0);
+        Frames(1);
+        EXPECT_EQ(Scene(), "MainScene");
+        EXPECT_FALSE(GlobalVariables::playLoadingDepart);
+        if (fill > 0) Tap("HouseAdCard/Card/CloseButton");
+        EXPECT_FALSE(CardUp());
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(log.Count(owie::LogLevel::Warning) + log.Count(owie::LogLevel::Error), 0)
+            << log.Dump();
+        player->Finish(nullptr);
+        player.reset();
+    }
+}
+
+TEST_F(AdsFlowTest, TheCloseButtonIsBigOnAPhone) {
+    UseHouseAds(1);
+    StartGame();
+    AdsManager::Instance()->ShowInterstitial();
+    Frames(2);
+    ASSERT_TRUE(CardUp());
+    auto* rect = Find("HouseAdCard/Card/CloseButton")->GetComponent<owie::RectTransform>();
+    owie::Vec3 a =
+        owie::Camera::Main()->WorldToScreenPoint(Find("HouseAdCard/Card/CloseButton")
+                                                     ->LocalToWorld()
+                                                     .Apply({rect->LocalRect().min.x, 0, 0}));
+    owie::Vec3 b =
+        owie::Camera::Main()->WorldToScreenPoint(Find("HouseAdCard/Card/CloseButton")
+                                                     ->LocalToWorld()
+                                                     .Apply({rect->LocalRect().max.x, 0, 0}));
+    double cm = (b.x - a.x) / owie::Screen::Dpi() * 2.54;
+    EXPECT_GE(cm, 1.1);
+}
+
+// However long the settings make the close button wait, it works after 3 s at the latest.
+TEST_F(AdsFlowTest, TheCloseButtonWorksAfterThreeSecondsAtTheLatest) {
+    UseHouseAds(1, 10);
+    StartGame();
+    AdsManager::Instance()->ShowInterstitial();
+    Frames(1);
+    Tap("HouseAdCard/Card/CloseButton", 60);
+    EXPECT_TRUE(CardUp()) << "still waiting at 1 s";
+    Frames(120);
+    Tap("HouseAdCard/Card/CloseButton");
+    EXPECT_FALSE(CardUp());
+}
+
+// A tap on the card is a click only once a grown-up has passed the gate; the card stays until
+// closed, and a fresh ad is loaded for next time.
+TEST_F(AdsFlowTest, ACardLeadsToTheStoreOnlyThroughTheGate) {
+    UseHouseAds(1);
+    StartGame();
+    owie::LogCapture log;
+    AdsManager::Instance()->ShowInterstitial();
+    Frames(1);
+    for (bool rightly : {false, true}) {
+        SCOPED_TRACE(rightly);
+        owie::ParentalGate::Reset();
+        Tap("HouseAdCard/Card/Pictures");
+        ASSERT_TRUE(owie::ParentalGate::IsOpen());
+        AnswerGate(rightly);
+        Frames(2);
+        EXPECT_FALSE(owie::ParentalGate::IsOpen());
+        EXPECT_EQ(log.Contains("Interstitial ad was clicked."), rightly);
+        EXPECT_EQ(opened.size(), rightly ? 1u : 0u);
+        EXPECT_TRUE(CardUp());
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.example.owieclinic"});
+    Tap("HouseAdCard/Card/CloseButton");
+    EXPECT_FALSE(CardUp());
+    Frames(40);
+    EXPECT_TRUE(AdsManager::Instance()->loadedInterstitial);
+}
+
+// The back key closes what is on top and nothing else: the gate, then the card; the patients'
+// screen beneath stays.
+TEST_F(AdsFlowTest, TheBackKeyClosesTheGateThenTheCardAndGoesNoFurther) {
+    UseHouseAds(1);
+    StartGame();
+    Tap("Canvas/PlayButton");
+    WaitFor("CharacterSelect");
+    AdsManager::Instance()->ShowInterstitial();
+    Frames(1);
+    Tap("HouseAdCard/Card/Pictures");
+    ASSERT_TRUE(owie::ParentalGate::IsOpen());
+    Back();
+    Frames(2);
+    EXPECT_FALSE(owie::ParentalGate::IsOpen());
+    EXPECT_TRUE(CardUp());
+    Back();
+    Frames(2);
+    EXPECT_FALSE(CardUp());
+    EXPECT_EQ(Scene(), "CharacterSelect");
+    Back();
+    Frames(2);
+    EXPECT_EQ(Scene(), "MainScene") << "with nothing on top the back key goes home";
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(AdsFlowTest, TheBannerIsAStripAtTheBottomThatLeadsToTheGate) {
+    UseHouseAds(1);
+    StartGame();
+    AdsManager* ads = AdsManager::Instance();
+    ads->LoadBannerAd();
+    ads->ShowBannerAd();
+    Frames(1);
+    ASSERT_TRUE(Find("HouseAdBanner"));
+    EXPECT_LT(ScreenOf("HouseAdBanner/Strip").y, 0.12f * 1280);
+    Tap("HouseAdBanner/Strip");
+    EXPECT_TRUE(owie::ParentalGate::IsOpen());
+    Tap("ParentalGate/Card/CloseButton");
+    ads->HideBannerAd();
+    Frames(1);
+    EXPECT_FALSE(Find("HouseAdBanner"));
+    EXPECT_TRUE(opened.empty());
+}
+
+// A child let loose on an ad card and on the gate it leads to: taps anywhere, over and over.
+// Whenever the card has gone, a new one is put up.
+TEST_F(AdsFlowTest, RandomTapsOverTheCardAndTheGateOpenNoLink) {
+    UseHouseAds(1);
+    StartGame();
+    owie::LogCapture log;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> x(0, 720), y(0, 1280);
+    int taps = 0, gates = 0, cards = 0;
+    bool gateWasUp = false;
+    while (taps < 100000) {
+        bool gateUp = owie::ParentalGate::IsOpen();
+        if (gateUp && !gateWasUp) ++gates;
+        gateWasUp = gateUp;
+        if (!gateUp && !CardUp()) {
+            auto* ads = AdsManager::Instance();
+            if (ads->loadedInterstitial) {
+                ads->ShowInterstitial();
+                ++cards;
+            }
+            Frames(1);
+            continue;
+        }
+        owie::Vec2 at{x(random), y(random)};
+        double t = owie::Time::GameTime();
+        player->Script().Add({t, "press", at, true, true});
+        player->Script().Add({t + 1.0 / 60, "release", at, true, true});
+        Frames(2);
+        ++taps;
+    }
+    int wrongAnswers = 0;
+    for (const auto& line : log.Lines())
+        wrongAnswers += line.text == "Wrong answer at the parents' gate";
+    std::cout << taps << " taps: " << cards << " cards, " << gates << " gates, " << wrongAnswers
+              << " full wrong answers\n";
+    EXPECT_TRUE(opened.empty()) << opened.front();
+    EXPECT_GT(cards, 100);
+    EXPECT_GT(gates, 20);
+    EXPECT_EQ(Scene(), "MainScene");
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/Camera.h"
+#include "platform/core/World.h"
+#include "platform/ui/ParentalGate.h"
+#include "platform/ui/Text.h"
+#include "tests/game/ui/GameSceneFixture.h"
+
+namespace game {
+namespace {
+
+using owie::ParentalGate;
+
+class GateTest : public test::GameSceneTest {
+protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        Scenes(
+            {{"Menu", R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]},
+                                         {"name": "Canvas", "components": [{"type": "Canvas"}]}]})"}});
+        owie::Application::SetUrlOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override {
+        owie::Application::SetUrlOpener(nullptr);
+        GameSceneTest::TearDown();
+    }
+    // Asks for a link and records the outcome in `outcomes`.
+    bool Open(const std::string& url = "https://example.org/page") {
+        bool shown = owie::Application::OpenURL(url, [this](bool ok) { outcomes.push_back(ok); });
+        Frames(1);
+        return shown;
+    }
+    ParentalGate* Gate() {
+        owie::SceneObject* o = world.Find("ParentalGate");
+        return o ? o->GetComponent<ParentalGate>() : nullptr;
+    }
+    void TapObject(const std::string& path) {
+        owie::SceneObject* o = world.Find(path);
+        ASSERT_TRUE(o) << path;
+        owie::Vec3 s = owie::Camera::Main()->WorldToScreenPoint(o->Position());
+        Press({s.x, s.y});
+        Release({s.x, s.y});
+    }
+    void Answer(bool rightly) {
+        std::array<int, 3> answer = Gate()->Answer();
+        for (int d : answer)
+            TapObject("ParentalGate/Card/Keys/Key" + std::to_string(rightly ? d : (d + 3) % 10));
+        Frames(1);
+    }
+
+    std::vector<std::string> opened;
+    std::vector<bool> outcomes;
+};
+
+TEST_F(GateTest, TheRightDigitsOpenTheLinkOnce) {
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Gate());
+    std::string words;
+    for (int d : Gate()->Answer())
+        words += (words.empty() ? "" : "  ") + std::string(ParentalGate::DigitWord(d));
+    EXPECT_EQ(world.Find("ParentalGate/Card/Question")->GetComponent<owie::Text>()->text, words);
+    EXPECT_TRUE(opened.empty());
+    Answer(true);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/page"});
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
+    EXPECT_FALSE(Gate());
+    EXPECT_FALSE(ParentalGate::IsOpen());
+}
+
+// Every way of leaving without the answer: nothing opens. Only a wrong answer makes the gate
+// rest; closing it does not.
+TEST_F(GateTest, WrongAnswerCloseButtonAndShadeOpenNothing) {
+    struct Case {
+        const char* how;
+        bool rests;
+    };
+    for (Case c : {Case{"wrong", true}, Case{"ParentalGate/Card/CloseButton", false},
+                   Case{"beside", false}}) {
+        SCOPED_TRACE(c.how);
+        // A gate left up by the case before goes away as declined.
+        ParentalGate::Reset();
+        Frames(1);
+        outcomes.clear();
+        ASSERT_TRUE(Open());
+        std::string how = c.how;
+        if (how == "wrong") {
+            Answer(false);
+        } else if (how == "beside") {
+            // The shade beside the card, at the bottom corner of the screen.
+            Press({30, 30});
+            Release({30, 30});
+        } else {
+            TapObject(how);
+        }
+        Frames(1);
+        EXPECT_FALSE(Gate());
+        EXPECT_EQ(outcomes, std::vector<bool>{false});
+        EXPECT_EQ(Open(), !c.rests);
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(GateTest, RestsLongerAfterEachWrongAnswerInARow) {
+    ASSERT_TRUE(Open());
+    Answer(false);
+    Seconds(29);
+    EXPECT_FALSE(Open());
+    Seconds(1.1);
+    ASSERT_TRUE(Open());
+    Answer(false);
+    Seconds(31);
+    EXPECT_FALSE(Open()) << "the second rest is a minute";
+    Seconds(30);
+    ASSERT_TRUE(Open());
+    Answer(true);
+    EXPECT_EQ(opened.size(), 1u);
+    ASSERT_TRUE(Open());
+    Answer(false);
+    Seconds(30.1);
+    EXPECT_TRUE(Open()) << "a right answer starts the rests again from the shortest";
+    for (auto [wrong, seconds] :
+         {std::pair{1, 30.0}, {2, 60.0}, {4, 240.0}, {6, 900.0}, {20, 900.0}})
+        EXPECT_EQ(ParentalGate::RestAfterWrongAnswers(wrong), seconds) << wrong;
+}
+
+TEST_F(GateTest, OneGateAtATimeAndANewQuestionEachTime) {
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(Open("https://example.org/other"));
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    std::set<std::array<int, 3>> questions;
+    for (int i = 0; i < 8; ++i) {
+        questions.insert(Gate()->Answer());
+        TapObject("ParentalGate/Card/CloseButton");
+        Frames(1);
+        ASSERT_TRUE(Open());
+    }
+    EXPECT_GT(questions.size(), 4u);
+    EXPECT_TRUE(opened.empty());
+}
+
+}  // namespace
+}  // namespace game
