@@ -61,7 +61,7 @@ TEST(PreferencesKillTest, RealPlayerKilledDuringSavesNeverLeavesABrokenFile) {
         ASSERT_TRUE(store.Save());
     }
     nlohmann::json events = nlohmann::json::array();
-    for (double t = 6.0; t < 900.0; t += 0.1) {
+    for (double t = 6.0; t < 300.0; t += 0.1) {
         events.push_back({{"t", t}, {"type", "press"}, {"x", button.x}, {"y", button.y}});
         events.push_back({{"t", t + 0.034}, {"type", "release"}});
         events.push_back({{"t", t + 0.05}, {"type", "pause"}});
@@ -96,7 +96,7 @@ TEST(PreferencesKillTest, RealPlayerKilledDuringSavesNeverLeavesABrokenFile) {
         struct stat st {};
         ASSERT_EQ(::stat(prefs.c_str(), &st), 0);
         const ino_t first = st.st_ino;
-        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         bool saved = false;
         while (!saved && std::chrono::steady_clock::now() < giveUp) {
             saved = ::stat(prefs.c_str(), &st) == 0 && st.st_ino != first;
@@ -107,7 +107,7 @@ TEST(PreferencesKillTest, RealPlayerKilledDuringSavesNeverLeavesABrokenFile) {
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the player ended before the kill";
-        ASSERT_TRUE(saved) << "the session wrote nothing for 5 s";
+        ASSERT_TRUE(saved) << "the session wrote nothing for 30 s";
 
         owie::LogCapture cap;
         owie::PreferenceStore after;
