@@ -363,16 +363,16 @@ double ProcessStartSeconds() {
 void Player::Draw() {
     RenderListBuilder::Build(*world_, renderList_);
     window_->Draw(renderList_);
-    // The first picture is up; now the sound card may be looked for. What played before has
-    // nothing to catch up on: the first scene plays nothing.
-    if (framesRun_ == 0) AudioDevice::Set(window_->OpenAudio());
     const std::string& scene = SceneManager::Get().ActiveScene().name;
     if (!options_.statsFile.empty() &&
         std::none_of(firstDrawn_.begin(), firstDrawn_.end(),
-                     [&](const auto& f) { return f.first == scene; })) {
-        static const double processStart = ProcessStartSeconds();
-        firstDrawn_.emplace_back(scene, WallSeconds() - processStart);
+                     [&](const auto& f) { return f.scene == scene; })) {
+        firstDrawn_.push_back({scene, WallSeconds()});
     }
+    // The first picture is up; the sound card is looked for beside the frames, and sound
+    // starts with the frame whose events say it is there. Nothing is lost by then: the first scene
+    // plays nothing.
+    if (framesRun_ == 0) window_->StartAudio();
     for (auto& shot : shots_) {
         if (shot.taken || Time::GameTime() + 1e-9 < shot.at) continue;
         shot.taken = true;
@@ -464,8 +464,11 @@ bool Player::Finish(std::string* error) {
 }
 
 bool Player::WriteStats(std::string* error) const {
+    double start = ProcessStartSeconds();
     Json first = Json::object();
-    for (const auto& [scene, seconds] : firstDrawn_) first[scene] = seconds * 1000;
+    for (const auto& f : firstDrawn_) {
+        first[f.scene] = {{"sinceStartMs", (f.at - start) * 1000}, {"monotonicMs", f.at * 1000}};
+    }
     Json frames = Json::object();
     for (const auto& f : frameTimes_) {
         if (!frames.contains(f.scene))
@@ -478,7 +481,19 @@ bool Player::WriteStats(std::string* error) const {
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmHWM:", 0) == 0) rssKb = std::atol(line.c_str() + 6);
     }
-    Json stats = {{"firstFrameMs", first}, {"frames", frames}, {"peakResidentKb", rssKb}};
+    Json stats = {{"firstFrame", first},
+                  {"startClock", "kernel process start, in 10 ms ticks"},
+                  {"frames", frames},
+                  {"framesRun", framesRun_},
+                  {"gameSeconds", Time::GameTime()},
+                  {"peakResidentKb", rssKb}};
+    if (window_) {
+        SdlCacheStats cache = window_->CacheStats();
+        stats["art"] = {{"rasterised", cache.spritesRasterised},
+                        {"textures", cache.spriteTextures},
+                        {"rasterMs", cache.spriteRasterSeconds * 1000},
+                        {"textureMiB", static_cast<double>(cache.spriteTextureBytes) / (1 << 20)}};
+    }
     std::ofstream out(options_.statsFile);
     out << stats.dump(1) << "\n";
     if (!out && error) *error = "Cannot write the figures to " + options_.statsFile;

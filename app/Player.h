@@ -78,7 +78,11 @@ private:
     double nextFrameAt_ = 0;
     // For --stats: when each scene first showed, and each frame's work (update and drawing,
     // without the wait for the next frame's turn), by scene.
-    std::vector<std::pair<std::string, double>> firstDrawn_;
+    struct FirstDrawn {
+        std::string scene;
+        double at;  // steady clock, seconds
+    };
+    std::vector<FirstDrawn> firstDrawn_;
     struct FrameTiming {
         std::string scene;
         double start, work;

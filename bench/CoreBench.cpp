@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Player.h"
+#include "bench/PlayerProcess.h"
 #include "game/GameTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -75,24 +75,29 @@ void BM_LoadThousandObjectScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadThousandObjectScene)->Unit(benchmark::kMillisecond);
 
-// From nothing to the first frame of the first scene, as `owie-clinic --headless` does it.
-void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
+// A headless start as a user meets it: a new process that sets everything up, runs the first
+// frame of the first scene and exits, from spawning it to its exit.
+void BM_HeadlessProcessStartFirstFrameAndExit(benchmark::State& state) {
     std::string prefs = (std::filesystem::temp_directory_path() / "owie-bench-prefs.json").string();
-    Log::SetStderr(false);
+    long peakKb = 0;
     for (auto _ : state) {
-        game::ResetGameState();
+        state.PauseTiming();
         std::filesystem::remove(prefs);
-        Player player;
-        Options options;
-        options.headless = true;
-        options.prefsPath = prefs;
-        std::string error;
-        if (!player.Start(options, &error)) state.SkipWithError(error.c_str());
-        player.Frame();
+        state.ResumeTiming();
+        bench::ProcessRun run = bench::RunPlayer({"--headless", "--frames", "1", "--prefs", prefs});
+        if (!run.ok) {
+            state.SkipWithError(run.error.c_str());
+            break;
+        }
+        state.SetIterationTime(run.wallSeconds);
+        peakKb = std::max(peakKb, run.peakResidentKb);
     }
-    Log::SetStderr(true);
+    state.counters["peakResidentMiB"] = static_cast<double>(peakKb) / 1024;
     std::filesystem::remove(prefs);
 }
-BENCHMARK(BM_HeadlessStartToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessProcessStartFirstFrameAndExit)
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

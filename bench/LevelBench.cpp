@@ -1,8 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "app/Player.h"
+#include "bench/PlayerProcess.h"
 #include "game/GameTypes.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "platform/core/Camera.h"
@@ -11,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace {
@@ -58,36 +63,100 @@ bool AnyToolHeld(const World& world) {
     return false;
 }
 
-// Frames of the treatment while the bot plays it: pressing, dragging and holding tools over
-// spots, opening pickers, turning phases. Every iteration is one frame of that play.
-void BM_LevelFrameWhileTheBotTreats(benchmark::State& state) {
+// Every frame of a whole treatment while the bot plays it, from the scene's first frame to the
+// last phase done: pressing, dragging and holding tools over spots, pickers, the bone puzzle
+// and the stitching, turning phases. One iteration is one treatment; the counters are the
+// frames' own times.
+void BM_LevelFramesOfAWholeTreatment(benchmark::State& state) {
     Log::SetStderr(false);
-    game::ResetGameState();
+    int patient = static_cast<int>(state.range(0));
     std::string prefs = (std::filesystem::temp_directory_path() / "owie-bench-level.json").string();
-    std::filesystem::remove(prefs);
-    Player player;
-    Options options;
-    options.headless = true;
-    options.scene = "Level";
-    options.prefsPath = prefs;
-    options.seed = 3;
-    options.autoplay = true;
-    std::string error;
-    if (!player.Start(options, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    std::vector<double> frameUs;
     int held = 0;
     for (auto _ : state) {
-        player.Frame();
-        held += AnyToolHeld(player.GetWorld()) ? 1 : 0;
+        state.PauseTiming();
+        game::ResetGameState();
+        std::filesystem::remove(prefs);
+        auto player = std::make_unique<Player>();
+        Options options;
+        options.headless = true;
+        options.scene = "Level";
+        options.patient = patient;
+        options.prefsPath = prefs;
+        options.seed = 3 + patient;
+        options.autoplay = true;
+        std::string error;
+        if (!player->Start(options, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.ResumeTiming();
+        while (!player->AutoPlayer()->Finished() &&
+               player->FramesRun() < Player::kAutoplayFrameLimit) {
+            auto began = std::chrono::steady_clock::now();
+            player->Frame();
+            frameUs.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began)
+                    .count());
+            held += AnyToolHeld(player->GetWorld()) ? 1 : 0;
+        }
+        state.PauseTiming();
+        bool succeeded = player->AutoPlayer()->Succeeded();
+        player.reset();
+        state.ResumeTiming();
+        if (!succeeded) {
+            state.SkipWithError("the bot did not finish the treatment");
+            break;
+        }
     }
-    state.counters["framesWithAToolHeld"] =
-        benchmark::Counter(held, benchmark::Counter::kAvgIterations);
+    auto frames = static_cast<double>(frameUs.size());
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["frameMedianUs"] = bench::Percentile(frameUs, 50);
+    state.counters["frameP99Us"] = bench::Percentile(frameUs, 99);
+    state.counters["frameMaxUs"] = bench::Percentile(frameUs, 100);
+    state.counters["heldShare"] = frames > 0 ? held / frames : 0;
     Log::SetStderr(true);
     std::filesystem::remove(prefs);
 }
-// About 25 s of play: the bot is still treating when the run ends.
-BENCHMARK(BM_LevelFrameWhileTheBotTreats)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFramesOfAWholeTreatment)
+    ->DenseRange(0, 7)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// A whole treatment as a user of the headless player meets it: a new process that starts in
+// the treatment, lets the bot play it to the end and exits. timesRealTime is the game time
+// played over the wall time taken, process start included.
+void BM_HeadlessProcessWholeTreatment(benchmark::State& state) {
+    int patient = static_cast<int>(state.range(0));
+    auto dir = std::filesystem::temp_directory_path();
+    std::string prefs = (dir / "owie-bench-treatment.json").string();
+    std::string stats = (dir / "owie-bench-treatment-stats.json").string();
+    double gameSeconds = 0, wallSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(prefs);
+        state.ResumeTiming();
+        bench::ProcessRun run = bench::RunPlayer(
+            {"--headless", "--scene", "Level", "--patient", std::to_string(patient), "--seed",
+             std::to_string(3 + patient), "--autoplay", "--prefs", prefs, "--stats", stats});
+        if (!run.ok) {
+            state.SkipWithError(run.error.c_str());
+            break;
+        }
+        state.SetIterationTime(run.wallSeconds);
+        wallSeconds += run.wallSeconds;
+        gameSeconds += Json::parse(std::ifstream(stats)).value("gameSeconds", 0.0);
+    }
+    state.counters["timesRealTime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+    state.counters["gameSeconds"] =
+        benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+    std::filesystem::remove(prefs);
+    std::filesystem::remove(stats);
+}
+BENCHMARK(BM_HeadlessProcessWholeTreatment)
+    ->DenseRange(0, 7)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

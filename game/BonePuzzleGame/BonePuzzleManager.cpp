@@ -108,9 +108,13 @@ owie::Routine BonePuzzleManager::Complete() {
             owie::Log::Warning("BonePuzzleManager: the x-ray tool is on none of its spots");
         }
         owie::SceneObject* holder = tool->tutorialCheckImageObjectHolder.Get();
-        if (tool->CheckIfAllItemsAreFinished() && holder && holder->ChildCount() > 0) {
-            if (auto* icon = holder->Child(0)->GetComponent<owie::Animator>())
-                icon->Play("CheckIconFinished", 0, 0);
+        if (tool->CheckIfAllItemsAreFinished()) {
+            if (holder && holder->ChildCount() > 0) {
+                if (auto* icon = holder->Child(0)->GetComponent<owie::Animator>())
+                    icon->Play("CheckIconFinished", 0, 0);
+            }
+            // The x-ray's tick in the tray, as every finished tool shows one.
+            if (tool->itemDoneMark) tool->itemDoneMark->Play("ItemDoneAnimation", 0, 0);
         }
     }
     owie::Log::Info("Game finished!");

@@ -23,6 +23,7 @@ void RegisterAnimationTypes() {
         .Field("looping", &ParticleEffect::looping)
         .Field("life", &ParticleEffect::life)
         .Field("speed", &ParticleEffect::speed)
+        .Field("speedVariation", &ParticleEffect::speedVariation)
         .Field("direction", &ParticleEffect::direction)
         .Field("spread", &ParticleEffect::spread)
         .Field("gravity", &ParticleEffect::gravity)

@@ -40,16 +40,23 @@ void ParticleEffect::Emit(int count) {
     if (count <= 0) return;
     Vec3 origin;
     float turn = 0;
+    float unit = 1;
     if (worldSpace) {
         origin = Object().Position();
         turn = Object().Rotation();
+        Vec3 scale = Object().LossyScale();
+        unit = std::abs(scale.x);
     }
     for (int i = 0; i < count; ++i) {
         float angle = (direction + turn + Random::Range(-spread / 2, spread / 2)) * kDegToRad;
         Particle p;
         p.position = origin;
-        p.velocity = Vec2{std::cos(angle), std::sin(angle)} * speed;
-        p.size = startSize;
+        float pace = speed;
+        if (speedVariation > 0)
+            pace *= 1 - std::min(speedVariation, 1.0f) * Random::Range(0.0f, 1.0f);
+        p.velocity = Vec2{std::cos(angle), std::sin(angle)} * (pace * unit);
+        p.unit = unit;
+        p.size = startSize * unit;
         p.color = startColor;
         p.life = life;
         particles_.push_back(p);
@@ -60,11 +67,11 @@ void ParticleEffect::Advance(float dt) {
     if (dt < 0) dt = 0;
     for (Particle& p : particles_) {
         p.age += dt;
-        p.velocity.y -= gravity * dt;
+        p.velocity.y -= gravity * p.unit * dt;
         p.position = p.position + Vec3{p.velocity.x * dt, p.velocity.y * dt, 0};
         p.rotation += spin * dt;
         float u = p.life > 0 ? std::min(p.age / p.life, 1.0f) : 1.0f;
-        p.size = Lerp(startSize, endSize, u);
+        p.size = Lerp(startSize, endSize, u) * p.unit;
         p.color = {Lerp(startColor.r, endColor.r, u), Lerp(startColor.g, endColor.g, u),
                    Lerp(startColor.b, endColor.b, u), Lerp(startColor.a, endColor.a, u)};
     }

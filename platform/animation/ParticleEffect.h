@@ -20,6 +20,8 @@ struct Particle {
     Vec2 velocity;
     float age = 0;
     float life = 1;
+    // World units per unit of the effect's numbers, taken at emission (1 in local space).
+    float unit = 1;
 };
 
 // Sprite particles: a burst when played, then `rate` a second for `duration` seconds (again
@@ -27,6 +29,11 @@ struct Particle {
 // `spread` degrees around `direction` (90 is up), falls by `gravity`, and blends from the
 // start to the end size and colour over its life. Directions come from owie::Random, so a
 // seeded run repeats exactly.
+//
+// Sizes, speeds and gravity are in the units of the effect's own object: under a canvas those
+// are layout units, so what the scene says is what is drawn. Local-space particles get that
+// from the object's transform; world-space ones are converted by the object's scale when they
+// are emitted.
 //
 // Stop() only ends the emission: the effect is playing until its last particle has died.
 // Switching the effect off clears it; switching it on plays it again when `playOnAwake`.
@@ -38,6 +45,9 @@ public:
     bool looping = false;
     float life = 1;
     float speed = 1;
+    // Each particle flies at `speed` less up to this fraction of it, so a burst fills out
+    // instead of flying as one ring (0: all alike, and no random draw is made).
+    float speedVariation = 0;
     float direction = 90;
     float spread = 360;
     float gravity = 0;

@@ -220,8 +220,21 @@ def shirt(pt, tone):
     return res
 
 
-def face(pt, tone, sad):
+def face(pt, tone, sad, happy=False):
     res = []
+    if happy:
+        # the healed patient beams: eyes squeezed into smiling arcs, brows up, a wide open laugh
+        for x in (138, 222):
+            res.append(path(f"M{x - 16} 208 Q{x} 188 {x + 16} 208", fill="none", sw=8))
+        res.append(path("M120 168 Q138 154 156 164", fill="none", sw=6))
+        res.append(path("M204 164 Q222 154 240 168", fill="none", sw=6))
+        res.append(ellipse(102, 238, 22, 13, fill=tone["cheek"], op=0.85))
+        res.append(ellipse(258, 238, 22, 13, fill=tone["cheek"], op=0.85))
+        res.append(path("M172 226 Q180 234 188 226", fill="none", sw=5, stroke=darker(tone["shade"], 0.25)))
+        res.append(path("M138 246 Q180 258 222 246 Q216 298 180 298 Q144 298 138 246 Z", fill=OUT, sw=6))
+        res.append(path("M150 252 Q180 260 210 252 L208 262 Q180 268 152 262 Z", fill=WHITE))
+        res.append(path("M158 284 Q180 268 202 284 Q194 294 180 294 Q166 294 158 284 Z", fill=PNK))
+        return res
     # eyes
     for x in (138, 222):
         res.append(circle(x, 204, 13, fill=OUT))
@@ -248,7 +261,7 @@ def face(pt, tone, sad):
     return res
 
 
-def patient(p, sad):
+def patient(p, sad, happy=False):
     pt, tone = PATIENTS[p], skin(p)
     res = hair_back(pt)
     res += shirt(pt, tone)
@@ -259,7 +272,7 @@ def patient(p, sad):
                             stroke=tone["shade"]))
     res.append(circle(HEAD_X, HEAD_Y, HEAD_R, fill=tone["base"], sw=9))
     res += hair_front(pt)
-    res += face(pt, tone, sad)
+    res += face(pt, tone, sad, happy)
     return res
 
 
@@ -986,6 +999,38 @@ def turn_icon():
             path(arc, fill="none", sw=10, stroke=WHITE)]
 
 
+def new_patient_icon():
+    # a little person stepping through a door: on to the next friend, not the next step
+    return [rect(40, 34, 50, 76, rx=8, fill=BLU_D, sw=6),
+            rect(47, 41, 36, 69, rx=5, fill=BLU_L),
+            circle(96, 52, 12, fill=WHITE, sw=6),
+            path("M96 66 Q110 72 110 94 H82 Q82 72 96 66 Z", fill=WHITE, sw=6),
+            circle(77, 76, 4, fill=OUT)]
+
+
+def parents_icon():
+    # a grown-up beside a child, with a little padlock: for the grown-ups only
+    return [circle(60, 46, 12, fill=WHITE, sw=6),
+            path("M42 96 Q42 64 60 62 Q78 64 78 96 Z", fill=WHITE, sw=6),
+            circle(92, 62, 9, fill=WHITE, sw=5),
+            path("M80 98 Q80 76 92 74 Q104 76 104 98 Z", fill=WHITE, sw=5),
+            path("M100 96 V90 A8 8 0 0 1 116 90 V96", fill="none", sw=9),
+            path("M100 96 V90 A8 8 0 0 1 116 90 V96", fill="none", sw=4, stroke=SILVER),
+            rect(96, 94, 24, 18, rx=5, fill=YEL, sw=5)]
+
+
+def no_video():
+    # the video badge asleep: a screen with its eyes shut and "z z", and a plaster arrow that
+    # points the child back to the free ones
+    return [rect(40, 60, 200, 140, rx=26, fill=SILVER_D, sw=8),
+            rect(56, 76, 168, 108, rx=16, fill=SILVER, op=0.8),
+            path("M96 128 Q108 138 120 128 M160 128 Q172 138 184 128", fill="none", sw=7),
+            path("M124 160 Q140 150 156 160", fill="none", sw=6),
+            path("M100 60 L80 30 M180 60 L200 30", fill="none", sw=7),
+            path("M226 40 H250 L226 66 H252", fill="none", sw=7, stroke=BLU_D),
+            path("M258 12 H274 L258 30 H276", fill="none", sw=5, stroke=BLU_D)]
+
+
 def gear_icon():
     teeth = []
     for i in range(8):
@@ -1243,6 +1288,7 @@ def build(out_dir):
     for p in range(COUNT):
         put(f"Patient{p}Idle", 360, 420, patient(p, sad=False))
         put(f"Patient{p}Sad", 360, 420, patient(p, sad=True))
+        put(f"Patient{p}Happy", 360, 420, patient(p, sad=False, happy=True))
         put(f"HandFront{p}", HAND_W, HAND_H, hand_front(p))
         put(f"HandBack{p}", HAND_W, HAND_H, hand_back(p))
         put(f"ExtensionFront{p}", 300, 260, extension(p, back=False))
@@ -1269,6 +1315,9 @@ def build(out_dir):
     put("CameraPhaseButton", 150, 150, round_button(PNK_D, PNK, camera_icon()))
     put("TurnHandButton", 150, 150, round_button(YEL_D, YEL, turn_icon()))
     put("SettingsButton", 150, 150, round_button(PUR_D, PUR, gear_icon()))
+    put("NewPatientButton", 150, 150, round_button(BLU_D, BLU, new_patient_icon()))
+    put("ParentsButton", 150, 150, round_button(SILVER_D, SILVER, parents_icon()))
+    put("NoVideo", 290, 220, no_video())
     put("SettingsDrawer", 150, 460, settings_drawer())
     put("Clock", 180, 180, big_clock())
     put("CheckIcon", 120, 120, check_icon())

@@ -1,6 +1,7 @@
 #include "tools/bot/Bot.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 
 #include "game/BonePuzzleGame/BonePartScript.h"
@@ -136,14 +137,41 @@ bool Bot::Succeeded() const {
 
 void Bot::Say(const std::string& line) {
     lines_.push_back(line);
-    Log::Info("bot: " + line);
+    // The game time helps to line a run up with its screenshots.
+    char at[32];
+    std::snprintf(at, sizeof at, "%.2f s ", Time::GameTime());
+    Log::Info("bot: " + std::string(at) + line);
 }
 
 void Bot::Fail(const std::string& why) {
     failed_ = true;
+    failedNow_ = true;
     Say("gave up: " + why);
-    // The rest of this tool's turn is dropped; its end still records the result.
-    while (!plan_.empty() && !plan_.front().endsTool) plan_.pop_front();
+    // The rest of this tool's turn is dropped; its end still records the result. Outside a
+    // tool's turn only the failed step is dropped and the run goes on.
+    if (toolDepth_ > 0) {
+        while (!plan_.empty() && !plan_.front().endsTool) plan_.pop_front();
+    }
+}
+
+bool Bot::GripLost() const {
+    const HoldItemOverItem* tool = gripTool_.Get();
+    if (!down_ || !tool || !gripTarget_) return false;
+    auto* drag = tool->Object().GetComponent<ItemDragScript>();
+    if (!drag || !drag->Enabled() || drag->isHoldingItem) return false;
+    int i = tool->IndexOfTarget(gripTarget_.Get());
+    if (i < 0 || Done(tool, static_cast<size_t>(i))) return false;
+    return OpenPopupOf(*tool) == nullptr && tool->ReachedTarget() != gripTarget_.Get();
+}
+
+void Bot::Regrab() {
+    Say("lost hold of " + gripTool_->Object().Name() + ", takes it again");
+    Input::ReleasePointer(finger_);
+    down_ = false;
+    gripTool_ = nullptr;
+    gripTarget_ = nullptr;
+    waitStart_ = -1;
+    while (!plan_.empty() && !plan_.front().replans && !plan_.front().endsTool) plan_.pop_front();
 }
 
 void Bot::PushFront(Plan plan) {
@@ -163,12 +191,16 @@ void Bot::Step() {
                          },
                          false});
     }
+    if (GripLost()) Regrab();
     // Planning actions finish at once; the first action that takes time ends the frame.
     for (int guard = 0; guard < 64 && !plan_.empty(); ++guard) {
         Action a = plan_.front();
         plan_.pop_front();
+        failedNow_ = false;
         if (!a.run()) {
-            plan_.push_front(std::move(a));
+            // A step that gave up is not tried again.
+            if (!failedNow_) plan_.push_front(std::move(a));
+            failedNow_ = false;
             break;
         }
     }
@@ -242,6 +274,8 @@ Bot::Action Bot::Release() {
     return {[this] {
                 if (down_) Input::ReleasePointer(finger_);
                 down_ = false;
+                gripTool_ = nullptr;
+                gripTarget_ = nullptr;
                 return true;
             },
             false};
@@ -363,6 +397,7 @@ Bot::Plan Bot::PlanTool(Ref<HoldItemOverItem> tool, bool subTool) {
     auto counterBefore = std::make_shared<int>(0);
     p.push_back(Do([this, tool, counterBefore] {
         failed_ = false;
+        ++toolDepth_;
         *counterBefore = CounterOf(Level() ? Level()->currentPhase : -1);
         if (tool) Say("takes " + tool->Object().Name());
     }));
@@ -371,11 +406,20 @@ Bot::Plan Bot::PlanTool(Ref<HoldItemOverItem> tool, bool subTool) {
                      return true;
                  },
                  false});
+    // A tool that finishes after a wait (a picker's choice, a clock) counts when the tray is
+    // given back: its turn lasts until then.
+    if (!subTool) {
+        p.push_back(WaitFor([this, tool] { return !tool || (Settled(tool.Get()) && !PopupBusy()); },
+                            "the tools to be free again"));
+    }
     Action end;
     end.endsTool = true;
     end.run = [this, tool, subTool, counterBefore] {
         if (down_) Input::ReleasePointer(finger_);
         down_ = false;
+        gripTool_ = nullptr;
+        gripTarget_ = nullptr;
+        toolDepth_ = std::max(0, toolDepth_ - 1);
         ToolResult r;
         r.name = tool ? tool->Object().Name() : std::string("gone");
         r.phase = Level() ? Level()->currentPhase : -1;
@@ -410,6 +454,10 @@ Bot::Plan Bot::PlanCycle(Ref<HoldItemOverItem> tool, bool subTool) {
         p.push_back(Press());
         p.push_back(WaitSeconds(0.1));
     }
+    p.push_back(Do([this, tool, target] {
+        gripTool_ = tool;
+        gripTarget_ = target;
+    }));
     p.push_back(DragTo(targetPoint));
     bool popup = t->opensPopup || t->opensPanel;
     if (t->rub) {
@@ -436,11 +484,13 @@ Bot::Plan Bot::PlanCycle(Ref<HoldItemOverItem> tool, bool subTool) {
     } else {
         p.push_back(WaitFor(done, "the tool to reach " + target->Name(), 5));
     }
-    p.push_back({[this, tool, subTool] {
-                     PushFront(PlanCycle(tool, subTool));
-                     return true;
-                 },
-                 false});
+    Action next{[this, tool, subTool] {
+                    PushFront(PlanCycle(tool, subTool));
+                    return true;
+                },
+                false};
+    next.replans = true;
+    p.push_back(next);
     return p;
 }
 

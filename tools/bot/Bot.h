@@ -61,6 +61,8 @@ private:
     struct Action {
         std::function<bool()> run;  // true when done
         bool endsTool = false;
+        // Plans the tool's next move; a lost grip drops the plan up to here.
+        bool replans = false;
     };
     using Plan = std::vector<Action>;
 
@@ -89,6 +91,10 @@ private:
     Action Do(std::function<void()> what);
 
     bool Settled(const game::HoldItemOverItem* tool) const;
+    // The finger is down on a tool that has let go without reaching its spot: the game lost
+    // focus mid-drag and sent it home.
+    bool GripLost() const;
+    void Regrab();
 
     std::deque<Action> plan_;
     std::vector<ToolResult> results_;
@@ -100,6 +106,11 @@ private:
     bool started_ = false;
     bool finished_ = false;
     bool failed_ = false;
+    // A failure inside the action being run now; the action is dropped, not retried.
+    bool failedNow_ = false;
+    int toolDepth_ = 0;
+    Ref<game::HoldItemOverItem> gripTool_;
+    Ref<SceneObject> gripTarget_;
     int rubFrame_ = 0;
     double waitStart_ = -1;
 };

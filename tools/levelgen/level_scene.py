@@ -39,7 +39,7 @@ FRONT = STAGE + "/Hand/Front"
 BACK = STAGE + "/Hand/Back"
 
 # ---------- spots ----------
-def spot(name, x, y, w, h, sprite=None, color=None, shape=1.5, picture=False, indicator=True, injury_name="Injury"):
+def spot(name, x, y, w, h, sprite=None, color=None, shape=1.5, picture=False, indicator=True, injury_name="Injury", ring_on=False):
     """A target spot: trigger 1.5x the drawn injury, the injury under AnimationHolder."""
     ah_children = []
     if picture:
@@ -53,7 +53,7 @@ def spot(name, x, y, w, h, sprite=None, color=None, shape=1.5, picture=False, in
         {"name": "ParticleHolder", "template": "SmallSparkle"},
     ]
     if indicator:
-        children.append({"name": "Indicator", "active": False, "components": [rt(0, 0, w * 1.3 + 20, h * 1.3 + 20), img("Indicator"),
+        children.append({"name": "Indicator", "active": ring_on, "components": [rt(0, 0, w * 1.3 + 20, h * 1.3 + 20), img("Indicator"),
             {"type": "Animator", "states": states(("Pulse", "IndicatorPulse"))}]})
     return {"name": name, "components": comps, "children": children}
 
@@ -69,9 +69,16 @@ def on_hand(point, back=False):
 def scaled(w, h):
     return (round(w * HAND_W / art.HAND_W), round(h * HAND_H / art.HAND_H))
 
+LM = "Canvas/Level"
+def hand_image(sprite, side):
+    # Tapping the hand makes that side wiggle; the spots on it take no presses.
+    return {"name": "HandImage", "components": [rt(0, 0, 480, 560), img(sprite, ray=True),
+        {"type": "Button", "onClick": [call(LM, "LevelManager", "HandTapped", side)]}]}
+WIGGLE = {"type": "Animator", "entry": "Rest", "states": states("Rest", ("Wiggle", "HandWiggle"))}
+
 front = [
     {"name": "HandExtension", "components": [rt(0, -300, 230, 200), img("ExtensionFront0")]},
-    {"name": "HandImage", "components": [rt(0, 0, 480, 560), img("HandFront0")]},
+    hand_image("HandFront0", FRONT),
 ]
 # Dirt sits on the fingertip pads, under any ice cap.
 for k in range(5):
@@ -94,7 +101,7 @@ front.append(spot("Rash", 60, -200, 70, 60, "ParticleDot", color=[0.95, 0.45, 0.
 
 back = [
     {"name": "HandExtension", "components": [rt(0, -300, 230, 200), img("ExtensionBack0")]},
-    {"name": "HandImage", "components": [rt(0, 0, 480, 560), img("HandBack0")]},
+    hand_image("HandBack0", BACK),
 ]
 def nail_box(k):
     """The nail of finger k as the art draws it: distance of its centre from the tip, size."""
@@ -126,7 +133,8 @@ stitch["children"][0]["children"] = [{"name": "Open", "components": [rt(0, 0, 16
 back.append(stitch)
 back.append(spot("Bruise", 65, -195, 70, 60, "ParticleDot", color=[0.55, 0.35, 0.75, 0.9]))
 
-camera_stage = [spot("PhotoSpot", 0, 40, 300, 300, "Indicator", shape=1.5, indicator=True)]
+# The picture tools' spot is a ring that pulses until the last picture is taken.
+camera_stage = [spot("PhotoSpot", 0, 40, 240, 240, color=[1, 1, 1, 0], shape=1.5, indicator=True, ring_on=True)]
 
 def lst(fmt, n): return [fmt % k for k in range(n)]
 
@@ -134,20 +142,25 @@ def lst(fmt, n): return [fmt % k for k in range(n)]
 TOOL_COMMON = {"tutorialObjectHolder": "Canvas/TutorialPanel", "buttonsHolder": "Canvas/Buttons",
     "tutorialImageHolder": "Canvas/TutorialPanel/Picture", "tutorialCheckImageObjectHolder": "Canvas/TutorialPanel/CheckHolder"}
 
+# Everything a child taps is at least 120 layout units across (1.1 cm on a small phone).
+TOOL = 130
+TAP = 130
+
 def tool(name, sprite, x, y, fields, done_mark=None, hidden_picture=False, parent_path=""):
     path = parent_path + "/" + name
     f = {"type": "HoldItemOverItem", "anim": path, "thisItemTutorialImage": sprite}
     f.update(TOOL_COMMON)
     if done_mark: f["itemDoneMark"] = done_mark
     f.update(fields)
-    comps = [rt(x, y, 110, 110), img(sprite, ray=True, color=[1, 1, 1, 0] if hidden_picture else None), f,
+    comps = [rt(x, y, TOOL, TOOL), img(sprite, ray=True, color=[1, 1, 1, 0] if hidden_picture else None), f,
              {"type": "ItemDragScript", "draggingSpeed": 14},
              {"type": "BoxShape", "size": [70, 70]},
              {"type": "Animator", "entry": name + "Idle", "states": states((name + "Idle", "ToolIdle"), ("Work", "ToolWork"),
-                 ("Grabbed", "ToolGrabbed"), ("JustDragIsTrueAnimation", "ToolWaiting"), ("ItemBlinking", "ToolBlink"))}]
-    ah = {"name": "AnimationHolder", "components": [rt(0, 0, 110, 110), {"type": "UiGroup", "blocksRaycasts": False}]}
+                 ("Grabbed", "ToolGrabbed"), ("JustDragIsTrueAnimation", "ToolWaiting"), ("ItemBlinking", "ToolBlink"),
+                 ("ItemLocked", "ToolShake"))}]
+    ah = {"name": "AnimationHolder", "components": [rt(0, 0, TOOL, TOOL), {"type": "UiGroup", "blocksRaycasts": False}]}
     if hidden_picture:
-        ah["children"] = [{"name": "Picture", "components": [rt(0, 0, 110, 110), img(sprite)]}]
+        ah["children"] = [{"name": "Picture", "components": [rt(0, 0, TOOL, TOOL), img(sprite)]}]
     return {"name": name, "components": comps, "children": [
         {"name": "ParticleHolder", "template": "ToolPuff"}, ah]}
 
@@ -256,8 +269,8 @@ camera_tools = [
 hand = {"name": "Hand", "components": [rt(0, 20, 480, 560),
     {"type": "Animator", "entry": "BackToFrontTurn", "states": states(("FrontToBackTurn", "HandToBack"), ("BackToFrontTurn", "HandToFront"))}],
   "children": [
-    {"name": "Front", "components": [rt(0, 0, 480, 560)], "children": front},
-    {"name": "Back", "active": False, "components": [rt(0, 0, 480, 560)], "children": back}]}
+    {"name": "Front", "components": [rt(0, 0, 480, 560), WIGGLE], "children": front},
+    {"name": "Back", "active": False, "components": [rt(0, 0, 480, 560), WIGGLE], "children": back}]}
 
 stage = full("Stage", [
     {"name": "TrayBackground", "components": [rt(0, -470, 720, 210), img("Tray")]},
@@ -271,40 +284,61 @@ stage = full("Stage", [
     ("Phase2To3", "Phase2To3"), ("Phase3To2", "Phase3To2"))}])
 
 # ---------- patients ----------
+def face_clip(p, mood, motion=None):
+    tracks = [{"path": "", "property": "sprite", "keys": [[0, "Patient%d%s" % (p, mood)]]}]
+    if motion:
+        tracks.append({"path": "", "property": motion[0], "keys": motion[1]})
+    return {"duration": 0.6 if motion else 0.1, "tracks": tracks}
 patients = []
 for p in range(P):
     patients.append({"name": "Patient%d" % p, "active": False, "components": [rt(0, 400, 260, 260)], "children": [
-        {"name": "Face", "components": [rt(0, 0, 260, 260), img("Patient%dIdle" % p),
+        {"name": "Face", "components": [rt(0, 0, 260, 260), img("Patient%dIdle" % p, ray=True),
+            {"type": "Button", "onClick": [call("Canvas/Level", "LevelManager", "PatientTapped")]},
             {"type": "Animator", "entry": "Idle", "states": [
-                {"name": "Idle", "clip": {"duration": 0.1, "tracks": [{"path": "", "property": "sprite", "keys": [[0, "Patient%dIdle" % p]]}]}},
-                {"name": "Sad", "clip": {"duration": 0.1, "tracks": [{"path": "", "property": "sprite", "keys": [[0, "Patient%dSad" % p]]}]}}]}]}]})
+                {"name": "Idle", "clip": face_clip(p, "Idle")},
+                {"name": "Sad", "clip": face_clip(p, "Sad")},
+                # Well again: a little jump for joy.
+                {"name": "Happy", "clip": face_clip(p, "Happy", ("scale", [{"time": 0, "value": [1, 1], "ease": "smooth"},
+                    {"time": 0.15, "value": [1.08, 1.12], "ease": "smooth"}, {"time": 0.4, "value": [1, 1]}]))},
+                {"name": "Giggle", "clip": face_clip(p, "Happy", ("rotation", [[0, 0], [0.1, 6], [0.2, -6], [0.3, 5], [0.4, -4], [0.5, 2], [0.6, 0]]))}]}]}]})
 
 # ---------- buttons ----------
-def button(name, sprite, x, y, calls, size=150, anchor=None, group=None, active=True):
+PULSE = {"type": "Animator", "entry": "Still", "states": states("Still", ("Pulse", "ButtonPulse"))}
+def button(name, sprite, x, y, calls, size=150, anchor=None, group=None, active=True, pulse=False):
     r = rt(x, y, size, size)
     comps = [r, img(sprite, ray=True), {"type": "Button", "onClick": [call("Canvas", "MenuManager", "PlayButtonClickSound")] + calls}]
     if group is not None: comps.append({"type": "UiGroup", "alpha": group, "interactable": group > 0, "blocksRaycasts": group > 0})
+    if pulse: comps.append(PULSE)
     o = {"name": name, "components": comps}
     if not active: o["active"] = False
     return o
 LM = "Canvas/Level"
+# The way on is the green arrow low on the right. Leaving for the next patient is a door at the
+# top, far from it: the camera phase's own exit sits on the same door and looks the same.
+DOOR = (249, 555)
+sound_button = {"name": "SoundButton", "template": "SoundButton", "components": [
+    {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+     "anchoredPosition": [0, 140], "sizeDelta": [TAP, TAP]}]}
 buttons = {"name": "Buttons", "components": [rt(0, 0, 720, 1280)], "children": [
     button("HomeButton", "HomeButton", -249, 555, [call("Canvas", "MenuManager", "HomeButtonPressed")]),
-    button("NextPatientButton", "NextButton", 249, 555, [call("Canvas", "MenuManager", "NextPatientPressed")]),
+    button("NextPatientButton", "NewPatientButton", DOOR[0], DOOR[1], [call("Canvas", "MenuManager", "NextPatientPressed")]),
     {"name": "SettingsHolder", "components": [rt(-280, 400, 120, 120)], "children": [
-        {"name": "Drawer", "scale": [1, 0, 1], "components": [rt(0, -150, 130, 200), img("SettingsDrawer", ray=True),
+        # The drawer holds the sound switch and, behind the parents' gate, the grown-ups' corner.
+        {"name": "Drawer", "scale": [1, 0, 1], "components": [rt(0, -290, 150, 460), img("SettingsDrawer", ray=True),
             {"type": "Animator", "entry": "SettingsIdle", "states": states("SettingsIdle", ("OpenSettings", "SettingsOpen"), ("CloseSettings", "SettingsClose"))}],
-         "children": [button("CloseSettingsButton", "CloseButton", 0, -40, [call(LM, "LevelManager", "CloseSettings")], size=100)]},
-        button("SettingsButton", "SettingsButton", 0, 0, [call(LM, "LevelManager", "OpenSettings")], size=120)]},
-    button("TurnHandButton", "TurnHandButton", 280, 400, [call(LM, "LevelManager", "ToggleTurnHandButton")], size=120),
-    button("PreviousPhaseButton", "PhasePrevButton", -290, -290, [call(LM, "LevelManager", "PreviousPhaseClicked")], size=130, group=0),
-    button("NextPhaseButton", "PhaseNextButton", 290, -290, [call(LM, "LevelManager", "NextPhaseClicked")], size=130, group=1),
-    button("CameraPhaseButton", "CameraPhaseButton", 290, -290, [call("Canvas", "MenuManager", "NextPatientPressed")], size=130, group=0, active=False),
+         "children": [sound_button,
+                      button("ParentsButton", "ParentsButton", 0, 0, [call("Canvas", "MenuManager", "OpenPrivacyPolicyLink")], size=TAP),
+                      button("CloseSettingsButton", "CloseButton", 0, -150, [call(LM, "LevelManager", "CloseSettings")], size=TAP)]},
+        button("SettingsButton", "SettingsButton", 0, 0, [call(LM, "LevelManager", "OpenSettings")], size=TAP)]},
+    button("TurnHandButton", "TurnHandButton", 280, 400, [call(LM, "LevelManager", "ToggleTurnHandButton")], size=TAP, group=0),
+    button("PreviousPhaseButton", "PhasePrevButton", -290, -290, [call(LM, "LevelManager", "PreviousPhaseClicked")], size=TAP, group=0),
+    button("NextPhaseButton", "PhaseNextButton", 290, -290, [call(LM, "LevelManager", "NextPhaseClicked")], size=TAP, group=1, pulse=True),
+    button("CameraPhaseButton", "NewPatientButton", DOOR[0], DOOR[1], [call("Canvas", "MenuManager", "NextPatientPressed")], size=150, group=0, active=False, pulse=True),
 ]}
 
 # ---------- popups ----------
 def close_x(calls):
-    return button("CloseButton", "CloseButton", 260, 330, calls, size=110)
+    return button("CloseButton", "CloseButton", 250, 320, calls, size=TAP)
 def ok(calls, y=-280):
     return button("OkButton", "OkButton", 0, y, calls, size=200)
 def panel(name, body, extra_comps=None, anim=None):
@@ -359,7 +393,11 @@ def clip(duration, *tracks):
 # Slots lie on the bones of the x-ray hand (panel layout units, centre origin): the long bone on
 # the middle finger, the short one on the index finger, the knuckle on the ring finger and the
 # palm bone in the palm. Pieces wait in a row at the bottom, not under their own slots.
-BONE_SLOTS = [(-25, 150), (-110, 110), (62, 128), (20, -75)]
+BONE_SLOTS = [(-25, 150), (-110, 110), (62, 128), (20, -40)]
+# The bone each picture draws (measured from the art, in its 140 x 220 box). A slot takes a
+# piece anywhere within 1.5 times its bone; a piece is held by a grip a little smaller than
+# its bone, so the pieces waiting in their row touch no slot.
+BONE_DRAWN = [(74, 198), (78, 134), (86, 118), (104, 196)]
 PIECE_X = {2: -225, 0: -75, 3: 75, 1: 225}
 PIECE_Y = -265
 BG = PU + "BonesPuzzleGame/AnimationHolder"
@@ -369,14 +407,14 @@ def bone_board():
     for i, (x, y) in enumerate(BONE_SLOTS):
         out.append({"name": "BoneSlot%d" % i, "components": [rt(x, y, 140, 220), img("BoneSlot%d" % i),
             {"type": "BonePartScript", "boneIndex": i},
-            {"type": "BoxShape", "size": [60, 150], "pointerTarget": False},
+            {"type": "BoxShape", "size": [round(BONE_DRAWN[i][0] * 1.5), round(BONE_DRAWN[i][1] * 1.5)], "pointerTarget": False},
             {"type": "Animator", "entry": "Idle", "states": states("Idle", ("BonesSuccess", "BonesSuccess"))}]})
     for i in range(4):
         # The press switches the shape on; until then it only takes presses.
         out.append({"name": "Bone%d" % i, "components": [rt(PIECE_X[i], PIECE_Y, 140, 220), img("Bone%d" % i, ray=True),
             {"type": "BonePartScript", "boneIndex": i, "part": True},
             {"type": "ItemDragScript", "draggingSpeed": 20, "returnToStartPosition": False},
-            {"type": "BoxShape", "size": [130, 200], "enabled": False, "pointerWhenOff": True}]})
+            {"type": "BoxShape", "size": [70, 110], "enabled": False, "pointerWhenOff": True}]})
     return out
 
 bones_panel = {"name": "BonesPuzzleGame", "template": "PopupPanel", "children": [{"name": "AnimationHolder", "children": [
@@ -443,24 +481,36 @@ def subtool(name, sprite, x, fields):
     return tool(name, sprite, x, -230, f, parent_path=BP + "/SubTools")
 popups.append({"name": "BitePanel", "template": "PopupPanel", "components": [panel_anim("BitePanelClose")],
   "children": [{"name": "AnimationHolder", "children": [{"name": "Body", "children": [
-      {"name": "CloseUp", "components": [rt(0, 90, 300, 240), img("Bite0"), {"type": "BoxShape", "size": [450, 360], "pointerTarget": False}],
-       "children": [{"name": "AnimationHolder", "components": [rt(0, 0, 10, 10)]}, {"name": "ParticleHolder", "template": "SmallSparkle"}]},
+      {"name": "CloseUp", "components": [rt(0, 90, 300, 240), {"type": "BoxShape", "size": [450, 360], "pointerTarget": False}],
+       "children": [{"name": "Skin", "components": [rt(0, 0, 300, 240), img("White", color=[0.98, 0.8, 0.68, 1])]},
+                    {"name": "Bite", "components": [rt(0, 0, 260, 220), img("Bite0")]},
+                    {"name": "Dirt", "components": [rt(10, -5, 230, 190), img("Finger0")]},
+                    {"name": "AnimationHolder", "components": [rt(0, 0, 10, 10)]}, {"name": "ParticleHolder", "template": "SmallSparkle"}]},
       {"name": "SubTools", "components": [rt(0, 0, 620, 760)], "children": [
           subtool("BiteSponge", "ToolSponge", -150, {"progressTime": 1.0, "itemAnimatedWhenOverItem": True, "animationName": "Work",
+              "fadeout": True, "allFadeoutImages": [BP + "/CloseUp/Dirt"], "playFinishedItemUsingParticle": True,
               "soundNeedsToPlayWhenOnTarget": True, "soundName": "BlueDirtSound"}),
           subtool("BiteSyringe", "ToolSyringe", 0, {"progressTime": 1.0, "thisItemMakesCharacterSad": True,
+              "fadeout": True, "allFadeoutImages": [BP + "/CloseUp/Bite"], "playFinishedItemUsingParticle": True,
               "soundNeedsToPlayWhenOnTarget": True, "soundName": "LiquidSuck"})]},
       button("DoneButton", "OkButton", 170, -230, [MM("ClosePopUpMenu", PU + "BitePanel")], size=150),
-      button("CloseButton", "CloseButton", 260, 330, [MM("ClosePopUpMenu", PU + "BitePanel")], size=110)]}]}]})
+      button("CloseButton", "CloseButton", 250, 320, [MM("ClosePopUpMenu", PU + "BitePanel")], size=TAP)]}]}]})
 popups.append({"name": "PhotoPopup", "template": "PopupPanel", "components": [panel_anim("PhotoPopupClose")],
   "children": [{"name": "AnimationHolder", "children": [
-      {"name": "Photo", "components": [rt(0, 60, 420, 420), img("White", color="#fff8ec")],
-       "children": [{"name": "Star", "components": [rt(0, 0, 300, 300), img("CheckIcon")]}]},
+      {"name": "Photo", "components": [rt(0, 60, 440, 500), img("White", color="#fff8ec")],
+       "children": [{"name": "Sky", "components": [rt(0, 30, 400, 400), img("White", color="#bfe6fb")]},
+                    {"name": "Patient", "components": [rt(0, 20, 340, 397), img("Patient0Happy")]},
+                    {"name": "Sparkles", "template": "SmallSparkle", "components": [rt(0, 120, 10, 10),
+                        {"type": "ParticleEffect", "playOnAwake": True, "burst": 24}]}]},
       ok([MM("ClosePopUpMenu", PU + "PhotoPopup")]), close_x([MM("ClosePopUpMenu", PU + "PhotoPopup")])]}]})
 popups.append({"name": "VideoNotAvailable", "template": "MessagePopup", "children": [{"name": "AnimationHolder", "children": [
     {"name": "Body", "children": [{"name": "HeaderHolder", "children": [{"name": "TextHeader", "components": [{"type": "Text", "text": "Oops!"}]}]},
         {"name": "ContentHolder", "children": [{"name": "TextBG", "children": [{"name": "TextMessage", "components": [
-            {"type": "Text", "text": "No video right now. Try another plaster!"}]}]}]}]},
+            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [-40, 90], "anchoredPosition": [0, -10]},
+            {"type": "Text", "text": "No video right now. Try another plaster!", "fontSize": 30}]},
+            # A sleepy screen and the free plasters: "not this one, take one of these".
+            {"name": "Picture", "components": [rt(-95, 20, 230, 175), img("NoVideo")]},
+            {"name": "FreePlaster", "components": [rt(125, 30, 160, 80), img("Plaster0")]}]}]}]},
     ok([MM("ClosePopUpMenu", PU + "VideoNotAvailable")], y=-260)]}]})
 
 # ---------- the controller ----------
@@ -497,7 +547,9 @@ level = {"type": "LevelManager",
   "zanoktice1": per("Cuticle1_%d"), "zanoktice2": per("Cuticle2_%d"),
   "settingsButtonHolder": "Canvas/Buttons/SettingsHolder", "menuManager": "Canvas",
   "turnHandButton": "Canvas/Buttons/TurnHandButton", "nextPatientButton": "Canvas/Buttons/NextPatientButton",
-  "clockAnimationHolder": "Canvas/ClockHolder", "handAnimator": STAGE + "/Hand"}
+  "clockAnimationHolder": "Canvas/ClockHolder", "handAnimator": STAGE + "/Hand",
+  "biteCloseUpImageHolder": BP + "/CloseUp/Bite",
+  "photoImageHolder": PU + "PhotoPopup/AnimationHolder/Photo/Patient", "happyFaces": per("Patient%dHappy")}
 
 canvas_children = [
   {"name": "Background", "template": "Backdrop", "components": [{"type": "Image", "sprite": "MenuBackground"}]},
@@ -516,14 +568,19 @@ canvas_children = [
           {"name": "CheckIcon", "components": [rt(0, 0, 90, 90), img("CheckIcon"),
               {"type": "Animator", "entry": "CheckIconInvis", "states": states(("CheckIconInvis", "CheckIconInvis"), ("CheckIconVisible", "CheckIconVisible"),
                   ("CheckIconFinished", "CheckIconFinished"))}]}]}]},
-  {"name": "SuccessParticles", "components": [rt(0, 0, 10, 10), {"type": "ParticleEffect", "sprite": "ParticleStar", "rate": 0, "burst": 40,
-      "life": 1.4, "speed": 4, "gravity": 3, "spin": 180, "startSize": 0.45, "endSize": 0.1, "startColor": [1, 0.9, 0.3, 1], "endColor": [1, 0.5, 0.8, 0]}]},
+  {"name": "SuccessParticles", "components": [rt(0, -120, 10, 10), {"type": "ParticleEffect", "sprite": "ParticleStar", "rate": 0, "burst": 50,
+      "life": 1.8, "speed": 760, "speedVariation": 0.7, "direction": 90, "spread": 160, "gravity": 650, "spin": 180, "startSize": 84, "endSize": 36,
+      "startColor": [1, 0.88, 0.25, 1], "endColor": [1, 0.55, 0.8, 0.2]}]},
+  {"name": "IdleHint", "components": [rt(0, 0, 10, 10), {"type": "IdleHint", "hand": "Canvas/IdleHint/Hand"}],
+   "children": [{"name": "Hand", "active": False, "components": [rt(0, 0, 120, 140), img("TutorialHand"),
+       {"type": "UiGroup", "alpha": 0, "blocksRaycasts": False}]}]},
   {"name": "PopUps", "components": [rt(0, 0, 720, 1280)], "children": popups},
   {"name": "LoadingHolder", "template": "LoadingScreen"},
 ]
 scene = {"include": ["Buttons", "Loading", "Popups", "LevelPieces"], "objects": [
   {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "MenuManager", "loadingHolder": "Canvas/LoadingHolder"}], "children": canvas_children}]}
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "MenuManager", "loadingHolder": "Canvas/LoadingHolder",
+                                                    "soundButton": "Canvas/Buttons/SettingsHolder/Drawer/SoundButton"}], "children": canvas_children}]}
 
 head = """// The treatment: the chosen patient's hand from the front (phase 0) and the back (phase 1),
 // then the picture phase (2). Row one of the tray treats the front, row two the back; the

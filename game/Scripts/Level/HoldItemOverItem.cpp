@@ -53,7 +53,8 @@ bool ShowPopup(SceneObject* popup) {
     }
     MenuManager& menus = *level->menuManager;
     menus.ShowPopUpMenu(popup);
-    return popup->ActiveSelf() && menus.currentPopUpMenu && &menus.currentPopUpMenu->Object() == popup;
+    return popup->ActiveSelf() && menus.currentPopUpMenu &&
+           &menus.currentPopUpMenu->Object() == popup;
 }
 
 void SetDragOn(SceneObject* object, bool on, bool sendHome) {
@@ -279,18 +280,36 @@ void HoldItemOverItem::LetGo() {
 
 bool HoldItemOverItem::OnPointerDown(const owie::PointerEvent& e) {
     ItemDragScript* drag = Drag();
-    if (!drag || !drag->IsActiveAndEnabled()) return false;
+    if (!drag) return false;
+    if (!drag->IsActiveAndEnabled()) {
+        // Another tool has the turn: this one shakes its head, so the tap is answered.
+        if (busy_ || !anim || !Object().ActiveInHierarchy()) return false;
+        refusedPress_ = true;
+        SoundManager::PlaySound("ButtonClick");
+        if (std::any_of(anim->states.begin(), anim->states.end(),
+                        [](const owie::AnimatorState& st) { return st.name == kLockedState; }))
+            Play(kLockedState);
+        return true;
+    }
     Grab();
+    SoundManager::PlaySound("ButtonClick");
     // The tool keeps the press, so the drag component hears it from here.
     drag->OnPointerDown(e);
     return true;
 }
 
 void HoldItemOverItem::OnPointerUp(const owie::PointerEvent& e) {
+    if (refusedPress_) {
+        refusedPress_ = false;
+        return;
+    }
     bool on = DragSwitchedOn();
     // The drag component lets go even while locked, or it would follow the finger once unlocked.
     if (ItemDragScript* drag = Drag()) drag->OnPointerUp(e);
-    if (on) ReleaseSteps();
+    if (on) {
+        SoundManager::PlaySound("PopupDepart");
+        ReleaseSteps();
+    }
 }
 
 void HoldItemOverItem::OnPause(bool /*paused*/) {
@@ -412,7 +431,8 @@ void HoldItemOverItem::CompleteTool() {
             parent->MarkDone(subItemIndex);
             // The helpers treated the parent's spot: it goes away as if the parent had done it.
             size_t at = static_cast<size_t>(subItemIndex);
-            if (parent->hideTargetGraphics && subItemIndex >= 0 && at < parent->targetItems.size()) {
+            if (parent->hideTargetGraphics && subItemIndex >= 0 &&
+                at < parent->targetItems.size()) {
                 HideTargetGraphics(parent->targetItems[at].Get());
             }
             if (parent->CheckIfAllItemsAreFinished() && parent->itemDoneMark) {
@@ -427,7 +447,9 @@ void HoldItemOverItem::CompleteTool() {
 void HoldItemOverItem::OpenPopup(int i, float lockDelay) {
     LetGo();
     size_t at = static_cast<size_t>(i);
-    SceneObject* popup = opensAppropriatePanel ? (at < popupItems.size() ? popupItems[at].Get() : nullptr) : itemPopup.Get();
+    SceneObject* popup = opensAppropriatePanel
+                             ? (at < popupItems.size() ? popupItems[at].Get() : nullptr)
+                             : itemPopup.Get();
     if (!ShowPopup(popup)) return;
     StartRoutine(DisableMovementForAllItemsAfterTime(lockDelay));
     if (justOpensPopup) ShowTutorial(false);
@@ -436,7 +458,8 @@ void HoldItemOverItem::OpenPopup(int i, float lockDelay) {
 void HoldItemOverItem::ReachEffects() {
     if (opensPanel) {
         LetGo();
-        if (ShowPopup(itemPanel.Get())) StartRoutine(DisableMovementForAllItemsAfterTime(kLockDelay));
+        if (ShowPopup(itemPanel.Get()))
+            StartRoutine(DisableMovementForAllItemsAfterTime(kLockDelay));
     }
     if (itemAnimatedWhenOverItem && !goesToAppropriatePositionAndAnimate) Play(animationName);
     if (needSpriteSetAndAnimationPlay && !opensPopup) SetSpriteForImageHolderAndPlayAnimation();
@@ -459,7 +482,10 @@ void HoldItemOverItem::ReachEffects() {
     bool noPopupOrPanel = !itemPopup && !itemPanel;
     bool popupClosed = itemPopup && !itemPopup->ActiveInHierarchy();
     bool panelClosed = itemPanel && !itemPanel->ActiveInHierarchy();
-    if (CheckIfAllItemsAreFinished() && (popupClosed || panelClosed || noPopupOrPanel))
+    // A per-spot picker that is open now finishes the tool when the child has chosen; the
+    // celebration waits for that, so the task is celebrated once.
+    bool choosing = opensAppropriatePanel && CheckIfAppropriatePanelIsOpened();
+    if (CheckIfAllItemsAreFinished() && !choosing && (popupClosed || panelClosed || noPopupOrPanel))
         CompleteTool();
     PlayTargetSound();
 }
@@ -566,6 +592,7 @@ void HoldItemOverItem::GoToPositionAndAnimate(SceneObject* targetPosition,
 }
 
 owie::Routine HoldItemOverItem::GoToPosition(Ref<SceneObject> target) {
+    busy_ = true;
     ShowTutorial(true);
     StartRoutine(DisableMovementForAllItemsAfterTime(0));
     if (ItemDragScript* drag = Drag()) {
@@ -598,9 +625,9 @@ owie::Routine HoldItemOverItem::GoToPosition(Ref<SceneObject> target) {
         StartRoutine(DisableMovementForAllItemsAfterTime(0));
         if (justOpensPopup) ShowTutorial(false);
     }
-    for (size_t i = 0; i < indicatorImagesObjects.size() && i < itemsDone.size(); ++i) {
-        if (!itemsDone[i]) SetActive(indicatorImagesObjects[i], false);
-    }
+    // Every ring goes: the reached spot's one has nothing more to ask for either.
+    HideAllIndicators();
+    busy_ = false;
     EnableMovementForAllItems();
     if (LevelManager* level = Level()) level->ActivateInnerItemsMovement();
 }
@@ -613,6 +640,7 @@ owie::Routine HoldItemOverItem::WaitForItemToFinish(float time) {
     // The spot the tool arrived on is the one the wait finishes, even if the tool has left it
     // (or entered another) by the time the wait ends.
     Ref<SceneObject> target = ReachedTarget();
+    busy_ = true;
     ShowTutorial(true);
     co_await owie::Wait(time);
     if (needsWaitTime) {
@@ -629,8 +657,9 @@ owie::Routine HoldItemOverItem::WaitForItemToFinish(float time) {
         if (LevelManager* level = Level()) level->StartRoutine(level->ClockAnimation());
         co_await owie::Wait(LevelManager::kClockSeconds);
     }
-    if (CheckIfAllItemsAreFinished()) {
-        ReportTaskDone();
+    // Only the wait that counts the task celebrates it: picking again, or closing a picker
+    // after the tool was counted, finishes nothing new.
+    if (CheckIfAllItemsAreFinished() && ReportTaskDone()) {
         PlayCheckIcon("CheckIconFinished");
         StopHoldingItem();
         if (itemDoneMark) itemDoneMark->Play("ItemDoneAnimation", 0, 0);
@@ -645,6 +674,7 @@ owie::Routine HoldItemOverItem::WaitForItemToFinish(float time) {
         LevelManager* level = Level();
         if (level && level->characterAnimator) level->characterAnimator->Play("Idle", 0, 0);
     }
+    busy_ = false;
     ShowTutorial(false);
     EnableMovementForAllItems();
 }

@@ -120,6 +120,8 @@ public:
     static constexpr float kApproachInterval = 0.02f;
     static constexpr float kSecondsOnPosition = 2;
     static constexpr float kDonePause = 0.7f;
+    // Played on a tool tapped while another one has the turn.
+    static constexpr const char* kLockedState = "ItemLocked";
 
 private:
     ItemDragScript* Drag() const;
@@ -151,6 +153,10 @@ private:
     std::vector<int32_t> targetIndices;
     owie::Ref<owie::SceneObject> reachedTarget_;
     bool taskCounted_ = false;
+    // Working on its own (waiting, or going to its spot): a tap is not a refused one.
+    bool busy_ = false;
+    // The press went to a locked tool; its release must not touch the drag component.
+    bool refusedPress_ = false;
 };
 
 }  // namespace game

@@ -1,11 +1,14 @@
 #include "game/Scripts/Level/LevelManager.h"
+#include <algorithm>
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "platform/animation/ParticleEffect.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Screen.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/RectTransform.h"
@@ -28,6 +31,17 @@ void ShowButton(SceneObject* button, bool show) {
 
 void PlayOn(const Ref<owie::Animator>& animator, const std::string& state) {
     if (animator) animator->Play(state, 0, 0);
+}
+
+bool HasState(const owie::Animator* a, const std::string& state) {
+    if (!a) return false;
+    return std::any_of(a->states.begin(), a->states.end(),
+                       [&](const owie::AnimatorState& s) { return s.name == state; });
+}
+
+// Plays `state` unless it is already playing; an animator without it is left alone.
+void Keep(owie::Animator* a, const std::string& state) {
+    if (HasState(a, state) && !a->IsInState(state)) a->Play(state, 0, 0);
 }
 
 owie::Animator* FirstChildAnimator(SceneObject* holder) {
@@ -80,6 +94,8 @@ void LevelManager::OnCreate() {
     AssignSprites(patient);
     ShuffleRow({0, 2, 4, 6, 8}, kFirstRowX);
     ShuffleRow({10, 12, 14, 16, 18}, kSecondRowX);
+    // The patient comes in hurting; treating cheers them up.
+    Keep(characterAnimator.Get(), "Sad");
     levelManager = this;
 }
 
@@ -131,6 +147,8 @@ void LevelManager::AssignSprites(int patient) {
     SetSprite(backHandExtensionImageHolder, backHandExtensions, p, "backHandExtensions");
     SetAll(zanoktice1Holders, zanoktice1, p, "zanoktice1");
     SetAll(zanoktice2Holders, zanoktice2, p, "zanoktice2");
+    SetSprite(biteCloseUpImageHolder, biteImages, p, "biteImages");
+    SetSprite(photoImageHolder, happyFaces, p, "happyFaces");
 }
 
 void LevelManager::ShuffleRow(const std::vector<int>& childIndices, float startX) {
@@ -287,6 +305,131 @@ owie::Routine LevelManager::ClockAnimation() {
     }
     co_await owie::Wait(kClockSeconds);
     if (clock) clock->SetActive(false);
+}
+
+// ---- How the treatment feels ----
+
+namespace {
+
+owie::Animator* AnimatorOf(const Ref<SceneObject>& o) {
+    return o ? o->GetComponent<owie::Animator>() : nullptr;
+}
+
+bool OnScreen(const SceneObject& o) {
+    owie::Camera* cam = owie::Camera::Main();
+    if (!cam) return false;
+    owie::Vec3 s = cam->WorldToScreenPoint(o.Position());
+    return s.x >= 0 && s.y >= 0 && s.x <= static_cast<float>(owie::Screen::Width()) &&
+           s.y <= static_cast<float>(owie::Screen::Height());
+}
+
+bool IsBelow(const SceneObject* o, const SceneObject* ancestor) {
+    for (; o; o = o->Parent()) {
+        if (o == ancestor) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool LevelManager::PhaseCelebrated(int phase) const {
+    return phase >= 0 && static_cast<size_t>(phase) < celebrated_.size() &&
+           celebrated_[static_cast<size_t>(phase)];
+}
+
+bool LevelManager::TreatmentFinished() const {
+    if (phaseQuests.empty()) return false;
+    for (size_t p = 0; p < phaseQuests.size(); ++p) {
+        if (!PhaseCelebrated(static_cast<int>(p))) return false;
+    }
+    return true;
+}
+
+void LevelManager::OnFrame() {
+    celebrated_.resize(phaseQuests.size(), false);
+    for (size_t p = 0; p < phaseQuests.size() && p < phaseQuestsCompleted.size(); ++p) {
+        if (!celebrated_[p] && phaseQuests[p] > 0 && phaseQuestsCompleted[p] == phaseQuests[p])
+            CelebratePhase(p);
+    }
+    // Once the hand is well again the patient keeps smiling between tools.
+    if (PhaseCelebrated(0) && !giggling_ && characterAnimator &&
+        characterAnimator->IsInState("Idle"))
+        Keep(characterAnimator.Get(), "Happy");
+    UpdateGuidingButtons();
+}
+
+void LevelManager::CelebratePhase(size_t phase) {
+    celebrated_[phase] = true;
+    Keep(characterAnimator.Get(), "Happy");
+    if (!TreatmentFinished()) return;
+    // Nothing is left to do: the spots' rings stop asking for a tool.
+    for (const auto& content : phasesHolder) {
+        if (!content) continue;
+        std::vector<SceneObject*> todo{content.Get()};
+        while (!todo.empty()) {
+            SceneObject* o = todo.back();
+            todo.pop_back();
+            if (o->Name() == "Indicator") o->SetActive(false);
+            for (int i = 0; i < o->ChildCount(); ++i) todo.push_back(o->Child(i));
+        }
+    }
+}
+
+// The way on moves: the next-phase arrow once the phase is done, the exit once everything is.
+void LevelManager::UpdateGuidingButtons() {
+    bool phaseDone = currentPhase >= 0 && currentPhase < 2 && PhaseCelebrated(currentPhase);
+    Keep(AnimatorOf(nextPhaseButton), phaseDone ? "Pulse" : "Still");
+    Keep(AnimatorOf(cameraPhaseButton), TreatmentFinished() ? "Pulse" : "Still");
+    // A turn that shows only spots no tool here can reach would be a dead end.
+    if (turnHandButton) ShowButton(turnHandButton.Get(), OtherSideHasWork());
+}
+
+bool LevelManager::OtherSideHasWork() const {
+    if (!handAnimator || phasesHolder.size() < 2) return false;
+    bool backShown = handAnimator->IsInState("FrontToBackTurn");
+    const SceneObject* hidden = (backShown ? phasesHolder[0] : phasesHolder[1]).Get();
+    if (!hidden) return false;
+    std::vector<const HoldItemOverItem*> tools;
+    if (innerItemsHolder) {
+        for (int i = 0; i < innerItemsHolder->ChildCount(); ++i) {
+            if (auto* t = innerItemsHolder->Child(i)->GetComponent<HoldItemOverItem>())
+                tools.push_back(t);
+        }
+    }
+    for (const auto& o : outerItems) {
+        if (auto* t = o ? o->GetComponent<HoldItemOverItem>() : nullptr) tools.push_back(t);
+    }
+    for (const HoldItemOverItem* t : tools) {
+        if (!t->Object().ActiveInHierarchy() || !OnScreen(t->Object())) continue;
+        for (size_t i = 0; i < t->targetItems.size() && i < t->itemsDone.size(); ++i) {
+            if (!t->itemsDone[i] && IsBelow(t->targetItems[i].Get(), hidden)) return true;
+        }
+    }
+    return false;
+}
+
+void LevelManager::PatientTapped() {
+    if (giggling_ || !characterAnimator) return;
+    StartRoutine(Giggle());
+}
+
+owie::Routine LevelManager::Giggle() {
+    Ref<owie::Animator> face = characterAnimator;
+    std::string before = face->CurrentStateName(0);
+    giggling_ = true;
+    SoundManager::PlaySound("CharacterSelected");
+    Keep(face.Get(), "Giggle");
+    co_await owie::Wait(kGiggleSeconds);
+    giggling_ = false;
+    // Back to how the patient felt, unless a tool changed it meanwhile.
+    if (face && face->IsInState("Giggle")) face->Play(before.empty() ? "Idle" : before, 0, 0);
+}
+
+void LevelManager::HandTapped(SceneObject* side) {
+    owie::Animator* a = side ? side->GetComponent<owie::Animator>() : nullptr;
+    if (!HasState(a, "Wiggle")) return;
+    SoundManager::PlaySound("ButtonClick");
+    a->Play("Wiggle", 0, 0);
 }
 
 void LevelManager::SetInnerItemsMovement(bool on) {

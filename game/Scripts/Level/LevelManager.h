@@ -49,10 +49,18 @@ public:
     owie::Ref<owie::SceneObject> clockAnimationHolder;
     owie::Ref<owie::Animator> handAnimator;
 
+    // The bite panel's close-up, given the treated patient's bite like the hand's bite spot.
+    owie::Ref<owie::Image> biteCloseUpImageHolder;
+    // The photo the camera takes at the end: the healed patient, smiling.
+    owie::Ref<owie::Image> photoImageHolder;
+    std::vector<owie::Sprite> happyFaces;
+
     // The live controller.
     static inline owie::Ref<LevelManager> levelManager;
 
     void OnCreate() override;
+    // Celebrates finished phases and keeps the buttons saying where to go on.
+    void OnFrame() override;
 
     bool CheckIfPhaseIsFinished() const;
     // The "BigParticle" sound (when asked) and the success particles.
@@ -74,6 +82,14 @@ public:
     void PlayClockAnimation();
     owie::Routine ClockAnimation();
     void ToggleTurnHandButton();
+    // A tap on the patient: a giggle. A tap on the hand: a wiggle of that side (an object
+    // with a "Wiggle" state).
+    void PatientTapped();
+    void HandTapped(owie::SceneObject* side);
+    // Some tool that can be used now has a spot to treat on the side of the hand not shown.
+    bool OtherSideHasWork() const;
+    bool PhaseCelebrated(int phase) const;
+    bool TreatmentFinished() const;
 
     // The tray rows and the x positions they are dealt.
     static constexpr int kTrayChildrenNeeded = 19;
@@ -81,6 +97,7 @@ public:
     static constexpr float kSecondRowX = 600;
     static constexpr float kRowStep = 140;
     static constexpr float kClockSeconds = 3.9f;
+    static constexpr float kGiggleSeconds = 0.8f;
 
     static void ResetShared();
 
@@ -89,6 +106,12 @@ private:
     void AssignSprites(int patient);
     void ShuffleRow(const std::vector<int>& childIndices, float startX);
     void SetInnerItemsMovement(bool on);
+    void CelebratePhase(size_t phase);
+    void UpdateGuidingButtons();
+    owie::Routine Giggle();
+
+    std::vector<bool> celebrated_;
+    bool giggling_ = false;
 };
 
 }  // namespace game

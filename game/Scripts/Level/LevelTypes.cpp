@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "game/Scripts/Level/HoldItemOverItem.h"
+#include "game/Scripts/Level/IdleHint.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/ItemGame.h"
 #include "game/Scripts/Level/LevelManager.h"
@@ -142,7 +143,9 @@ void CheckLevel(const LevelManager& m, owie::LoadContext& ctx) {
     CheckBlock(m.frontHandCuts, m.frontHandCutsHolders, patients, "frontHandCuts", ctx);
     CheckPerPatient(m.glassImages, !m.glassImagesHolders.empty(), patients, "glassImages", ctx);
     CheckBlock(m.backHandCuts, m.backHandCutsHolders, patients, "backHandCuts", ctx);
-    CheckPerPatient(m.biteImages, bool(m.biteImageHolder), patients, "biteImages", ctx);
+    CheckPerPatient(m.biteImages, m.biteImageHolder || m.biteCloseUpImageHolder, patients,
+                    "biteImages", ctx);
+    CheckPerPatient(m.happyFaces, bool(m.photoImageHolder), patients, "happyFaces", ctx);
     CheckPerPatient(m.sewingWoundColours, bool(m.sewingWoundImageHolder), patients,
                     "sewingWoundColours", ctx);
     CheckPerPatient(m.frontHandExtensions, bool(m.frontHandExtensionImageHolder), patients,
@@ -231,6 +234,9 @@ void RegisterLevelTypes() {
         .Field("nextPatientButton", &LevelManager::nextPatientButton)
         .Field("clockAnimationHolder", &LevelManager::clockAnimationHolder)
         .Field("handAnimator", &LevelManager::handAnimator)
+        .Field("biteCloseUpImageHolder", &LevelManager::biteCloseUpImageHolder)
+        .Field("photoImageHolder", &LevelManager::photoImageHolder)
+        .Field("happyFaces", &LevelManager::happyFaces)
         .Operation("ActivatePhase", &LevelManager::StartActivatePhase)
         .Operation("PreviousPhaseClicked", &LevelManager::PreviousPhaseClicked)
         .Operation("NextPhaseClicked", &LevelManager::NextPhaseClicked)
@@ -242,6 +248,8 @@ void RegisterLevelTypes() {
         .Operation("NextPatientButtonClicked", &LevelManager::NextPatientButtonClicked)
         .Operation("PlayClockAnimation", &LevelManager::PlayClockAnimation)
         .Operation("ToggleTurnHandButton", &LevelManager::ToggleTurnHandButton)
+        .Operation("PatientTapped", &LevelManager::PatientTapped)
+        .Operation("HandTapped", &LevelManager::HandTapped)
         .Validate(CheckLevel);
     r.Add<HoldItemOverItem>("HoldItemOverItem")
         .Field("allTargetItems", &HoldItemOverItem::allTargetItems)
@@ -336,6 +344,11 @@ void RegisterLevelTypes() {
     r.Add<ItemGame>("ItemGame")
         .Field("partOfPhase", &ItemGame::partOfPhase)
         .Operation("GameFinished", &ItemGame::GameFinished);
+    r.Add<IdleHint>("IdleHint")
+        .Field("hand", &IdleHint::hand)
+        .Field("firstDelay", &IdleHint::firstDelay)
+        .Field("repeatDelay", &IdleHint::repeatDelay)
+        .Field("moveSeconds", &IdleHint::moveSeconds);
 }
 
 void ResetLevelState() {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -71,6 +73,18 @@ std::optional<Upright> AsUpright(const std::vector<RenderVertex>& v) {
     // Linear across the rectangle: u changes only with x, v only with y.
     if (tl.x != bl.x || tr.x != br.x || tl.y != tr.y || bl.y != br.y) return std::nullopt;
     return Upright{{lo, hi}, tl, br};
+}
+
+// The sprite's whole size on screen.
+Vec2 ShownSize(const RenderQuad& quad) {
+    if (quad.pixelSize.x > 0 && quad.pixelSize.y > 0) return quad.pixelSize;
+    // No size given: the bounds of the triangles will do.
+    Vec2 lo = quad.vertices[0].position, hi = lo;
+    for (const auto& v : quad.vertices) {
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    return hi - lo;
 }
 
 constexpr int kMinimumWidth = 90, kMinimumHeight = 160;
@@ -159,6 +173,16 @@ struct SdlBackend::State {
     std::unique_ptr<SpriteCache> sprites;
     std::unique_ptr<TextRenderer> text;
     std::unique_ptr<SdlAudioDevice> audio;
+    // Openings run on a thread of their own and hand over the device or the reason there is
+    // none, and whether they took hold of the sound system to hear of devices that appear.
+    struct AudioOpened {
+        std::unique_ptr<SdlAudioDevice> device;
+        std::string why;
+        bool watching = false;
+    };
+    std::future<AudioOpened> audioOpening;
+    AudioOpener audioOpener;
+    bool audioStarted = false, audioRetry = false;
     bool audioTried = false;
     // Held while there is no sound device, so SDL reports one that appears.
     bool audioWatch = false;
@@ -174,13 +198,16 @@ struct SdlBackend::State {
 
     uint64_t frameCount = 0;
     std::vector<SDL_Vertex> vertices;
+    std::vector<SpriteCache::Wanted> spritesWanted;
     SDL_Rect clip{};
 
     ~State();
     void Refresh();
     bool IsFullScreen() const;
     void NoteWindowed();
-    void OpenAudio(bool retry);
+    void BeginAudio(bool retry);
+    // True when an opening has just handed over a device.
+    bool CollectAudio();
     Vec2 WindowToGame(float windowX, float windowY) const;
     bool EnsureFrame();
     bool SetClip(const std::optional<Rect>& wanted);
@@ -190,6 +217,12 @@ struct SdlBackend::State {
 
 SdlBackend::State::~State() {
     Screen::SetResolutionHandler(nullptr);
+    // A device still being opened is waited for and closed with the rest.
+    if (audioOpening.valid()) {
+        AudioOpened opened = audioOpening.get();
+        audioWatch = audioWatch || opened.watching;
+        opened.device.reset();
+    }
     audio.reset();
     if (audioWatch) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     text.reset();
@@ -230,16 +263,38 @@ void SdlBackend::State::NoteWindowed() {
     SDL_GetWindowSize(window, &windowed.width, &windowed.height);
 }
 
-void SdlBackend::State::OpenAudio(bool retry) {
+void SdlBackend::State::BeginAudio(bool retry) {
+    audioRetry = retry;
+    bool watched = audioWatch;
+    audioOpening = std::async(std::launch::async, [opener = audioOpener, watched] {
+        AudioOpened opened;
+        // Taken first, so that a failed opening does not shut the sound system down, which
+        // waits for its hot-plug thread.
+        if (!watched) opened.watching = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        opened.device = opener(&opened.why);
+        // SDL keeps its error text per thread; threads it did not make must give it back.
+        SDL_TLSCleanup();
+        return opened;
+    });
+}
+
+bool SdlBackend::State::CollectAudio() {
+    if (!audioOpening.valid() ||
+        audioOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    AudioOpened opened = audioOpening.get();
     audioTried = true;
-    std::string why;
-    audio = SdlAudioDevice::Open(&why);
-    if (audio) {
-        if (retry) Log::Info("Sound device found: playing sound");
-        return;
+    audioWatch = audioWatch || opened.watching;
+    audio = std::move(opened.device);
+    if (!audio) {
+        if (!audioRetry)
+            Log::Warning("No sound device: " + opened.why + "; playing silently until one appears");
+        return false;
     }
-    if (!retry) Log::Warning("No sound device: " + why + "; playing silently until one appears");
-    if (!audioWatch) audioWatch = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (audioRetry) Log::Info("Sound device found: playing sound");
+    // A device that comes while the window is away stays quiet until it is back.
+    if (paused) audio->SetPaused(true);
+    return true;
 }
 
 Vec2 SdlBackend::State::WindowToGame(float windowX, float windowY) const {
@@ -287,19 +342,7 @@ void SdlBackend::State::DrawQuad(const RenderQuad& quad) {
     if (count == 0 || quad.color.a <= 0) return;
     if (!SetClip(quad.clip)) return;
     SDL_Texture* texture = sprites->White();
-    if (!quad.sprite.empty()) {
-        Vec2 size = quad.pixelSize;
-        if (!(size.x > 0 && size.y > 0)) {
-            // No size given: the bounds of the triangles will do.
-            Vec2 lo = quad.vertices[0].position, hi = lo;
-            for (const auto& v : quad.vertices) {
-                lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
-                hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
-            }
-            size = hi - lo;
-        }
-        texture = sprites->Get(quad.sprite, size, quad.objectPath, frameCount);
-    }
+    if (!quad.sprite.empty()) texture = sprites->Get(quad.sprite, ShownSize(quad), quad.objectPath);
     SDL_Color c{Byte(quad.color.r), Byte(quad.color.g), Byte(quad.color.b), Byte(quad.color.a)};
     if (auto up = AsUpright(quad.vertices)) {
         Vec2 tl = area.ToOutput({up->screen.min.x, up->screen.max.y});
@@ -443,24 +486,23 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
     return true;
 }
 
-AudioDevice* SdlBackend::OpenAudio() {
-    if (!state_) return nullptr;
-    State& s = *state_;
-    if (!s.audio && !s.audioTried) s.OpenAudio(false);
-    return s.audio.get();
+void SdlBackend::StartAudio(AudioOpener opener) {
+    if (!state_ || state_->audioStarted) return;
+    state_->audioStarted = true;
+    state_->audioOpener =
+        opener ? std::move(opener) : [](std::string* error) { return SdlAudioDevice::Open(error); };
+    state_->BeginAudio(false);
 }
 
 FrameEvents SdlBackend::PumpEvents() {
     FrameEvents out = PumpWindowEvents();
-    if (state_ && out.audioArrived) {
-        state_->OpenAudio(true);
-        out.audioArrived = state_->audio != nullptr;
-        // A device that comes while the window is away stays quiet until it is back.
-        if (state_->audio && state_->paused && !out.paused) state_->audio->SetPaused(true);
-    }
+    if (!state_) return out;
+    State& s = *state_;
+    // A device appeared after there was none: try again, beside the frames like the first time.
+    if (out.audioArrived && !s.audioOpening.valid()) s.BeginAudio(true);
+    out.audioArrived = s.CollectAudio();
     // Nobody wants music from a window in the background.
-    if (state_ && state_->audio && (out.paused || out.resumed))
-        state_->audio->SetPaused(out.paused);
+    if (s.audio && (out.paused || out.resumed)) s.audio->SetPaused(out.paused);
     return out;
 }
 
@@ -565,6 +607,13 @@ void SdlBackend::Draw(const RenderList& list) {
     if (!state_) return;
     State& s = *state_;
     ++s.frameCount;
+    s.spritesWanted.clear();
+    for (const auto& item : list.items) {
+        const auto* q = std::get_if<RenderQuad>(&item);
+        if (q && !q->sprite.empty() && q->color.a > 0 && q->vertices.size() >= 3)
+            s.spritesWanted.push_back({&q->sprite, ShownSize(*q), &q->objectPath});
+    }
+    s.sprites->Prepare(s.spritesWanted, s.frameCount);
     bool toFrame = s.EnsureFrame();
     SDL_SetRenderTarget(s.renderer, toFrame ? s.frame : nullptr);
     SDL_RenderSetClipRect(s.renderer, nullptr);
@@ -640,11 +689,17 @@ AudioDevice* SdlBackend::Audio() {
     return state_ ? state_->audio.get() : nullptr;
 }
 
+bool SdlBackend::AudioPending() const {
+    return state_ && state_->audioOpening.valid();
+}
+
 SdlCacheStats SdlBackend::CacheStats() const {
     SdlCacheStats stats;
     if (!state_) return stats;
     stats.spritesRasterised = state_->sprites->Rasterised();
     stats.spriteTextures = state_->sprites->Live();
+    stats.spriteRasterSeconds = state_->sprites->RasterSeconds();
+    stats.spriteTextureBytes = state_->sprites->TextureBytes();
     stats.textsRasterised = state_->text->Rasterised();
     stats.textLayouts = state_->text->Live();
     return stats;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 namespace owie {
 
 class AudioDevice;
+class SdlAudioDevice;
 
 // Where the window was and how big, in screen coordinates, to open it there again.
 struct WindowPlacement {
@@ -36,13 +38,15 @@ struct FrameEvents {
     bool quit = false;
     bool paused = false;
     bool resumed = false;
-    // A sound device came up after there was none: Audio() has changed.
+    // The sound device is open, the first time or after there was none: Audio() has changed.
     bool audioArrived = false;
 };
 
 // Counters for checking that nothing is rasterised again while the picture stays the same.
 struct SdlCacheStats {
     int spritesRasterised = 0, spriteTextures = 0;
+    double spriteRasterSeconds = 0;
+    int64_t spriteTextureBytes = 0;
     int textsRasterised = 0, textLayouts = 0;
 };
 
@@ -69,11 +73,15 @@ public:
     // The window as last drawn (bars included), as PNG.
     bool SaveScreenshot(const std::string& pngPath, std::string* error);
 
+    // Looking for a sound card, and giving up on one, can take a tenth of a second, so the
+    // device is opened on a thread of its own while frames go on. A second call does nothing.
+    using AudioOpener = std::function<std::unique_ptr<SdlAudioDevice>(std::string* error)>;
+    void StartAudio(AudioOpener opener = nullptr);
+    // The sound device once PumpEvents has seen it open; null before, and while there is none
+    // (which warns once and is not a failure; a device that appears later is tried again).
     AudioDevice* Audio();
-    // Opens the sound device (once; a second call returns the same). Kept out of Open because
-    // looking for a sound card can take a tenth of a second, and the first frame should not
-    // wait for it. No device is not a failure: it warns once and returns null.
-    AudioDevice* OpenAudio();
+    // An opening is under way.
+    bool AudioPending() const;
     SdlCacheStats CacheStats() const;
     // Where the window is now, to be remembered.
     WindowPlacement Placement() const;

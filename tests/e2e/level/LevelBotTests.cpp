@@ -3,6 +3,7 @@
 #include "tests/e2e/HeadlessGame.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "game/Scripts/Level/LevelManager.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "game/SewingWoundGame/NeedleControls.h"
+#include "platform/animation/Animator.h"
 #include "platform/animation/ParticleEffect.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -39,6 +41,9 @@ struct Watch {
     std::map<int, bool> starsThen;        // phase -> success particles playing after it
     int heldSadFrames = 0;
     int heldNotSadFrames = 0;
+    std::map<int, bool> arrowPulsed;  // phase -> the next-phase arrow moved once it was done
+    std::string firstFace;            // the patient's look when the treatment starts
+    std::string photo;                // the picture in the ending photo, while it was shown
 };
 
 // The real game, headless, from the start screen: the sound manager and the global state live,
@@ -54,7 +59,8 @@ protected:
     void TearDown() override { fs::remove(prefs); }
 
     // Loads the treatment for the patient and lets the bot play it; returns what was seen.
-    Watch Play(owie::Bot& bot) {
+    // `everyFrame` runs after each frame, to make trouble.
+    Watch Play(owie::Bot& bot, const std::function<void(int)>& everyFrame = {}) {
         GlobalVariables::selectedCharacterIndex = GetParam().patient;
         owie::Random::Seed(GetParam().seed);
         std::string error;
@@ -66,6 +72,7 @@ protected:
         auto* big = SoundManager::Instance()->bigParticle.Get();
         for (int frame = 0; frame < 60 * 300 && !bot.Finished(); ++frame) {
             player.Frame();
+            if (everyFrame) everyFrame(frame);
             LevelManager* level = LevelManager::levelManager.Get();
             if (!level) continue;
             const auto& done = level->phaseQuestsCompleted;
@@ -83,9 +90,21 @@ protected:
             before.assign(done.begin(), done.end());
             plays = nowPlays;
             CountFaces(*level, w);
+            WatchTheWayOn(*level, w);
         }
         player.GetRuntime().RemoveInput(input);
         return w;
+    }
+
+    static void WatchTheWayOn(LevelManager& level, Watch& w) {
+        if (w.firstFace.empty() && level.characterAnimator)
+            w.firstFace = level.characterAnimator->CurrentStateName(0);
+        int phase = level.currentPhase;
+        auto* arrow = level.nextPhaseButton->GetComponent<owie::Animator>();
+        if (level.PhaseCelebrated(phase) && arrow->IsInState("Pulse")) w.arrowPulsed[phase] = true;
+        owie::SceneObject* photo =
+            level.photoImageHolder ? &level.photoImageHolder->Object() : nullptr;
+        if (photo && photo->ActiveInHierarchy()) w.photo = level.photoImageHolder->sprite.name;
     }
 
     // While a tool that hurts is held in front of the patient, the face is sad.
@@ -154,10 +173,92 @@ TEST_P(LevelBotTest, BotFinishesEveryToolAndEachPhaseCelebratesOnce) {
     }
     EXPECT_GT(w.heldSadFrames, 0);
     EXPECT_EQ(w.heldNotSadFrames, 0);
-    EXPECT_EQ(level->characterAnimator->CurrentStateName(0), "Idle");
+    // From hurt to happy; the way on moves once a phase is done; the ending is the photo of
+    // the healed patient, and then the way out to the next patient moves.
+    EXPECT_EQ(w.firstFace, "Sad");
+    EXPECT_EQ(level->characterAnimator->CurrentStateName(0), "Happy");
+    EXPECT_TRUE(w.arrowPulsed[0]);
+    EXPECT_TRUE(w.arrowPulsed[1]);
+    EXPECT_EQ(w.photo, "Patient" + std::to_string(GetParam().patient) + "Happy");
+    EXPECT_TRUE(level->cameraPhaseButton->GetComponent<owie::Animator>()->IsInState("Pulse"));
+    EXPECT_TRUE(level->TreatmentFinished());
     EXPECT_EQ(log.Count(owie::LogLevel::Warning), 0) << log.Dump();
     EXPECT_EQ(log.Count(owie::LogLevel::Error), 0) << log.Dump();
 }
+
+// The same game, with things going wrong under the bot.
+class LevelBotTroubleTest : public LevelBotTest {};
+
+// A tool that can never finish is given up on once: its turn ends, the report names it, and
+// every other tool is still played to the end.
+TEST_P(LevelBotTroubleTest, GiveUpEndsOneToolsTurnAndTheRunGoesOn) {
+    owie::LogCapture log;
+    owie::Bot bot(GetParam().seed);
+    bool broken = false;
+    Play(bot, [&](int) {
+        if (broken || !LevelManager::levelManager) return;
+        owie::SceneObject* tray = LevelManager::levelManager->innerItemsHolder.Get();
+        // The tweezers lose their grip on glass: no work is ever done.
+        auto* tweezers = tray->FindChild("Item0")->GetComponent<HoldItemOverItem>();
+        tweezers->itemsProgressSpeed = 0;
+        broken = true;
+    });
+    ASSERT_TRUE(bot.Finished());
+    EXPECT_FALSE(bot.Succeeded());
+    int gaveUp = 0;
+    for (const auto& line : bot.Lines()) gaveUp += line.starts_with("gave up") ? 1 : 0;
+    EXPECT_EQ(gaveUp, 1);
+    std::map<std::string, bool> finished;
+    for (const auto& r : bot.Results()) finished[r.name] = r.finished;
+    ASSERT_TRUE(finished.contains("Item0"));
+    EXPECT_FALSE(finished["Item0"]);
+    EXPECT_GE(finished.size(), 15u);
+    for (const auto& [name, done] : finished) {
+        if (name == "Item0") continue;
+        EXPECT_TRUE(done) << name;
+    }
+    // Every phase was still reached.
+    EXPECT_EQ(bot.PhaseCounters().size(), 3u);
+}
+
+// The game loses focus while the bot drags a tool: the tool goes home, the bot takes it again
+// and every tool still finishes.
+TEST_P(LevelBotTroubleTest, FocusLossMidDragIsFollowedByANewGrab) {
+    owie::LogCapture log;
+    owie::Bot bot(GetParam().seed);
+    int losses = 0;
+    int heldFrames = 0;
+    int resumeAt = -1;
+    Play(bot, [&](int frame) {
+        if (frame == resumeAt) player.GetWorld().NotifyPause(false);
+        LevelManager* level = LevelManager::levelManager.Get();
+        if (!level || losses >= 3 || resumeAt > frame) return;
+        bool held = false;
+        for (int i = 0; i < level->innerItemsHolder->ChildCount(); ++i) {
+            auto* drag = level->innerItemsHolder->Child(i)->GetComponent<ItemDragScript>();
+            held = held || (drag && drag->isHoldingItem);
+        }
+        heldFrames = held ? heldFrames + 1 : 0;
+        // Well into a drag, not at its start.
+        if (heldFrames == 12) {
+            player.GetWorld().NotifyPause(true);
+            resumeAt = frame + 5;
+            ++losses;
+        }
+    });
+    ASSERT_EQ(losses, 3);
+    ASSERT_TRUE(bot.Finished()) << log.Dump();
+    EXPECT_TRUE(bot.Succeeded());
+    int regrabs = 0;
+    for (const auto& line : bot.Lines()) regrabs += line.starts_with("lost hold of") ? 1 : 0;
+    EXPECT_GE(regrabs, 1);
+    for (const auto& r : bot.Results()) EXPECT_TRUE(r.finished) << r.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(OnePatient, LevelBotTroubleTest, ::testing::Values(Run{2, 9}),
+                         [](const ::testing::TestParamInfo<Run>& param) {
+                             return "Patient" + std::to_string(param.param.patient);
+                         });
 
 std::vector<Run> Runs() {
     std::vector<Run> runs;

@@ -62,13 +62,17 @@ TEST_F(LevelManagerTest, PatientIndexPicksTheFigureAndEverySprite) {
         {"name": "F1", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
         {"name": "I0", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
         {"name": "I1", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
-        {"name": "I2", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]})";
+        {"name": "I2", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+        {"name": "CloseUp", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+        {"name": "Photo", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]})";
     def.levelFields =
         R"(, "frontHandImageHolder": "Canvas/Skin/Front", "handFronts": ["Star", "StarEmpty", "White"],
         "fingerImageHolders": ["Canvas/Skin/F0", "Canvas/Skin/F1"], "fingers": ["Star", "StarEmpty", "Panel"],
         "iceFingersHolders": ["Canvas/Skin/I0", "Canvas/Skin/I1", "Canvas/Skin/I2"], "iceFingers": ["Star", "Star", "Star", "Star", "Star", "Star", )" +
         ice.substr(0, ice.find(", \"LockBadge")) + R"(],
-        "sewingWoundImageHolder": "Canvas/Skin/Wound", "sewingWoundColours": [[1, 0, 0], [0, 1, 0], [0, 0, 1, 0.5]])";
+        "sewingWoundImageHolder": "Canvas/Skin/Wound", "sewingWoundColours": [[1, 0, 0], [0, 1, 0], [0, 0, 1, 0.5]],
+        "biteCloseUpImageHolder": "Canvas/Skin/CloseUp", "biteImages": ["Star", "StarEmpty", "Logo"],
+        "photoImageHolder": "Canvas/Skin/Photo", "happyFaces": ["Star", "StarEmpty", "OkButton"])";
     Load(def);
     auto sprite = [&](const char* n) {
         return Obj(std::string("Canvas/Skin/") + n)->GetComponent<owie::Image>()->sprite.name;
@@ -79,6 +83,9 @@ TEST_F(LevelManagerTest, PatientIndexPicksTheFigureAndEverySprite) {
     EXPECT_EQ(sprite("I0"), "BackButton");
     EXPECT_EQ(sprite("I1"), "CardFrame");
     EXPECT_EQ(sprite("I2"), "ClockBadge");
+    // The bite panel's close-up and the ending photo are this patient's too.
+    EXPECT_EQ(sprite("CloseUp"), "Logo");
+    EXPECT_EQ(sprite("Photo"), "OkButton");
     EXPECT_EQ(Obj("Canvas/Skin/Wound")->GetComponent<owie::Image>()->color,
               (owie::Color{0, 0, 1, 0.5f}));
     // The copy of template 2 sits in the holder with the template's scale and layout position.

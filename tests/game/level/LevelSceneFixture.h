@@ -40,7 +40,10 @@ inline std::string TrayChild(int k, const LevelSceneDef& def) {
     float x = k < 10 ? -280.0f + 70.0f * static_cast<float>(k)
                      : 600.0f + 70.0f * static_cast<float>(k - 10);
     std::string name = "Tool" + std::to_string(k);
-    std::string pos = "[" + std::to_string(static_cast<int>(x)) + ", 0]";
+    // Appended piece by piece: GCC 12 warns falsely on "[" + std::string.
+    std::string pos = "[";
+    pos += std::to_string(static_cast<int>(x));
+    pos += ", 0]";
     if (k % 2 == 1) {
         return R"({"name": "Gap)" + std::to_string(k) +
                R"(", "components": [{"type": "RectTransform", "anchoredPosition": )" + pos + "}]}";
@@ -63,7 +66,8 @@ inline std::string TrayChild(int k, const LevelSceneDef& def) {
         {"type": "ItemDragScript", "draggingSpeed": 1000})" +
            shape + R"(,
         {"type": "Animator", "states": )" +
-           States({name + "Idle", "Work", "Grabbed", "JustDragIsTrueAnimation", "ItemBlinking"}) +
+           States({name + "Idle", "Work", "Grabbed", "JustDragIsTrueAnimation", "ItemBlinking",
+                   "ItemLocked"}) +
            R"(}],
        "children": [{"name": "ParticleHolder", "components": [{"type": "ParticleEffect", "rate": 0, "burst": 1}]},
                     {"name": "AnimationHolder", "components": [{"type": "UiGroup"}]}]})";
@@ -76,7 +80,7 @@ inline std::string LevelScene(const LevelSceneDef& def) {
         if (k % 2 == 0) {
             marks += std::string(k ? ", " : "") + R"({"name": "Mark)" + std::to_string(k) +
                      R"(", "components": [{"type": "Animator", "states": )" +
-                     States({"ItemDoneAnimation"}) + "}]}";
+                     States({"MarkHidden", "ItemDoneAnimation"}) + "}]}";
         }
     }
     for (int i = 0; i < def.spots; ++i) {
@@ -115,7 +119,7 @@ inline std::string LevelScene(const LevelSceneDef& def) {
         {"name": "Patients", "children": [{"name": "Patient0", "active": false,
           "components": [{"type": "RectTransform", "anchoredPosition": [10, 20]}],
           "children": [{"name": "Face", "components": [{"type": "Animator", "states": )" +
-           States({"Idle", "Sad"}) + R"(}]}]}]},
+           States({"Idle", "Sad", "Happy", "Giggle"}) + R"(}]}]}]},
         {"name": "CharacterHolder", "components": [{"type": "RectTransform"}]},
         {"name": "Success", "components": [{"type": "ParticleEffect", "rate": 0, "burst": 1}]},
         {"name": "Buttons", "components": [{"type": "RectTransform"}]},

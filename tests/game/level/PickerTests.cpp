@@ -127,3 +127,53 @@ TEST_F(PickerTest, APickerThatCannotOpenYetLeavesTheToolsFree) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// A nail-polish tool: each nail opens its own colour panel, whose choice finishes through the
+// tool's wait.
+LevelSceneDef PolishScene() {
+    LevelSceneDef def;
+    def.tools[0] = Candidates(3, false) + R"(, "targetItemsCountMin": 1, "targetItemsCountMax": 1,
+        "justDragToAppropriatePlace": true, "opensPopup": true, "opensAppropriatePanel": true,
+        "popupItems": ["Canvas/NailPanel", "Canvas/NailPanel", "Canvas/NailPanel"],
+        "needSpriteSetAndAnimationPlay": true)";
+    def.canvasExtra = R"(, {"name": "NailPanel", "template": "PopupPanel", "children": [
+        {"name": "Red", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]},
+          {"type": "Image", "sprite": "Star"}, {"type": "PopupItem", "itemForThisPopup": "Canvas/Tray/Tool0",
+          "popupItemSprite": "Logo", "popup": "Canvas/NailPanel", "needsWaitTime": true, "timeWait": 0.3}],
+         "children": [{"name": "Cover", "components": [{"type": "Image"}]}, {"name": "PlasterBGWatchVideo", "components": [{"type": "Image"}]}]}]})";
+    return def;
+}
+
+// The last nail opens its colour panel; the task is celebrated once, when the colour is on.
+TEST_F(PickerTest, PerSpotPickerCelebratesItsToolOnceAfterTheChoice) {
+    Load(PolishScene());
+    int big = PlayCount("Sounds/Big");
+    GrabOnto(0);
+    Frames(2);
+    ASSERT_TRUE(Obj("Canvas/NailPanel")->ActiveSelf());
+    EXPECT_EQ(level->phaseQuestsCompleted[0], 0);
+    EXPECT_EQ(PlayCount("Sounds/Big"), big);
+    EXPECT_EQ(State("Canvas/Marks/Mark0"), "MarkHidden");
+    EXPECT_EQ(State("Canvas/Tutorial/CheckHolder/Icon"), "CheckIconInvis");
+
+    Obj("Canvas/NailPanel/Red")->GetComponent<PopupItem>()->PopupItemClicked();
+    Seconds(0.5);
+    EXPECT_EQ(level->phaseQuestsCompleted[0], 1);
+    EXPECT_EQ(PlayCount("Sounds/Big"), big + 1);
+    EXPECT_EQ(State("Canvas/Marks/Mark0"), "ItemDoneAnimation");
+    EXPECT_EQ(State("Canvas/Tutorial/CheckHolder/Icon"), "CheckIconFinished");
+
+    // A later wait of the same tool (the panel's close button) celebrates nothing more.
+    Obj("Canvas/Marks/Mark0")->GetComponent<owie::Animator>()->Play("MarkHidden", 0, 0);
+    Tool()->WaitForItemToFinishWorking(0.1f);
+    Seconds(1.5);
+    EXPECT_EQ(level->phaseQuestsCompleted[0], 1);
+    EXPECT_EQ(PlayCount("Sounds/Big"), big + 1);
+    EXPECT_EQ(State("Canvas/Marks/Mark0"), "MarkHidden");
+}
+
+}  // namespace
+}  // namespace game::test

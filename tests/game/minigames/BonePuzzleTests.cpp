@@ -215,14 +215,17 @@ TEST_F(BonePuzzleTest, TwoFillRoutinesReachingTheEndWinTheGameOnce) {
     EXPECT_FALSE(Obj(kPanel + "/Bar")->GetComponent<owie::Image>()->Enabled());
 }
 
-TEST_F(BonePuzzleTest, WinningClosesThePanelAndUnlocksTheTray) {
+TEST_F(BonePuzzleTest, WinningClosesThePanelUnlocksTheTrayAndShowsTheDoneMark) {
     Open(1, 1);
     EXPECT_TRUE(TrayLocked());
     Match(0);
     Seconds(0.5);
     EXPECT_TRUE(TrayLocked());  // the bar is still filling
+    EXPECT_EQ(State("Canvas/Marks/Mark0"), "MarkHidden");
     Seconds(0.7);
     EXPECT_TRUE(TrayUnlocked());
+    // The x-ray's tick, like every finished tool's.
+    EXPECT_EQ(State("Canvas/Marks/Mark0"), "ItemDoneAnimation");
     Seconds(1.3);
     EXPECT_FALSE(Obj(kPanel)->ActiveSelf());
 }

@@ -167,3 +167,48 @@ TEST_F(ParticleEffectTest, TheSameSeedScattersTheSameWay) {
 
 }  // namespace
 }  // namespace owie::test
+
+namespace owie::test {
+namespace {
+
+// A burst with speed variation fills out between the slowest and the full speed; without it
+// every particle flies at the one speed.
+TEST_F(ParticleEffectTest, SpeedVariationSpreadsABurstBetweenItsSlowestAndFullSpeed) {
+    for (float variation : {0.0f, 0.6f}) {
+        SCOPED_TRACE(variation);
+        ParticleEffect* fx =
+            Load(std::string(R"("burst": 40, "rate": 0, "speed": 100, "life": 5, )") +
+                 R"("speedVariation": )" + std::to_string(variation));
+        ASSERT_NE(fx, nullptr);
+        fx->Play();
+        float slowest = 1e9f, fastest = 0;
+        for (const Particle& p : fx->Particles()) {
+            slowest = std::min(slowest, p.velocity.Length());
+            fastest = std::max(fastest, p.velocity.Length());
+        }
+        EXPECT_LE(fastest, 100.001f);
+        EXPECT_GE(slowest, 100 * (1 - variation) - 0.001f);
+        if (variation == 0) {
+            EXPECT_NEAR(slowest, 100, 0.001f);
+        } else {
+            EXPECT_GT(fastest - slowest, 30);
+        }
+    }
+}
+
+// World-space particles take the effect's numbers in its object's units, as local ones do.
+TEST_F(ParticleEffectTest, WorldSpaceParticlesAreSizedInTheirObjectsUnits) {
+    ParticleEffect* fx = Load(R"("burst": 1, "rate": 0, "speed": 10, "startSize": 20,
+                                 "endSize": 20, "life": 2, "worldSpace": true)",
+                              R"("scale": [0.5, 0.5, 1], )");
+    ASSERT_NE(fx, nullptr);
+    fx->Play();
+    ASSERT_EQ(fx->Particles().size(), 1u);
+    EXPECT_FLOAT_EQ(fx->Particles()[0].size, 10);
+    EXPECT_FLOAT_EQ(fx->Particles()[0].velocity.Length(), 5);
+    fx->Advance(0.5f);
+    EXPECT_FLOAT_EQ(fx->Particles()[0].size, 10);
+}
+
+}  // namespace
+}  // namespace owie::test

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+
+#include "platform/audio/AudioSource.h"
 #include "platform/backend/sdl/Letterbox.h"
+#include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -204,7 +210,7 @@ TEST_F(SdlBackendTest, ArtThatCannotBeShownIsACheckerWithOneWarningPerSprite) {
     }
 }
 
-TEST_F(SdlBackendTest, UnchangedPicturesAreNotRasterisedAgainAndUnusedOnesAreDropped) {
+TEST_F(SdlBackendTest, ArtIsRasterisedOncePerScaleStepAndItsLargestKeptWhileUnusedTextGoes) {
     RenderList list;
     list.items.emplace_back(Quad({{0, 0}, {64, 64}}, {1, 1, 1, 1}, "TwoTone"));
     list.items.emplace_back(Label({Styled("Score "), Styled("12", std::nullopt, true)},
@@ -217,11 +223,13 @@ TEST_F(SdlBackendTest, UnchangedPicturesAreNotRasterisedAgainAndUnusedOnesAreDro
 
     auto& quad = std::get<RenderQuad>(list.items[0]);
     auto& label = std::get<RenderText>(list.items[1]);
+    auto size = [&](float w, float h) { return [&quad, w, h] { quad.pixelSize = {w, h}; }; };
     struct Step {
         const char* change;
         std::function<void()> apply;
         int newSprites, newTexts;
     };
+    // The art is 16 x 16, so 64 pixels is 4 times its size.
     std::vector<Step> steps = {
         {"nothing", [] {}, 0, 0},
         {"fade and tint",
@@ -230,21 +238,12 @@ TEST_F(SdlBackendTest, UnchangedPicturesAreNotRasterisedAgainAndUnusedOnesAreDro
              quad.color.a = 0.5f;
          },
          0, 0},
-        {"same size step of 4",
-         [&] {
-             quad.pixelSize = {63.5f, 62};
-         },
-         0, 0},
-        {"next size step",
-         [&] {
-             quad.pixelSize = {65, 64};
-         },
-         1, 0},
-        {"back to a cached size",
-         [&] {
-             quad.pixelSize = {64, 64};
-         },
-         0, 0},
+        {"a little smaller", size(63.5f, 62), 0, 0},
+        {"half as large: the larger texture shrinks", size(32, 32), 0, 0},
+        {"stretched within the texture", size(64, 20), 0, 0},
+        {"a little larger", size(65, 64), 1, 0},
+        {"back to the first size", size(64, 64), 0, 0},
+        {"a quarter: the largest shrinks", size(16, 16), 0, 0},
         {"different words", [&] { label.runs[1].text = "13"; }, 0, 2},
     };
     for (const Step& s : steps) {
@@ -259,8 +258,78 @@ TEST_F(SdlBackendTest, UnchangedPicturesAreNotRasterisedAgainAndUnusedOnesAreDro
     RenderList empty;
     for (int frame = 0; frame < 200; ++frame) backend.Draw(empty);
     SdlCacheStats idle = backend.CacheStats();
-    EXPECT_EQ(idle.spriteTextures, 0);
+    EXPECT_EQ(idle.spriteTextures, 1) << "the largest texture stays, the smaller one goes";
     EXPECT_EQ(idle.textLayouts, 0);
+    for (float side : {8.0f, 32.0f, 64.0f, 65.0f}) {
+        size(side, side)();
+        backend.Draw(list);
+    }
+    EXPECT_EQ(backend.CacheStats().spritesRasterised, idle.spritesRasterised);
+}
+
+// A scene's first frame: many pieces of art new at once are decoded side by side.
+TEST_F(SdlBackendTest, ArtNewInOneFrameIsAllDrawnRightAndBrokenArtStillWarnsOnce) {
+    dir.Write(
+        "Blue.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20" viewBox="0 0 10 20">)"
+        R"(<rect width="10" height="20" fill="#0000ff"/></svg>)");
+    LogCapture log;
+    RenderList list;
+    list.background = {1, 1, 1, 1};
+    list.items.emplace_back(Quad({{0, 0}, {64, 64}}, {1, 1, 1, 1}, "TwoTone"));
+    list.items.emplace_back(Quad({{100, 0}, {116, 16}}, {1, 1, 1, 1}, "TwoTone"));
+    list.items.emplace_back(Quad({{200, 0}, {230, 60}}, {1, 1, 1, 1}, "Blue"));
+    list.items.emplace_back(Quad({{300, 0}, {364, 64}}, {1, 1, 1, 1}, "Broken"));
+    list.items.emplace_back(Quad({{300, 100}, {364, 164}}, {1, 1, 1, 1}, "NoSuchArt"));
+    for (int frame = 0; frame < 3; ++frame) backend.Draw(list);
+    EXPECT_EQ(backend.CacheStats().spritesRasterised, 3) << "two sizes of one, one of the other";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2) << log.Dump();
+    test::Picture p = Shot();
+    struct Case {
+        const char* what;
+        Vec2 at;
+        Rgb expected;
+    };
+    for (Case c : {Case{"large two-tone, top", {32, 50}, {0, 255, 0}},
+                   Case{"large two-tone, bottom", {32, 14}, {255, 128, 0}},
+                   Case{"small two-tone, top", {108, 13}, {0, 255, 0}},
+                   Case{"small two-tone, bottom", {108, 3}, {255, 128, 0}},
+                   Case{"blue", {215, 30}, {0, 0, 255}},
+                   Case{"broken art's checker", {308, 56}, {255, 0, 255}},
+                   Case{"missing art's checker", {308, 156}, {255, 0, 255}}}) {
+        Rgb got = At(p, c.at.x, c.at.y);
+        EXPECT_TRUE(Near(got, c.expected, 3))
+            << c.what << ": got " << got.r << "," << got.g << "," << got.b;
+    }
+}
+
+// A popup opening: its art grows from nothing to full size over some frames.
+TEST_F(SdlBackendTest, GrowingArtIsRasterisedOnlyAtItsScaleStepsAndShowsSharpAtTheEnd) {
+    auto grow = [&] {
+        for (int side = 1; side <= 400; side += 3) {
+            RenderList list;
+            float s = static_cast<float>(side);
+            list.items.emplace_back(Quad({{0, 0}, {s, s}}, {1, 1, 1, 1}, "TwoTone"));
+            backend.Draw(list);
+        }
+    };
+    grow();
+    int firstTime = backend.CacheStats().spritesRasterised;
+    // Steps of half an octave from 4 to 400 pixels: about 14, where 4-pixel steps made 100.
+    EXPECT_GE(firstTime, 10);
+    EXPECT_LE(firstTime, 16);
+    grow();
+    EXPECT_EQ(backend.CacheStats().spritesRasterised, firstTime) << "the second opening is free";
+    test::Picture p = Shot();
+    EXPECT_TRUE(Near(At(p, 200, 390), {0, 255, 0}, 3));
+    EXPECT_TRUE(Near(At(p, 200, 10), {255, 128, 0}, 3));
+    // The edge between the halves stays within a few pixels: not a blurry small texture.
+    int blended = 0;
+    for (int y = 180; y < 220; ++y) {
+        Rgb c = At(p, 200, static_cast<float>(y));
+        if (!Near(c, {0, 255, 0}, 8) && !Near(c, {255, 128, 0}, 8)) ++blended;
+    }
+    EXPECT_LE(blended, 3);
 }
 
 SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
@@ -456,6 +525,18 @@ TEST_F(SdlBackendTest, F11AndAltEnterSwitchFullScreenAndThePlaceOutsideIsKept) {
     }
 }
 
+// Pumps frames, first with these events, until no sound device is being opened; true when one
+// of them reported a device.
+bool SettleAudio(SdlBackend& backend, std::vector<SDL_Event> events = {}) {
+    bool arrived = Frame(backend, std::move(events)).audioArrived;
+    for (int i = 0; i < 2000 && backend.AudioPending(); ++i) {
+        SDL_Delay(1);
+        arrived = Frame(backend, {}).audioArrived || arrived;
+    }
+    EXPECT_FALSE(backend.AudioPending());
+    return arrived;
+}
+
 TEST_F(SdlBackendTest, SoundMissingAtStartIsTriedAgainWhenADeviceAppears) {
     SDL_Event added{};
     added.type = SDL_AUDIODEVICEADDED;
@@ -463,20 +544,22 @@ TEST_F(SdlBackendTest, SoundMissingAtStartIsTriedAgainWhenADeviceAppears) {
     {
         LogCapture log;
         setenv("SDL_AUDIODRIVER", "no-such-sound", 1);
-        EXPECT_EQ(backend.OpenAudio(), nullptr);
+        backend.StartAudio();
+        EXPECT_FALSE(SettleAudio(backend));
+        EXPECT_EQ(backend.Audio(), nullptr);
         EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
         // Still nothing there: no second warning, nothing arrives.
-        EXPECT_FALSE(Frame(backend, {added}).audioArrived);
+        EXPECT_FALSE(SettleAudio(backend, {added}));
         EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     SDL_Event microphone = added;
     microphone.adevice.iscapture = 1;
-    EXPECT_FALSE(Frame(backend, {microphone}).audioArrived) << "a microphone plays nothing";
+    EXPECT_FALSE(SettleAudio(backend, {microphone})) << "a microphone plays nothing";
     EXPECT_EQ(backend.Audio(), nullptr);
-    EXPECT_TRUE(Frame(backend, {added}).audioArrived);
+    EXPECT_TRUE(SettleAudio(backend, {added}));
     EXPECT_NE(backend.Audio(), nullptr);
-    EXPECT_FALSE(Frame(backend, {added}).audioArrived) << "one device is enough";
+    EXPECT_FALSE(SettleAudio(backend, {added})) << "one device is enough";
 }
 
 // The dummy display is 1024 x 768: a laptop-sized screen.
@@ -523,6 +606,43 @@ TEST(SdlBackendWindowTest, OpensAsLargeAsFitsOrWhereItWasLeft) {
         }
         EXPECT_EQ(backend.FullScreen(), c.full) << c.what;
     }
+}
+
+// Giving up on a sound card took a tenth of a second inside a frame.
+TEST_F(SdlBackendTest, TheSoundDeviceIsOpenedBesideTheFramesAndNoDeviceWarnsOnce) {
+    LogCapture log;
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::atomic<bool> waitedOut{false};
+    backend.StartAudio([gate, &waitedOut](std::string* why) -> std::unique_ptr<SdlAudioDevice> {
+        // A synchronous opening would hold the test here until the wait runs out.
+        waitedOut = gate.wait_for(std::chrono::seconds(5)) == std::future_status::timeout;
+        *why = "the card is busy";
+        return nullptr;
+    });
+    backend.StartAudio();  // a second call does not open another
+    for (int frame = 0; frame < 3; ++frame) {
+        backend.Draw(RenderList{});
+        EXPECT_EQ(backend.Audio(), nullptr);
+    }
+    release.set_value();
+    SettleAudio(backend);
+    EXPECT_FALSE(waitedOut) << "StartAudio waited for the opening";
+    EXPECT_EQ(backend.Audio(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
+    EXPECT_TRUE(log.Contains("the card is busy")) << log.Dump();
+
+    // SDL's dummy sound driver is a device that opens.
+    SdlConfig config;
+    config.hidden = true;
+    config.fontDirectory = OWIE_GENERATED_DIR "/fonts";
+    std::string error;
+    ASSERT_TRUE(backend.Open(config, &error)) << error;
+    backend.StartAudio();
+    EXPECT_TRUE(SettleAudio(backend)) << "the device is reported when it is open";
+    AudioDevice* device = backend.Audio();
+    EXPECT_NE(device, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
 }
 
 TEST(SdlBackendNoDisplayTest, OpenFailsWithAHint) {

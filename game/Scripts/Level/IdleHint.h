@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+
+namespace game {
+
+class HoldItemOverItem;
+
+// A child who has stopped, unsure what to do, is shown: after `firstDelay` seconds without a
+// touch while a tool waits to be used, a see-through hand drags that tool to its spot once,
+// and again after each `repeatDelay`. Any touch hides it. It never shows while a popup or a
+// mini-game is up, while a tool is at work or the loading screen covers the scene.
+class IdleHint : public owie::Component {
+public:
+    // The hand picture; its UI group fades it.
+    owie::Ref<owie::SceneObject> hand;
+    float firstDelay = 6;
+    float repeatDelay = 15;
+    float moveSeconds = 1.6f;
+    // From the hand picture's centre down from its fingertip, in layout units.
+    static constexpr float kFingertip = 55;
+
+    void OnCreate() override;
+    void OnFrame() override;
+
+    bool Showing() const { return showing_; }
+    // The tool the hint would show now, or none.
+    HoldItemOverItem* ToolToShow() const;
+
+private:
+    bool Blocked() const;
+    void Hide();
+    void Place(float t);
+
+    double idle_ = 0;
+    double nextAt_ = 0;
+    bool showing_ = false;
+    double shownFor_ = 0;
+    owie::Ref<HoldItemOverItem> tool_;
+    owie::Ref<owie::SceneObject> target_;
+};
+
+}  // namespace game
