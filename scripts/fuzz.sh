@@ -13,7 +13,7 @@ jobs="${OWIE_JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}"
 
 scripts/setup.sh --with-fuzz
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target owie-clinic "${names[@]/#/fuzz_}"
+cmake --build --preset fuzz -j "$jobs" --target "${names[@]/#/fuzz_}"
 
 out=build/fuzz-out
 rm -rf "$out"
@@ -29,8 +29,10 @@ seeds() {
     InputFile) cp fuzz/seeds/input/* "$dir/" ;;
     Preferences)
       cp fuzz/seeds/preferences/* "$dir/"
-      # What the game itself writes after a start and a treatment.
-      build/fuzz/app/owie-clinic --headless --frames 400 --prefs "$dir/written.json" >/dev/null 2>&1
+      # What the game itself writes after a start, when a player is built (./test.sh).
+      if [ -x build/ci/app/owie-clinic ]; then
+        build/ci/app/owie-clinic --headless --frames 400 --prefs "$dir/written.json" >/dev/null 2>&1
+      fi
       ;;
   esac
   # Inputs that once crashed a harness: they stay in every run.
