@@ -19,6 +19,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/scene/SceneChecker.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -102,6 +103,13 @@ bool PrepareGame(const Options& options, const std::string& content, const std::
 bool LoadFirstScene(const Options& options, const std::string& content, std::string* error) {
     SceneManager& scenes = SceneManager::Get();
     if (!scenes.Configure(content + "/scenes", error)) return false;
+    // A scene that cannot load would leave the game stuck on the one before it, for ever.
+    auto problems = SceneChecker::CheckBuildList(content + "/scenes");
+    if (!problems.empty()) {
+        *error = "The game's scenes do not load:";
+        for (const auto& p : problems) *error += "\n  " + p;
+        return false;
+    }
     const auto& built = scenes.BuildList();
     std::string first = options.scene.empty() ? built.front() : options.scene;
     if (std::find(built.begin(), built.end(), first) == built.end()) {

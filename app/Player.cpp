@@ -384,6 +384,8 @@ int RunSceneCheck(const Options& options) {
     std::string dir =
         options.checkDirectory->empty() ? content + "/scenes" : *options.checkDirectory;
     auto problems = SceneChecker::CheckDirectory(dir);
+    auto settings = SceneChecker::CheckSettings(content + "/settings.json");
+    problems.insert(problems.end(), settings.begin(), settings.end());
     for (const auto& p : problems) std::cout << p << "\n";
     if (!problems.empty()) {
         std::cout << problems.size() << " problem" << (problems.size() == 1 ? "" : "s") << " in "

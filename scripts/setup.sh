@@ -22,7 +22,9 @@ for option in "$@"; do
       packages+=(emscripten clang chromium nodejs xvfb xauth)
       command -v npm > /dev/null || packages+=(npm)
       ;;
-    *) echo "setup.sh: unknown option $option (known: --with-xvfb --with-web)" >&2; exit 2 ;;
+    # The libFuzzer harnesses (scripts/fuzz.sh): Debian's clang and its fuzzer runtime.
+    --with-fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "setup.sh: unknown option $option (known: --with-xvfb --with-web --with-fuzz)" >&2; exit 2 ;;
   esac
 done
 

@@ -41,8 +41,9 @@ std::string Seconds(float t) {
 }
 
 bool ReadTime(const Json& j, float& time) {
-    if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < 0) return false;
-    time = j.get<float>();
+    float t = 0;
+    if (!JsonToFloat(j, t) || t < 0) return false;
+    time = t;
     return true;
 }
 

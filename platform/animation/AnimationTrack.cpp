@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/JsonNumbers.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
@@ -46,9 +47,7 @@ bool ReadBool(const Json& j, float& out) {
 }
 
 bool ReadNumber(const Json& j, float& out) {
-    if (!j.is_number() || !std::isfinite(j.get<double>())) return false;
-    out = j.get<float>();
-    return true;
+    return JsonToFloat(j, out);
 }
 
 bool ReadNumbers(const Json& j, std::array<float, 4>& out, size_t minCount, size_t maxCount) {

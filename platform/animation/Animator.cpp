@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "platform/animation/ActiveList.h"
+#include "platform/core/ActiveList.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 

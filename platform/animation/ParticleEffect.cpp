@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/animation/ActiveList.h"
+#include "platform/core/ActiveList.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 

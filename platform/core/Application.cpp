@@ -20,6 +20,16 @@ extern char** environ;
 namespace owie {
 namespace {
 
+struct Child {
+    pid_t pid;
+    std::string program;
+};
+
+std::vector<Child>& Children() {
+    static std::vector<Child> children;
+    return children;
+}
+
 Application::UrlOpener& Opener() {
     static Application::UrlOpener opener = &Application::SpawnOpener;
     return opener;
@@ -140,12 +150,43 @@ bool Application::SpawnOpener(const std::string& url) {
         Spawn("xdg-mime", {"query", "default", "x-scheme-handler/market"}, &handler);
         if (handler.find_first_not_of(" \t\r\n") == std::string::npos) link = StoreWebPage(link);
     }
-    int status = Spawn("xdg-open", {link}, nullptr);
-    if (status < 0) {
-        Log::Error("Could not start xdg-open to open a link");
+    // Not waited for: a slow opener would freeze the frame; ReapOpeners collects its exit.
+    return SpawnDetached("xdg-open", link);
+}
+
+bool Application::SpawnDetached(const std::string& program, const std::string& argument) {
+    std::string name = program;
+    std::string arg = argument;
+    std::array<char*, 3> argv = {name.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, name.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        Log::Error("Could not start " + program + " to open a link");
         return false;
     }
-    return status == 0;
+    // Not waited for here: an opener that takes seconds would freeze the frame that long.
+    Children().push_back({pid, program});
+    return true;
+}
+
+void Application::ReapOpeners() {
+    std::erase_if(Children(), [](const Child& child) {
+        int status = 0;
+        pid_t done = waitpid(child.pid, &status, WNOHANG);
+        if (done == 0) return false;
+        if (done < 0) return true;  // already collected elsewhere; nothing left to wait for
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            Log::Warning(child.program + " could not open the link (" +
+                         (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                            : std::string("killed")) +
+                         ")");
+        }
+        return true;
+    });
+}
+
+size_t Application::PendingOpeners() {
+    return Children().size();
 }
 
 void Application::QuitOnTerminationSignals() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,10 +36,16 @@ public:
     using UrlOpener = std::function<bool(const std::string& url)>;
     // Headless runs and tests replace the opener; the default spawns xdg-open.
     static void SetUrlOpener(UrlOpener opener);
+    // Starts xdg-open with the link and returns at once; the frame loop collects its exit.
     static bool SpawnOpener(const std::string& url);
     // The store's web page for a store link ("market://details?id=..."), for platforms with no
     // handler for store links; other links come back unchanged.
     static std::string StoreWebPage(const std::string& url);
+    // `program argument`, found on PATH, not waited for.
+    static bool SpawnDetached(const std::string& program, const std::string& argument);
+    // Collects openers that have finished (one warning for each that failed); every frame.
+    static void ReapOpeners();
+    static size_t PendingOpeners();
 
 private:
     // Set from a signal handler too.

@@ -258,6 +258,16 @@ void World::ForEachComponentOnActive(const std::function<void(Component&)>& fn) 
 void World::NotifyPause(bool paused) {
     paused_ = paused;
     ForEachComponentOnActive([paused](Component& c) { c.OnPause(paused); });
+    for (const auto& [id, listener] : pauseListeners_) listener(paused);
+}
+
+int World::AddPauseListener(std::function<void(bool paused)> listener) {
+    pauseListeners_.emplace_back(nextSystemId_, std::move(listener));
+    return nextSystemId_++;
+}
+
+void World::RemovePauseListener(int id) {
+    std::erase_if(pauseListeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void World::NotifyQuit() {

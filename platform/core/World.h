@@ -58,6 +58,10 @@ public:
     int AddSystem(FramePhase phase, System system);
     void RemoveSystem(int id);
 
+    // Services that act on pause or resume, after the components have (the store saves).
+    int AddPauseListener(std::function<void(bool paused)> listener);
+    void RemovePauseListener(int id);
+
     // One frame of `frameTime` seconds. While paused, a frame only reads input (so that the
     // resume can arrive) and draws: no game time, physics, callbacks, routines, animation,
     // sound or scene loads, so everything continues where it stood on resume.
@@ -93,6 +97,7 @@ private:
         System fn;
     };
     std::vector<SystemEntry> systems_;
+    std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
     int nextSystemId_ = 1;
     double physicsAccumulator_ = 0;
     bool paused_ = false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ActiveList.h"
 #include "platform/core/Camera.h"
 #include "platform/core/PointerDispatch.h"
 #include "platform/core/SceneObject.h"
@@ -49,7 +50,7 @@ struct State {
     int finderId = 0;
     bool stepping = false;
     // Every created, not yet deleted shape of any world, in creation order.
-    std::vector<TriggerShape*> shapes;
+    ActiveList<TriggerShape> shapes;
     std::vector<Pair> touching;  // sorted
     // Per-step scratch, kept to spare the allocations.
     std::vector<Pair> found;
@@ -123,15 +124,15 @@ TriggerShape* TopmostAt(Vec2 point, Accept accept) {
     if (!s.world) return nullptr;
     TriggerShape* best = nullptr;
     float bestZ = 0;
-    for (TriggerShape* shape : s.shapes) {
-        if (!accept(*shape) || !InWorld(*shape, s.world)) continue;
-        Affine2D m = shape->Object().LocalToWorld();
-        if (!shape->PlacedBy(m).Contains(point)) continue;
-        if (!best || m.tz < bestZ || (m.tz == bestZ && LaterInHierarchy(*shape, *best))) {
-            best = shape;
+    s.shapes.ForEach([&](TriggerShape& shape) {
+        if (!accept(shape) || !InWorld(shape, s.world)) return;
+        Affine2D m = shape.Object().LocalToWorld();
+        if (!shape.PlacedBy(m).Contains(point)) return;
+        if (!best || m.tz < bestZ || (m.tz == bestZ && LaterInHierarchy(shape, *best))) {
+            best = &shape;
             bestZ = m.tz;
         }
-    }
+    });
     return best;
 }
 
@@ -145,11 +146,11 @@ SceneObject* HitOnScreen(Vec2 screenPoint) {
 
 void FindPairs(State& s) {
     s.candidates.clear();
-    for (TriggerShape* shape : s.shapes) {
-        if (!shape->IsActiveAndEnabled() || !InWorld(*shape, s.world)) continue;
-        WorldShape placed = shape->Placed();
-        s.candidates.push_back({placed.Bounds(), placed, shape, &shape->Object(), KeyOf(*shape)});
-    }
+    s.shapes.ForEach([&s](TriggerShape& shape) {
+        if (!shape.IsActiveAndEnabled() || !InWorld(shape, s.world)) return;
+        WorldShape placed = shape.Placed();
+        s.candidates.push_back({placed.Bounds(), placed, &shape, &shape.Object(), KeyOf(shape)});
+    });
     // Sort and sweep along x: only shapes whose x ranges meet are compared.
     std::sort(s.candidates.begin(), s.candidates.end(), [](const Candidate& p, const Candidate& q) {
         return p.bounds.min.x < q.bounds.min.x;
@@ -265,13 +266,11 @@ TriggerShape* Physics2D::PointerTargetAt(Vec2 worldPoint) {
 }
 
 void Physics2D::Register(TriggerShape& shape) {
-    S().shapes.push_back(&shape);
+    S().shapes.Add(&shape);
 }
 
 void Physics2D::Unregister(TriggerShape& shape) {
-    auto& shapes = S().shapes;
-    auto it = std::find(shapes.begin(), shapes.end(), &shape);
-    if (it != shapes.end()) shapes.erase(it);
+    S().shapes.Remove(&shape);
 }
 
 void Physics2D::ShapeDestroyed(TriggerShape& shape) {

@@ -1,5 +1,7 @@
 #include "platform/runtime/Runtime.h"
 
+#include <chrono>
+
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/animation/AnimationClip.h"
@@ -17,6 +19,7 @@
 #include "platform/scene/CoreTypes.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/ParentalGate.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiSystem.h"
@@ -70,6 +73,17 @@ Runtime::Runtime(World& world) : world_(world) {
         UiSystem::Layout(world_);
         draw_();
     }));
+    // Progress reaches the file within about a second of a change, and at once on pause, so a
+    // killed or backgrounded game keeps it; quitting saves too (the player's last step).
+    systems_.push_back(world.AddSystem(FramePhase::AfterFrame, [] {
+        Prefs().SaveIfDue(
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
+    }));
+    systems_.push_back(world.AddSystem(FramePhase::AfterFrame, [] { Application::ReapOpeners(); }));
+    pauseListener_ = world.AddPauseListener([](bool paused) {
+        if (paused) Prefs().SaveIfDirty();
+    });
     SceneManager::Get().Attach(world);
     // Every link out passes the grown-ups' gate; a new world starts with none up or resting.
     ParentalGate::Reset();
@@ -82,6 +96,7 @@ Runtime::~Runtime() {
     Physics2D::Detach();
     UiSystem::Detach();
     for (int id : systems_) world_.RemoveSystem(id);
+    world_.RemovePauseListener(pauseListener_);
 }
 
 int Runtime::AddInput(std::function<void()> source) {

@@ -13,7 +13,7 @@ class World;
 // fixture and every backend join a world through this, so the order is written once:
 // input (cleared for the frame, then the sources in the order added, then layout), physics
 // steps, pointer dispatch, [component callbacks and routines, run by the world], animation and
-// particles, sound, layout and drawing, scene loads.
+// particles, sound, layout and drawing, pending preferences written, scene loads.
 class Runtime {
 public:
     // The platform's component types and the game's (through `registerGameTypes`), once per
@@ -44,6 +44,7 @@ private:
     int nextInput_ = 1;
     std::function<void()> draw_;
     std::vector<int> systems_;
+    int pauseListener_ = 0;
 };
 
 }  // namespace owie

@@ -48,11 +48,10 @@ bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, Loa
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) {
+        if (!JsonToFloat(j[i], out[i])) {
             ctx.Problem(std::string("expected ") + what + " with numbers, got " + JsonKind(j[i]));
             return false;
         }
-        out[i] = j[i].get<float>();
     }
     return true;
 }

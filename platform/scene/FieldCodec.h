@@ -11,6 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/JsonNumbers.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/LoadContext.h"
@@ -44,12 +45,7 @@ template <>
 struct FieldCodec<int32_t> {
     static constexpr const char* kName = "integer";
     static void Read(const Json& j, int32_t& v, LoadContext& ctx) {
-        if (j.is_number_integer() && j.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-            j.get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
-            v = static_cast<int32_t>(j.get<int64_t>());
-        } else {
-            ctx.Problem("expected a 32-bit integer, got " + JsonKind(j));
-        }
+        if (!JsonToInt32(j, v)) ctx.Problem("expected a 32-bit integer, got " + JsonKind(j));
     }
     static Json Write(const int32_t& v) { return v; }
     static void Copy(const int32_t& s, int32_t& d, const CloneMap&) { d = s; }
@@ -59,11 +55,7 @@ template <>
 struct FieldCodec<float> {
     static constexpr const char* kName = "number";
     static void Read(const Json& j, float& v, LoadContext& ctx) {
-        if (j.is_number() && std::isfinite(j.get<double>())) {
-            v = j.get<float>();
-        } else {
-            ctx.Problem("expected a number, got " + JsonKind(j));
-        }
+        if (!JsonToFloat(j, v)) ctx.Problem("expected a number, got " + JsonKind(j));
     }
     static Json Write(const float& v) { return v; }
     static void Copy(const float& s, float& d, const CloneMap&) { d = s; }

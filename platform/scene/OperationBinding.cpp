@@ -1,5 +1,6 @@
 #include "platform/scene/OperationBinding.h"
 
+#include "platform/core/JsonNumbers.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
@@ -64,14 +65,16 @@ void FieldCodec<OperationBinding>::Read(const Json& j, OperationBinding& v, Load
             ok = arg.is_string();
             if (ok) v.argument = arg.get<std::string>();
             break;
-        case ArgKind::Int:
-            ok = arg.is_number_integer();
-            if (ok) v.argument = arg.get<int32_t>();
-            break;
-        case ArgKind::Float:
-            ok = arg.is_number();
-            if (ok) v.argument = arg.get<float>();
-            break;
+        case ArgKind::Int: {
+            int32_t i = 0;
+            ok = JsonToInt32(arg, i);
+            if (ok) v.argument = i;
+        } break;
+        case ArgKind::Float: {
+            float f = 0;
+            ok = JsonToFloat(arg, f);
+            if (ok) v.argument = f;
+        } break;
         case ArgKind::Bool:
             ok = arg.is_boolean();
             if (ok) v.argument = arg.get<bool>();

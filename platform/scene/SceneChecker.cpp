@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/core/Settings.h"
 #include "platform/scene/SceneManager.h"
 
 namespace owie {
@@ -27,6 +28,24 @@ std::vector<std::string> SceneChecker::CheckFile(const std::string& path,
         for (const auto& rule : Rules()) rule(displayName, built->roots, problems);
     }
     return problems;
+}
+
+std::vector<std::string> SceneChecker::CheckBuildList(const std::string& sceneDirectory) {
+    SceneManager probe;
+    std::string error;
+    if (!probe.Configure(sceneDirectory, &error)) return {error};
+    std::vector<std::string> problems;
+    for (const auto& scene : probe.BuildList()) {
+        auto found = CheckFile(probe.ScenePath(scene), scene + ".json");
+        problems.insert(problems.end(), found.begin(), found.end());
+    }
+    return problems;
+}
+
+std::vector<std::string> SceneChecker::CheckSettings(const std::string& path) {
+    std::string error;
+    if (Settings::Load(path, &error)) return {};
+    return {error};
 }
 
 std::vector<std::string> SceneChecker::CheckDirectory(const std::string& directory) {

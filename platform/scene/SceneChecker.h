@@ -19,6 +19,11 @@ public:
 
     // Returns the problems found; none means every scene loads.
     static std::vector<std::string> CheckDirectory(const std::string& directory);
+    // Every scene of the build list, loaded as the game would load it: one that cannot load
+    // would leave the game stuck on the scene before it.
+    static std::vector<std::string> CheckBuildList(const std::string& sceneDirectory);
+    // The game's settings file reads as the game reads it.
+    static std::vector<std::string> CheckSettings(const std::string& path);
     static std::vector<std::string> CheckFile(const std::string& path,
                                               const std::string& displayName);
 };

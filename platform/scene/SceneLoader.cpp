@@ -69,9 +69,35 @@ struct Expander {
     const std::string& file;
     std::vector<std::string>& problems;
     std::vector<std::string> stack;
+    size_t objects = 0;
+    int depth = 0;
+
+    // Both limits stand far above any real scene; they keep a hostile file from taking the
+    // stack (deep nesting) or all memory (templates that use each other twice per level).
+    // Objects are counted as the walk meets them, and a template's are met again after its
+    // merge, so the count runs a little above the objects the scene ends with.
+    bool Limits(const std::string& where) {
+        if (++objects > SceneLoader::kMaxObjects) {
+            problems.push_back(ProblemLine(
+                file, where, "template",
+                (stack.empty() ? std::string("the scene") : "template '" + stack.front() + "'") +
+                    " expands to more than " + std::to_string(SceneLoader::kMaxObjects) +
+                    " objects"));
+            return false;
+        }
+        if (depth > SceneLoader::kMaxObjectDepth) {
+            problems.push_back(ProblemLine(file, where, "children",
+                                           "objects nested deeper than " +
+                                               std::to_string(SceneLoader::kMaxObjectDepth) +
+                                               " levels"));
+            return false;
+        }
+        return true;
+    }
 
     bool Expand(Json& object, const std::string& where) {
         if (!object.is_object()) return true;
+        if (!Limits(where)) return false;
         if (object.contains("template")) {
             const Json& nameJson = object["template"];
             if (!nameJson.is_string()) {
@@ -92,6 +118,11 @@ struct Expander {
                     return false;
                 }
             }
+            if (!templates[name].is_object()) {
+                problems.push_back(ProblemLine(file, where, "template",
+                                               "template '" + name + "' is not an object"));
+                return false;
+            }
             Json base = templates[name];
             stack.push_back(name);
             bool ok = Expand(base, "template " + name);
@@ -101,13 +132,18 @@ struct Expander {
             object = std::move(base);
         }
         if (object.contains("children") && object["children"].is_array()) {
+            ++depth;
             for (auto& child : object["children"]) {
                 std::string childName =
                     child.is_object() && child.contains("name") && child["name"].is_string()
                         ? child["name"].get<std::string>()
                         : "?";
-                if (!Expand(child, where + "/" + childName)) return false;
+                if (!Expand(child, where + "/" + childName)) {
+                    --depth;
+                    return false;
+                }
             }
+            --depth;
         }
         return true;
     }
@@ -271,8 +307,20 @@ void Validate(const std::vector<Ref<SceneObject>>& roots, const std::string& fil
 
 std::optional<Json> SceneLoader::Parse(const std::string& text, const std::string& displayName,
                                        std::vector<std::string>& problems) {
+    // Deeper values are dropped as they are read, so a hostile file costs no memory or stack.
+    bool tooDeep = false;
+    Json::parser_callback_t depthGuard = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+        if (depth <= kMaxJsonDepth) return true;
+        tooDeep = true;
+        return false;
+    };
     try {
-        Json doc = Json::parse(text, nullptr, true, true);
+        Json doc = Json::parse(text, depthGuard, true, true);
+        if (tooDeep) {
+            problems.push_back(displayName + ": nested deeper than " +
+                               std::to_string(kMaxJsonDepth) + " levels");
+            return std::nullopt;
+        }
         if (!doc.is_object()) {
             problems.push_back(displayName + ": a scene file holds one JSON object");
             return std::nullopt;
@@ -284,6 +332,20 @@ std::optional<Json> SceneLoader::Parse(const std::string& text, const std::strin
         size_t at = what.find("syntax error");
         problems.push_back(displayName + ":" + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
                            ": " + (at != std::string::npos ? what.substr(at) : what));
+        return std::nullopt;
+    } catch (const Json::exception& e) {
+        // A number beyond double range, for one. The library gives no position for these, but
+        // it quotes the number, and that finds the place.
+        std::string what = e.what();
+        size_t at = what.find("] ");
+        if (at != std::string::npos) what = what.substr(at + 2);
+        std::string where;
+        size_t open = what.find('\''), close = what.rfind('\'');
+        if (open != std::string::npos && close > open + 1) {
+            size_t found = text.find(what.substr(open + 1, close - open - 1));
+            if (found != std::string::npos) where = ":" + LineColumn(text, found);
+        }
+        problems.push_back(displayName + where + ": " + what);
         return std::nullopt;
     }
 }
@@ -311,8 +373,24 @@ void SceneLoader::SetTemplateDirectory(const std::string& directory) {
     TemplateDirectory() = directory;
 }
 
+namespace {
+bool ExpandAll(Json& doc, const std::string& file, std::vector<std::string>& problems);
+}  // namespace
+
 bool SceneLoader::ExpandTemplates(Json& doc, const std::string& file,
                                   std::vector<std::string>& problems) {
+    // The merges index into whatever the file holds; a shape they did not expect must be a
+    // problem line, never an exception out of the loader.
+    try {
+        return ExpandAll(doc, file, problems);
+    } catch (const Json::exception& e) {
+        problems.push_back(file + ": cannot expand the templates: " + e.what());
+        return false;
+    }
+}
+
+namespace {
+bool ExpandAll(Json& doc, const std::string& file, std::vector<std::string>& problems) {
     size_t before = problems.size();
     Json templates = doc.contains("templates") ? doc["templates"] : Json::object();
     if (!templates.is_object()) {
@@ -342,8 +420,8 @@ bool SceneLoader::ExpandTemplates(Json& doc, const std::string& file,
                                    "' is not a template file name");
                 continue;
             }
-            auto shared = ReadFile(TemplateDirectory() + "/" + name + ".json",
-                                   "templates/" + name + ".json", problems);
+            auto shared = SceneLoader::ReadFile(TemplateDirectory() + "/" + name + ".json",
+                                                "templates/" + name + ".json", problems);
             if (!shared) continue;
             if (!shared->contains("templates") || !(*shared)["templates"].is_object()) {
                 problems.push_back("templates/" + name + ".json: expected {\"templates\": {...}}");
@@ -366,6 +444,8 @@ bool SceneLoader::ExpandTemplates(Json& doc, const std::string& file,
     }
     return ok && problems.size() == before;
 }
+
+}  // namespace
 
 SceneObject* SceneLoader::ResolvePath(SceneObject* holder, const std::string& path,
                                       const std::vector<Ref<SceneObject>>& roots) {

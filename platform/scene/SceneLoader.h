@@ -20,6 +20,11 @@ namespace owie {
 // children with the template's by name.
 class SceneLoader {
 public:
+    // Far above any real scene (the deepest nests 7 objects, the largest has a few thousand).
+    static constexpr int kMaxJsonDepth = 512;
+    static constexpr int kMaxObjectDepth = 200;
+    static constexpr size_t kMaxObjects = 100000;
+
     struct Built {
         std::vector<Ref<SceneObject>> roots;
         std::vector<bool> active;

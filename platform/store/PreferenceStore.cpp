@@ -1,5 +1,6 @@
 #include "platform/store/PreferenceStore.h"
 
+#include "platform/core/JsonNumbers.h"
 #include "platform/core/Log.h"
 
 #include <fcntl.h>
@@ -15,7 +16,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace owie {
 namespace {
@@ -83,16 +86,31 @@ bool CheckFolder(const std::string& path, const std::string& dir, std::string* e
     return true;
 }
 
-enum class ReadResult { Missing, Read, Failed };
+enum class ReadResult { Missing, Read, NotRegular, Failed };
 
-ReadResult ReadWholeFile(const std::string& path, std::string* bytes, int* err) {
+// Only a regular file of a sane size is read: a FIFO would block the start for ever, a link to
+// /dev/zero or a huge file would eat all memory. Anything else is set aside like a damaged file.
+ReadResult ReadWholeFile(const std::string& path, std::string* bytes, int* err,
+                         std::string* reason) {
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         *err = errno;
+        *reason = "cannot read it: " + ErrnoText(errno);
         return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *reason = "it is not a regular file";
+        return ReadResult::NotRegular;
+    }
+    if (st.st_size > PreferenceStore::kMaxFileBytes) {
+        ::close(fd);
+        *reason = "it is larger than " + std::to_string(PreferenceStore::kMaxFileBytes) + " bytes";
+        return ReadResult::Failed;
     }
     bytes->clear();
     char buffer[16384];
@@ -101,14 +119,36 @@ ReadResult ReadWholeFile(const std::string& path, std::string* bytes, int* err) 
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             *err = errno;
+            *reason = "cannot read it: " + ErrnoText(errno);
             ::close(fd);
             return ReadResult::Failed;
         }
         if (n == 0) break;
         bytes->append(buffer, static_cast<size_t>(n));
+        // It may still grow while we read.
+        if (bytes->size() > static_cast<size_t>(PreferenceStore::kMaxFileBytes)) {
+            ::close(fd);
+            *reason =
+                "it is larger than " + std::to_string(PreferenceStore::kMaxFileBytes) + " bytes";
+            return ReadResult::Failed;
+        }
     }
     ::close(fd);
     return ReadResult::Read;
+}
+
+// The file a symlinked store really lives in: saving renames over that one, so the link stays
+// a link and its target stays current. A dangling link names the file to create.
+std::string FollowLinks(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path at = path;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(at, ec); ++hops) {
+        fs::path target = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    return at.lexically_normal().string();
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -156,8 +196,11 @@ double FloatForFile(float value) {
 
 using Values = std::map<std::string, std::variant<int32_t, float, std::string>>;
 
-// Any flaw makes the whole file unreadable: half-trusting a damaged save hides the damage.
-bool ParseDocument(const std::string& bytes, Values* values, std::string* reason) {
+// A file that is not a JSON object is unreadable as a whole. Inside one, every entry stands
+// alone: a bad entry is listed in *badKeys and dropped, and the others are kept, so one odd
+// value never costs a child the rest of their progress.
+bool ParseDocument(const std::string& bytes, Values* values, std::string* reason,
+                   std::vector<std::string>* badKeys) {
     if (bytes.empty()) {
         *reason = "the file is empty";
         return false;
@@ -175,34 +218,49 @@ bool ParseDocument(const std::string& bytes, Values* values, std::string* reason
     }
     for (const auto& [key, entry] : doc.items()) {
         auto bad = [&, k = key](const std::string& why) {
-            *reason = "key \"" + k + "\": " + why;
-            return false;
+            badKeys->push_back("\"" + k + "\": " + why);
         };
-        if (!entry.is_object()) return bad("entry is not an object");
+        if (!entry.is_object()) {
+            bad("entry is not an object");
+            continue;
+        }
         auto type = entry.find("type");
         auto value = entry.find("value");
-        if (type == entry.end() || !type->is_string()) return bad("no type");
-        if (value == entry.end()) return bad("no value");
+        if (type == entry.end() || !type->is_string()) {
+            bad("no type");
+            continue;
+        }
+        if (value == entry.end()) {
+            bad("no value");
+            continue;
+        }
         const std::string& kind = type->get_ref<const std::string&>();
         if (kind == "int") {
-            if (!value->is_number_integer()) return bad("int value is not an integer");
-            bool fits = value->is_number_unsigned() ? value->get<uint64_t>() <= INT32_MAX
-                                                    : value->get<int64_t>() >= INT32_MIN &&
-                                                          value->get<int64_t>() <= INT32_MAX;
-            if (!fits) return bad("int value does not fit in 32 bits");
-            (*values)[key] = static_cast<int32_t>(value->get<int64_t>());
+            int32_t i = 0;
+            if (!value->is_number_integer()) {
+                bad("int value is not an integer");
+            } else if (!JsonToInt32(*value, i)) {
+                bad("int value does not fit in 32 bits");
+            } else {
+                (*values)[key] = i;
+            }
         } else if (kind == "float") {
-            if (!value->is_number()) return bad("float value is not a number");
-            double d = value->get<double>();
-            // Halfway past FLT_MAX is where narrowing starts giving infinity; the shortest
-            // decimal for FLT_MAX itself ("3.4028235e+38") lies just above FLT_MAX.
-            if (!(std::fabs(d) < 0x1.ffffffp+127)) return bad("float value out of range");
-            (*values)[key] = static_cast<float>(d);
+            float f = 0;
+            if (!value->is_number()) {
+                bad("float value is not a number");
+            } else if (!JsonToFloat(*value, f)) {
+                bad("float value out of range");
+            } else {
+                (*values)[key] = f;
+            }
         } else if (kind == "string") {
-            if (!value->is_string()) return bad("string value is not a string");
-            (*values)[key] = value->get<std::string>();
+            if (!value->is_string()) {
+                bad("string value is not a string");
+            } else {
+                (*values)[key] = value->get<std::string>();
+            }
         } else {
-            return bad("unknown type \"" + kind + "\"");
+            bad("unknown type \"" + kind + "\"");
         }
     }
     return true;
@@ -246,32 +304,57 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 #endif
 }
 
-// Renames a damaged file out of the way without ever replacing an earlier one.
-bool SetAside(const std::string& path, std::string* aside, int* err) {
-    const std::string base = path + ".unreadable-" + TimeStamp();
+// A name beside `path` that no earlier kept-aside file has: "<file>.<what>-<time>[-n]".
+// `take` claims the name (renames or creates); false with EEXIST means try the next one.
+bool NewNameAside(const std::string& path, const char* what,
+                  const std::function<bool(const std::string&)>& take, std::string* aside,
+                  int* err) {
+    const std::string base = path + "." + what + "-" + TimeStamp();
     for (int n = 1; n < 1000; ++n) {
         std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
-        if (RenameNoReplace(path, candidate) == 0) {
+        if (take(candidate)) {
             *aside = candidate;
             return true;
         }
         if (errno == EEXIST) continue;
-        if (errno != EINVAL && errno != ENOSYS) {
-            *err = errno;
-            return false;
-        }
-        // This filesystem cannot refuse to replace; check first (one process per store).
-        struct stat st {};
-        if (::lstat(candidate.c_str(), &st) == 0) continue;
-        if (::rename(path.c_str(), candidate.c_str()) == 0) {
-            *aside = candidate;
-            return true;
-        }
         *err = errno;
         return false;
     }
     *err = EEXIST;
     return false;
+}
+
+// Renames a damaged file out of the way without ever replacing an earlier one.
+bool SetAside(const std::string& path, std::string* aside, int* err) {
+    auto take = [&path](const std::string& candidate) {
+        if (RenameNoReplace(path, candidate) == 0) return true;
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // This filesystem cannot refuse to replace; check first (one process per store).
+        struct stat st {};
+        if (::lstat(candidate.c_str(), &st) == 0) {
+            errno = EEXIST;
+            return false;
+        }
+        return ::rename(path.c_str(), candidate.c_str()) == 0;
+    };
+    return NewNameAside(path, "unreadable", take, aside, err);
+}
+
+// Keeps the bytes of a file whose bad keys are about to be dropped, so nothing is lost for good.
+bool CopyAside(const std::string& path, const std::string& bytes, std::string* aside, int* err) {
+    auto take = [&bytes](const std::string& candidate) {
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        bool ok = WriteAll(fd, bytes) && SyncFd(fd) == 0;
+        int writeErr = errno;
+        ::close(fd);
+        if (!ok) {
+            ::unlink(candidate.c_str());
+            errno = writeErr == EEXIST ? EIO : writeErr;
+        }
+        return ok;
+    };
+    return NewNameAside(path, "bad-keys", take, aside, err);
 }
 
 // Writers that were killed mid-save leave "<file>.tmp-<pid>" behind. Only our own pid (we are
@@ -300,17 +383,21 @@ void RemoveStaleTemps(const std::string& path) {
 bool PreferenceStore::Open(const std::string& path, std::string* error) {
     values_.clear();
     dirty_ = false;
+    dirtySince_ = -1;
     path_.clear();
+    file_.clear();
     if (path.empty()) return true;
 
-    const std::string dir = FolderOf(path);
-    if (path == DefaultPath() && !MakeFolders(dir, error)) return false;
-    if (!CheckFolder(path, dir, error)) return false;
+    if (path == DefaultPath() && !MakeFolders(FolderOf(path), error)) return false;
+    const std::string file = FollowLinks(path);
+    if (!CheckFolder(file, FolderOf(file), error)) return false;
     path_ = path;
-    RemoveStaleTemps(path_);
+    file_ = file;
+    RemoveStaleTemps(file_);
     if (!Load(error)) {
         values_.clear();
         path_.clear();
+        file_.clear();
         return false;
     }
     return true;
@@ -318,20 +405,38 @@ bool PreferenceStore::Open(const std::string& path, std::string* error) {
 
 bool PreferenceStore::Load(std::string* error) {
     std::string bytes;
+    std::string reason;
     int err = 0;
-    ReadResult read = ReadWholeFile(path_, &bytes, &err);
+    ReadResult read = ReadWholeFile(file_, &bytes, &err, &reason);
     if (read == ReadResult::Missing) return true;
 
-    std::string reason;
-    if (read == ReadResult::Failed) {
-        reason = "cannot read it: " + ErrnoText(err);
-    } else if (ParseDocument(bytes, &values_, &reason)) {
+    std::vector<std::string> badKeys;
+    if (read == ReadResult::Read && ParseDocument(bytes, &values_, &reason, &badKeys)) {
+        if (badKeys.empty()) return true;
+        std::string aside;
+        if (!CopyAside(file_, bytes, &aside, &err)) {
+            // The next save would drop those keys for good; refuse the file instead.
+            if (error) {
+                *error = "preferences file " + path_ + " has unreadable keys and no copy of it " +
+                         "can be kept: " + ErrnoText(err);
+            }
+            return false;
+        }
+        for (const auto& bad : badKeys) {
+            Log::Warning("preferences file " + path_ + ": dropping key " + bad +
+                         "; the original is kept as " + aside);
+        }
+        // The next save writes the file without them, so later starts make no more copies.
+        dirty_ = true;
         return true;
     }
     values_.clear();
 
+    // What a link points at is moved aside only when it is a file of ours: a link to a device
+    // or a pipe is itself set aside, and the device stays where it is.
+    const std::string& moved = read == ReadResult::NotRegular ? path_ : file_;
     std::string aside;
-    if (!SetAside(path_, &aside, &err)) {
+    if (!SetAside(moved, &aside, &err)) {
         // Saving over it would destroy the only copy; refuse the file instead.
         if (error) {
             *error = "preferences file " + path_ + " is unreadable (" + reason +
@@ -339,6 +444,8 @@ bool PreferenceStore::Load(std::string* error) {
         }
         return false;
     }
+    // The link is gone: saves now make a plain file in its place, never write to its old target.
+    if (moved == path_) file_ = path_;
     Log::Warning("preferences file " + path_ + " is unreadable (" + reason + "); set aside as " +
                  aside + ", starting with empty preferences");
     return true;
@@ -430,10 +537,11 @@ void PreferenceStore::DeleteAll() {
 bool PreferenceStore::Save() {
     if (path_.empty()) {
         dirty_ = false;
+        dirtySince_ = -1;
         return true;
     }
     const std::string text = Serialize(values_);
-    const std::string temp = TempPathFor(path_, ::getpid());
+    const std::string temp = TempPathFor(file_, ::getpid());
     auto fail = [&](const std::string& step, int err, bool removeTemp) {
         if (removeTemp) ::unlink(temp.c_str());
         Log::Error("cannot save preferences to " + path_ + ": " + step + ": " + ErrnoText(err));
@@ -457,12 +565,12 @@ bool PreferenceStore::Save() {
     }
     // Not retried on EINTR: on Linux the descriptor is gone either way.
     if (::close(fd) != 0) return fail("closing " + temp, errno, true);
-    if (::rename(temp.c_str(), path_.c_str()) != 0) {
+    if (::rename(temp.c_str(), file_.c_str()) != 0) {
         return fail("replacing it with " + temp, errno, true);
     }
 
     // The rename itself lives in the folder; without this a power cut may bring back the old file.
-    const std::string dir = FolderOf(path_);
+    const std::string dir = FolderOf(file_);
     int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return fail("opening its folder " + dir, errno, false);
     int rc = SyncFd(dirFd);
@@ -473,11 +581,21 @@ bool PreferenceStore::Save() {
 
     dirty_ = false;
     ++writes_;
+    dirtySince_ = -1;
     return true;
 }
 
 bool PreferenceStore::SaveIfDirty() {
     return dirty_ ? Save() : true;
+}
+
+void PreferenceStore::SaveIfDue(double now) {
+    if (!dirty_) return;
+    // The first frame that sees a change starts its clock; later changes ride along.
+    if (dirtySince_ < 0) dirtySince_ = now;
+    if (now - dirtySince_ < kSaveDelay) return;
+    // A failed save logs and waits another delay before it tries again.
+    if (!Save()) dirtySince_ = now;
 }
 
 std::string PreferenceStore::DefaultPath() {

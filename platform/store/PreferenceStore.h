@@ -20,7 +20,10 @@ public:
     // in memory only. Returns false with a message in *error (may be null) when the folder is
     // missing, not a folder or not writable, or when `path` names a folder; the store is then
     // empty and memory only. An unreadable file is not an error: it is renamed aside, one warning
-    // names both paths, and the store starts empty. DefaultPath()'s folder is created if missing.
+    // names both paths, and the store starts empty. Only a regular file (through symlinks) of at
+    // most kMaxFileBytes is read; anything else counts as unreadable. In a readable file, an
+    // entry that cannot be read is dropped with one warning naming it, a copy of the file is
+    // kept aside, and every other key loads. DefaultPath()'s folder is created if missing.
     bool Open(const std::string& path, std::string* error);
 
     void SetInt(const std::string& key, int32_t value);
@@ -45,8 +48,16 @@ public:
     // How many times the file has been written since the program started, so that a backend
     // whose files need copying to lasting storage (the page's) can do it after each save.
     uint64_t Writes() const { return writes_; }
+    // Called every frame with a steady clock in seconds: changes reach the file about
+    // kSaveDelay after the first of them, so a killed game loses at most that much, and a
+    // burst of changes costs one write.
+    void SaveIfDue(double now);
+    static constexpr double kSaveDelay = 0.5;
+    // Larger files are not preferences of ours (the real file is well under a kilobyte).
+    static constexpr long kMaxFileBytes = 1 << 20;
 
-    // The file in use; empty when memory only.
+    // The file in use, as given; empty when memory only. Through a symlink, the link's target
+    // is the file replaced on save.
     const std::string& Path() const { return path_; }
 
     // $XDG_DATA_HOME/owie-clinic/preferences.json, else $HOME/.local/share/owie-clinic/...;
@@ -61,8 +72,11 @@ private:
 
     std::map<std::string, Value> values_;
     std::string path_;
+    // path_ with its symlinks followed: the file actually read and replaced.
+    std::string file_;
     bool dirty_ = false;
     uint64_t writes_ = 0;
+    double dirtySince_ = -1;
 };
 
 // The one store the game uses. Memory only until the app opens it.

@@ -1,5 +1,7 @@
 #include "game/Scripts/TemplateScripts/SplashScene.h"
 
+#include <limits>
+
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -13,7 +15,10 @@ void SplashScene::OnFirstFrame() {
     owie::SceneObject* bar = Object().GetWorld().Find("ProgressBar");
     progressBar = bar ? bar->GetComponent<owie::Image>() : nullptr;
     auto& prefs = owie::Prefs();
-    appStartedNumber = prefs.HasKey("appStartedNumber") ? prefs.GetInt("appStartedNumber") + 1 : 1;
+    // The count stops at the largest int rather than wrapping: a stored count that high is
+    // above 5, so the menu still offers the rate prompt and starts the count again.
+    int32_t stored = prefs.HasKey("appStartedNumber") ? prefs.GetInt("appStartedNumber") : 0;
+    appStartedNumber = stored < std::numeric_limits<int32_t>::max() ? stored + 1 : stored;
     prefs.SetInt("appStartedNumber", appStartedNumber);
     StartRoutine(Progress());
 }

@@ -9,6 +9,7 @@
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
+#include "platform/core/JsonNumbers.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 
@@ -50,11 +51,10 @@ bool ScriptedInput::LoadText(const std::string& text, const std::string& name, s
         ev.type = e["type"].get<std::string>();
         for (const char* axis : {"x", "y"}) {
             if (!e.contains(axis)) continue;
-            if (!e[axis].is_number()) {
+            if (!JsonToFloat(e[axis], axis[0] == 'x' ? ev.position.x : ev.position.y)) {
                 if (error) *error = where + ": \"" + axis + "\" must be a number";
                 return false;
             }
-            (axis[0] == 'x' ? ev.position.x : ev.position.y) = e[axis].get<float>();
             (axis[0] == 'x' ? ev.hasX : ev.hasY) = true;
         }
         if (e.contains("away")) {
@@ -66,7 +66,12 @@ bool ScriptedInput::LoadText(const std::string& text, const std::string& name, s
         }
         loaded.push_back(ev);
     }
-    for (auto& ev : loaded) Add(ev);
+    // One sort, not one insertion each: a reversed file of 200,000 events took minutes.
+    // Stable, so events of one time keep their order and follow those already queued.
+    events_.insert(events_.end(), std::make_move_iterator(loaded.begin()),
+                   std::make_move_iterator(loaded.end()));
+    std::stable_sort(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(),
+                     [](const Event& a, const Event& b) { return a.time < b.time; });
     return true;
 }
 

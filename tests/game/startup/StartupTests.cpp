@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/Player.h"
 #include "game/GameTypes.h"
@@ -90,6 +91,53 @@ TEST_F(StartupTest, SecondRunCountsAnotherStartAndKeepsStoredSlots) {
     ASSERT_TRUE(stored.Open(prefsPath.string(), &error)) << error;
     EXPECT_EQ(stored.GetInt("appStartedNumber"), 2);
     EXPECT_EQ(stored.GetString("Deca"), "tavun,prvak,uci,skolu");
+}
+
+TEST_F(StartupTest, StartCountStopsAtTheLargestInt) {
+    const std::pair<int32_t, int32_t> cases[] = {
+        {INT32_MAX, INT32_MAX}, {INT32_MAX - 1, INT32_MAX}, {-3, -2}};
+    for (const auto& [before, atSplash] : cases) {
+        SCOPED_TRACE(before);
+        ResetGameState();
+        {
+            owie::PreferenceStore seed;
+            ASSERT_TRUE(seed.Open(prefsPath.string(), nullptr));
+            seed.SetInt("appStartedNumber", before);
+            seed.SetInt("alreadyRated", 1);
+            ASSERT_TRUE(seed.Save());
+        }
+        owie::Player player;
+        std::string error;
+        ASSERT_TRUE(player.Start(HeadlessOptions(), &error)) << error;
+        auto& scenes = owie::SceneManager::Get();
+        for (int i = 0; i < 400 && scenes.ActiveScene().name != "MainScene"; ++i) player.Frame();
+        ASSERT_EQ(scenes.ActiveScene().name, "MainScene");
+        EXPECT_EQ(owie::Prefs().GetInt("appStartedNumber"), atSplash);
+        ASSERT_TRUE(player.Finish(&error)) << error;
+    }
+}
+
+TEST_F(StartupTest, APauseWritesPendingProgressAtOnce) {
+    const fs::path input = prefsPath.string() + ".input.json";
+    std::ofstream(input) << R"([{"t": 4.0, "type": "pause"}, {"t": 4.5, "type": "resume"}])";
+    auto options = HeadlessOptions();
+    options.inputFile = input.string();
+    owie::Player player;
+    std::string error;
+    ASSERT_TRUE(player.Start(options, &error)) << error;
+    for (int i = 0; i < 400 && owie::Time::GameTime() < 3.95; ++i) player.Frame();
+    // A change three frames before the pause: far less than the save delay, even under the
+    // sanitizers, so only the pause can write it.
+    owie::Prefs().SetInt("SoundOn", 0);
+    player.Frame();
+    EXPECT_TRUE(owie::Prefs().Dirty());
+    for (int i = 0; i < 12; ++i) player.Frame();
+    owie::PreferenceStore stored;
+    ASSERT_TRUE(stored.Open(prefsPath.string(), &error)) << error;
+    EXPECT_EQ(stored.GetInt("SoundOn", 1), 0);
+    EXPECT_EQ(stored.GetInt("appStartedNumber"), 1);
+    ASSERT_TRUE(player.Finish(&error)) << error;
+    fs::remove(input);
 }
 
 TEST_F(StartupTest, UnwritablePrefsFolderIsAClearError) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -130,6 +132,26 @@ TEST(ApplicationTest, StoreLinksBecomeTheStoresWebPage) {
     EXPECT_EQ(Application::StoreWebPage("market://details?id=com.example.game"),
               "https://play.google.com/store/apps/details?id=com.example.game");
     EXPECT_EQ(Application::StoreWebPage("https://example.org/x"), "https://example.org/x");
+}
+
+// A slow opener must not hold up the frame: spawning returns at once and a later frame
+// collects the exit, with a warning when the opener failed.
+TEST(ApplicationTest, OpenersAreNotWaitedForAndTheirExitIsCollectedLater) {
+    LogCapture log;
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Application::SpawnDetached("sleep", "0.5"));
+    ASSERT_TRUE(Application::SpawnDetached("false", ""));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+    EXPECT_EQ(Application::PendingOpeners(), 2u);
+    auto giveUp = start + std::chrono::seconds(20);
+    while (Application::PendingOpeners() > 0 && std::chrono::steady_clock::now() < giveUp) {
+        Application::ReapOpeners();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(Application::PendingOpeners(), 0u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
+    EXPECT_TRUE(log.Contains("false could not open the link (exit 1)")) << log.Dump();
 }
 
 TEST(LogTest, SwitchOffSilencesSinks) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/SceneDump.h"
 #include "platform/scene/SceneLoader.h"
@@ -88,6 +90,9 @@ TEST_F(SceneLoaderTest, BadDataGivesOneLinePerProblemAndLeavesNothing) {
          "Test.json: A template: no template 'Missing'"},
         {R"({"templates": {"L": {"name": "L", "template": "L"}}, "objects": [{"name": "A", "template": "L"}]})",
          "template 'L' uses itself"},
+        // Found by the template fuzzer: the merge threw on a template that is a list.
+        {R"({"templates": {"L": [1]}, "objects": [{"name": "A", "template": "L"}]})",
+         "Test.json: A template: template 'L' is not an object"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B"}, {"name": "B"}]}]})",
          "Test.json: A/B name: two children of one object share this name"},
         {R"({"objects": [{"name": "A", "colour": 1}]})",
@@ -96,12 +101,84 @@ TEST_F(SceneLoaderTest, BadDataGivesOneLinePerProblemAndLeavesNothing) {
          "Test.json: A position: expected [x, y]"},
         {R"({"objects": [{"name": ""}]})", "every object needs a non-empty \"name\""},
         {R"({"objects": {}})", "a scene needs an \"objects\" list"},
+        // Numbers the field cannot hold are refused, not narrowed to inf or wrapped.
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1e400}]}]})",
+         "Test.json:1:70: number overflow parsing '1e400'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1e39}]}]})",
+         "Test.json: A Probe.speed: expected a number, got a number (1e+39)"},
+        {R"({"objects": [{"name": "A", "rotation": -3.5e38}]})",
+         "Test.json: A rotation: expected a number"},
+        {R"({"objects": [{"name": "A", "position": [0, 1e39]}]})",
+         "Test.json: A position: expected [x, y] or [x, y, z] with numbers"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+              "count": 18446744073709551615}]}]})",
+         "Test.json: A Probe.count: expected a 32-bit integer, got an integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 2147483648}]}]})",
+         "Test.json: A Probe.count: expected a 32-bit integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+              "onPress": {"component": "Probe", "operation": "Count",
+                          "argument": 18446744073709551615}}]}]})",
+         "Probe.Count takes an integer"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(Load(c.scene)) << c.scene;
         ASSERT_EQ(problems.size(), 1u) << c.scene << "\n" << ::testing::PrintToString(problems);
         EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
         EXPECT_EQ(world.ObjectCount(), 0u) << c.scene;
+    }
+}
+
+TEST_F(SceneLoaderTest, NumbersAtTheEdgeOfTheirTypeStillRead) {
+    auto built = Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+        "count": -2147483648, "speed": 3.4028235e38}]}]})");
+    ASSERT_TRUE(built) << ::testing::PrintToString(problems);
+    auto* p = built->roots[0]->GetComponent<Probe>();
+    EXPECT_EQ(p->count, INT32_MIN);
+    EXPECT_EQ(p->speed, std::numeric_limits<float>::max());
+}
+
+// Files no real scene resembles: each must give a message, not a crash, a hang or all memory.
+TEST_F(SceneLoaderTest, HostileStructureIsRefusedWithAMessage) {
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 20000; ++i) deep += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 20000; ++i) deep += "]}";
+    deep += "]}";
+
+    // Nesting that passes the file's depth guard and is built up by templates instead.
+    auto name = [](char prefix, int i) {
+        std::string n(1, prefix);
+        n += std::to_string(i);
+        return n;
+    };
+    Json chain = {{"objects", {{{"name", "R"}, {"template", "T0"}}}},
+                  {"templates", Json::object()}};
+    for (int i = 0; i < 300; ++i) {
+        chain["templates"][name('T', i)] = {
+            {"name", "N"}, {"children", {{{"name", "C"}, {"template", name('T', i + 1)}}}}};
+    }
+    chain["templates"]["T300"] = {{"name", "L"}};
+
+    // Every level uses the next one twice: 2^40 objects if nothing stops it.
+    Json doubling = {{"objects", {{{"name", "R"}, {"template", "L0"}}}},
+                     {"templates", Json::object()}};
+    for (int i = 0; i < 40; ++i) {
+        doubling["templates"][name('L', i)] = {{"name", "N"},
+                                               {"children",
+                                                {{{"name", "A"}, {"template", name('L', i + 1)}},
+                                                 {{"name", "B"}, {"template", name('L', i + 1)}}}}};
+    }
+    doubling["templates"]["L40"] = {{"name", "Leaf"}};
+
+    const std::pair<std::string, const char*> cases[] = {
+        {deep, "Test.json: nested deeper than 512 levels"},
+        {chain.dump(), "children: objects nested deeper than 200 levels"},
+        {doubling.dump(), "template: template 'L0' expands to more than 100000 objects"},
+    };
+    for (const auto& [scene, expected] : cases) {
+        EXPECT_FALSE(Load(scene));
+        ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+        EXPECT_NE(problems[0].find(expected), std::string::npos) << problems[0];
+        EXPECT_EQ(world.ObjectCount(), 0u);
     }
 }
 

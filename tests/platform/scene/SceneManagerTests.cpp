@@ -128,6 +128,32 @@ TEST_F(SceneManagerTest, CheckerListsEveryProblemOfTheFolder) {
     EXPECT_NE(problems[2].find("Extra.json: A: unknown component type 'Nope'"), std::string::npos);
 }
 
+TEST_F(SceneManagerTest, BuildListCheckLoadsOnlyTheListedScenes) {
+    // Not listed, so the game never loads it: no problem of the build's.
+    Write("Extra.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    auto problems = SceneChecker::CheckBuildList(dir.string());
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("Broken.json: X Probe.other: no object 'Nope'"), std::string::npos);
+
+    Write("build.json", R"({"scenes": ["First", "Ghost"]})");
+    problems = SceneChecker::CheckBuildList(dir.string());
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("Ghost.json: cannot read"), std::string::npos);
+
+    Write("build.json", R"({"scenes": ["First", "Second"]})");
+    EXPECT_EQ(SceneChecker::CheckBuildList(dir.string()), std::vector<std::string>{});
+}
+
+TEST_F(SceneManagerTest, SettingsCheckCatchesAFileTheGameCouldNotRead) {
+    Write("settings.json", R"({"adFillRate": 1, "storeUrl": "https://exa)");
+    auto problems = SceneChecker::CheckSettings((dir / "settings.json").string());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("settings.json: settings must be one JSON object"),
+              std::string::npos);
+    Write("settings.json", R"({"adFillRate": 1})");
+    EXPECT_TRUE(SceneChecker::CheckSettings((dir / "settings.json").string()).empty());
+}
+
 TEST_F(SceneManagerTest, BuildListProblems) {
     SceneManager other;
     std::string error;

@@ -306,22 +306,10 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
         {"trailing garbage", good + "}"},
         {"top level array", R"([{"type": "int", "value": 1}])"},
         {"top level number", "17"},
-        {"entry not object", R"({"a": 1})"},
-        {"no type", R"({"a": {"value": 1}})"},
-        {"type not a string", R"({"a": {"type": 3, "value": 1}})"},
-        {"unknown type", R"({"a": {"type": "bool", "value": true}})"},
-        {"no value", R"({"a": {"type": "int"}})"},
-        {"int as text", R"({"a": {"type": "int", "value": "1"}})"},
-        {"int with fraction", R"({"a": {"type": "int", "value": 1.5}})"},
-        {"int too big", R"({"a": {"type": "int", "value": 2147483648}})"},
-        {"int too small", R"({"a": {"type": "int", "value": -2147483649}})"},
-        {"int far too big", R"({"a": {"type": "int", "value": 99999999999999999999}})"},
-        {"float as text", R"({"a": {"type": "float", "value": "0.5"}})"},
-        {"float null", R"({"a": {"type": "float", "value": null}})"},
-        {"float beyond float range", R"({"a": {"type": "float", "value": 1e39}})"},
-        {"string as number", R"({"a": {"type": "string", "value": 5}})"},
         {"invalid utf-8", "{\"a\": {\"type\": \"string\", \"value\": \"\xc3\x28\"}}"},
-        {"one bad entry among good", R"({"a": {"type": "int", "value": 1}, "b": {"type": "int"}})"},
+        {"number beyond double range", R"({"a": {"type": "float", "value": 1e400}})"},
+        {"larger than any store", "{\"a\": {\"type\": \"string\", \"value\": \"" +
+                                      std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}}"},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -354,6 +342,163 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(again.GetInt("a"), 2);
         EXPECT_EQ(ReadBytes(aside), bytes);
     }
+}
+
+// A child's progress sits in a handful of keys; one odd entry must not cost the others.
+TEST_F(PreferenceStoreTest, OneBadEntryIsDroppedAndEveryOtherKeyLoads) {
+    const std::string good = R"("LevelReward": {"type": "int", "value": 3},
+                                "SoundOn": {"type": "int", "value": 0},
+                                "VremeBrojaca": {"type": "float", "value": 12.5})";
+    const std::pair<const char*, const char*> cases[] = {
+        {"entry not object", R"("Deca": 1)"},
+        {"no type", R"("Deca": {"value": 1})"},
+        {"type not a string", R"("Deca": {"type": 3, "value": 1})"},
+        {"unknown type", R"("Deca": {"type": "bool", "value": true})"},
+        {"no value", R"("Deca": {"type": "int"})"},
+        {"int as text", R"("Deca": {"type": "int", "value": "1"})"},
+        {"int with fraction", R"("Deca": {"type": "int", "value": 1.5})"},
+        {"int too big", R"("Deca": {"type": "int", "value": 2147483648})"},
+        {"int too small", R"("Deca": {"type": "int", "value": -2147483649})"},
+        {"int far too big", R"("Deca": {"type": "int", "value": 18446744073709551615})"},
+        {"float as text", R"("Deca": {"type": "float", "value": "0.5"})"},
+        {"float null", R"("Deca": {"type": "float", "value": null})"},
+        {"float beyond float range", R"("Deca": {"type": "float", "value": 1e39})"},
+        {"string as number", R"("Deca": {"type": "string", "value": 5})"},
+    };
+    for (const auto& [name, entry] : cases) {
+        SCOPED_TRACE(name);
+        TempFolder dir;
+        const std::string file = dir / "preferences.json";
+        const std::string bytes = std::string("{") + entry + ", " + good + "}";
+        WriteBytes(file, bytes);
+
+        PreferenceStore store;
+        LogCapture cap;
+        std::string error;
+        ASSERT_TRUE(store.Open(file, &error)) << error;
+        EXPECT_FALSE(store.HasKey("Deca"));
+        EXPECT_EQ(store.GetInt("LevelReward"), 3);
+        EXPECT_EQ(store.GetInt("SoundOn", 1), 0);
+        EXPECT_EQ(store.GetFloat("VremeBrojaca"), 12.5f);
+
+        ASSERT_EQ(cap.Lines().size(), 1u) << cap.Dump();
+        EXPECT_EQ(cap.Lines()[0].level, LogLevel::Warning);
+        EXPECT_TRUE(cap.Contains("dropping key \"Deca\"")) << cap.Dump();
+        // The file itself stays until the next save; beside it, a copy of what it held.
+        std::set<std::string> names = dir.Names();
+        ASSERT_EQ(names.size(), 2u);
+        names.erase("preferences.json");
+        const std::string aside = dir / *names.begin();
+        EXPECT_EQ(aside.rfind(file + ".bad-keys-", 0), 0u) << aside;
+        EXPECT_TRUE(cap.Contains(aside)) << cap.Dump();
+        EXPECT_EQ(ReadBytes(aside), bytes);
+
+        EXPECT_TRUE(store.Dirty());
+        ASSERT_TRUE(store.SaveIfDirty());
+        PreferenceStore again;
+        Reopen(again, file);
+        EXPECT_EQ(again.GetInt("LevelReward"), 3);
+        EXPECT_EQ(dir.Names().size(), 2u) << "a clean file makes no second copy";
+        EXPECT_EQ(ReadBytes(aside), bytes);
+    }
+}
+
+// Only a regular file is read: a FIFO would hang the start, /dev/zero would eat all memory.
+TEST_F(PreferenceStoreTest, OnlyARegularFileIsRead) {
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+    {
+        PreferenceStore store;
+        LogCapture cap;
+        ASSERT_TRUE(store.Open(file_, nullptr));
+        EXPECT_TRUE(cap.Contains("not a regular file")) << cap.Dump();
+        store.SetInt("a", 1);
+        ASSERT_TRUE(store.Save());
+        struct stat st {};
+        ASSERT_EQ(::lstat(file_.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+    }
+
+    // Through a link, the link is set aside and what it points at (a pipe here, /dev/zero in
+    // the wild) stays where it is.
+    const std::string pipe = dir_ / "pipe";
+    const std::string linked = dir_ / "linked.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(pipe.c_str(), linked.c_str()), 0);
+    PreferenceStore store;
+    LogCapture cap;
+    std::string error;
+    ASSERT_TRUE(store.Open(linked, &error)) << error;
+    EXPECT_TRUE(cap.Contains("not a regular file")) << cap.Dump();
+    EXPECT_FALSE(Exists(linked));
+    // Saving makes a plain file where the link was and never writes to what it pointed at.
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+    struct stat st {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::lstat(linked.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+TEST_F(PreferenceStoreTest, SavingThroughASymlinkReplacesItsTarget) {
+    const std::string real = dir_ / "real.json";
+    const std::string link = dir_ / "preferences.json";
+    WriteBytes(real, R"({"a": {"type": "int", "value": 1}})");
+    ASSERT_EQ(::symlink("real.json", link.c_str()), 0);
+
+    PreferenceStore store;
+    Reopen(store, link);
+    EXPECT_EQ(store.GetInt("a"), 1);
+    store.SetInt("a", 2);
+    ASSERT_TRUE(store.Save());
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    PreferenceStore direct;
+    Reopen(direct, real);
+    EXPECT_EQ(direct.GetInt("a"), 2);
+
+    // A dangling link names the file to create.
+    ::unlink(real.c_str());
+    PreferenceStore fresh;
+    Reopen(fresh, link);
+    fresh.SetInt("b", 3);
+    ASSERT_TRUE(fresh.Save());
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    Reopen(direct, real);
+    EXPECT_EQ(direct.GetInt("b"), 3);
+}
+
+TEST_F(PreferenceStoreTest, ChangesReachTheFileAboutHalfASecondAfterTheFirstOfThem) {
+    PreferenceStore store;
+    Reopen(store, file_);
+    const double delay = PreferenceStore::kSaveDelay;
+    store.SaveIfDue(10.0);
+    EXPECT_FALSE(Exists(file_)) << "nothing changed";
+
+    store.SetInt("SoundOn", 0);
+    store.SaveIfDue(10.0);  // the first frame that sees the change starts the clock
+    store.SetInt("appStartedNumber", 4);
+    store.SaveIfDue(10.0 + delay * 0.9);
+    EXPECT_FALSE(Exists(file_)) << "too early: changes are coalesced";
+    store.SaveIfDue(10.0 + delay);
+    ASSERT_TRUE(Exists(file_));
+    EXPECT_FALSE(store.Dirty());
+    PreferenceStore again;
+    Reopen(again, file_);
+    EXPECT_EQ(again.GetInt("SoundOn", 1), 0);
+    EXPECT_EQ(again.GetInt("appStartedNumber"), 4);
+
+    // A later change gets a clock of its own.
+    store.SetInt("SoundOn", 1);
+    store.SaveIfDue(20.0);
+    store.SaveIfDue(20.0 + delay * 0.5);
+    Reopen(again, file_);
+    EXPECT_EQ(again.GetInt("SoundOn"), 0);
+    store.SaveIfDue(20.0 + delay);
+    Reopen(again, file_);
+    EXPECT_EQ(again.GetInt("SoundOn"), 1);
 }
 
 TEST_F(PreferenceStoreTest, SetAsideNeverReplacesAnEarlierOne) {
