@@ -155,6 +155,12 @@ bool Application::SpawnOpener(const std::string& url) {
 }
 
 bool Application::SpawnDetached(const std::string& program, const std::string& argument) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs; its player sets a link opener of its own.
+    (void)argument;
+    Log::Error("Could not start " + program + " to open a link");
+    return false;
+#else
     std::string name = program;
     std::string arg = argument;
     std::array<char*, 3> argv = {name.data(), arg.data(), nullptr};
@@ -167,6 +173,7 @@ bool Application::SpawnDetached(const std::string& program, const std::string& a
     // Not waited for here: an opener that takes seconds would freeze the frame that long.
     Children().push_back({pid, program});
     return true;
+#endif
 }
 
 void Application::ReapOpeners() {
