@@ -18,6 +18,19 @@ struct AdError {
     std::string message;
 };
 
+// Takes out, in order, the entries of `pending` (loads with a `due` game time) whose time has
+// come by `now`; the providers answer those loads.
+template <class Pending>
+std::vector<Pending> TakeDue(std::vector<Pending>& pending, double now) {
+    std::vector<Pending> due;
+    std::erase_if(pending, [&due, now](Pending& p) {
+        if (now + 1e-6 < p.due) return false;
+        due.push_back(std::move(p));
+        return true;
+    });
+    return due;
+}
+
 struct AdValue {
     int64_t value = 0;
     std::string currencyCode;

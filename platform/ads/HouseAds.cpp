@@ -112,13 +112,7 @@ void HouseAds::LoadInterstitial(const std::string&, const AdRequest&, LoadCallba
 }
 
 void HouseAds::Advance() {
-    std::vector<Pending> due;
-    std::erase_if(pending_, [&due](Pending& p) {
-        if (Time::GameTime() + 1e-6 < p.due) return false;
-        due.push_back(std::move(p));
-        return true;
-    });
-    for (auto& p : due) {
+    for (auto& p : TakeDue(pending_, Time::GameTime())) {
         if (Random::Value() < config_.fillRate) {
             auto ad = std::make_shared<HouseInterstitial>(Queue(), config_);
             Queue()->Post([cb = p.callback, ad] { cb(ad, std::nullopt); });

@@ -61,13 +61,7 @@ void ScriptedAds::LoadInterstitial(const std::string& adUnitId, const AdRequest&
 }
 
 void ScriptedAds::Advance() {
-    std::vector<Pending> due;
-    std::erase_if(pending_, [&due](Pending& p) {
-        if (Time::GameTime() + 1e-6 < p.due) return false;
-        due.push_back(std::move(p));
-        return true;
-    });
-    for (auto& p : due) {
+    for (auto& p : TakeDue(pending_, Time::GameTime())) {
         if (p.load.fills) {
             auto ad = std::make_shared<ScriptedInterstitial>(Queue(), *this);
             ads_.push_back(ad);
