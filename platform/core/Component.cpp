@@ -37,6 +37,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (owner_) owner_->GetWorld().StructureChanged();
     if (!owner_ || !owner_->ActiveInHierarchy() || !created_) return;
     if (enabled && !enableNotified_) {
         enableNotified_ = true;

@@ -2,19 +2,10 @@
 
 namespace owie {
 
-std::vector<HandleTable::Entry>& HandleTable::Entries() {
-    static std::vector<Entry> entries(1);  // index 0 stays empty
-    return entries;
-}
-
-std::vector<uint32_t>& HandleTable::FreeList() {
-    static std::vector<uint32_t> freeList;
-    return freeList;
-}
-
 ObjectId HandleTable::Register(void* target) {
-    auto& entries = Entries();
-    auto& freeList = FreeList();
+    auto& entries = entries_;
+    auto& freeList = freeList_;
+    if (entries.empty()) entries.emplace_back();  // index 0 stays empty
     uint32_t index;
     if (!freeList.empty()) {
         index = freeList.back();
@@ -28,14 +19,14 @@ ObjectId HandleTable::Register(void* target) {
 }
 
 void HandleTable::Release(ObjectId id) {
-    auto& entries = Entries();
+    auto& entries = entries_;
     if (id.index == 0 || id.index >= entries.size()) return;
     Entry& e = entries[id.index];
     if (e.generation != id.generation) return;
     e.target = nullptr;
     // Skip 0 on wrap so a stale id can never match again by accident.
     if (++e.generation == 0) e.generation = 1;
-    FreeList().push_back(id.index);
+    freeList_.push_back(id.index);
 }
 
 }  // namespace owie

@@ -24,9 +24,9 @@ public:
     static ObjectId Register(void* target);
     static void Release(ObjectId id);
     static void* Lookup(ObjectId id) {
-        auto& e = Entries();
-        if (id.index >= e.size()) return nullptr;
-        const Entry& entry = e[id.index];
+        // Index 0 is never registered, so an empty id finds nothing whatever its generation.
+        if (id.index >= entries_.size()) return nullptr;
+        const Entry& entry = entries_[id.index];
         return entry.generation == id.generation ? entry.target : nullptr;
     }
 
@@ -35,8 +35,10 @@ private:
         void* target = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Entry>& Entries();
-    static std::vector<uint32_t>& FreeList();
+    // Plain statics, not function-local ones: a lookup runs thousands of times a frame and
+    // should not pay a guard check. An empty vector needs no dynamic initialisation.
+    static inline std::vector<Entry> entries_;
+    static inline std::vector<uint32_t> freeList_;
 };
 
 // A checked reference: converts to false and yields nullptr once the target is destroyed.

@@ -31,6 +31,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_ && !pendingDestroy_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    world_->StructureChanged();
     if (now) {
         ActivateComponents();
     } else {
@@ -168,6 +169,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component, bool wantsF
     c->owner_ = this;
     c->wantsFrame_ = wantsFrame;
     components_.push_back(std::move(component));
+    world_->StructureChanged();
     if (activeInHierarchy_) {
         c->created_ = true;
         c->OnCreate();

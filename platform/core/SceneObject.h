@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 
@@ -75,16 +75,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            // A final type can only be itself: the type check is far cheaper than a cast. The
-            // game is one executable (no component comes from a loaded library), so each type
-            // has one type_info and comparing addresses is enough; type_info's own == falls
-            // back to comparing names, which cost more than the rest of the lookup.
-            if constexpr (std::is_final_v<T>) {
-                const Component& component = *c;
-                if (&typeid(component) == &typeid(T)) return static_cast<T*>(c.get());
-            } else if (auto* t = dynamic_cast<T*>(c.get())) {
-                return t;
-            }
+            if (T* t = ComponentAs<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -92,7 +83,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
         }
         return out;
     }

@@ -37,11 +37,13 @@ std::unique_ptr<SceneObject> World::Detach(SceneObject* object) {
         std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == object; });
     std::unique_ptr<SceneObject> owned = std::move(*it);
     list.erase(it);
+    StructureChanged();
     object->parent_ = nullptr;
     return owned;
 }
 
 void World::Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent, int index) {
+    StructureChanged();
     object->parent_ = parent;
     if (parent) object->persistent_ = false;
     auto& list = parent ? parent->children_ : roots_;
@@ -167,29 +169,32 @@ void World::RunSystems(FramePhase phase) {
     }
 }
 
-void World::CollectComponents(std::vector<Ref<Component>>& out) const {
-    std::function<void(const SceneObject*)> walk = [&](const SceneObject* o) {
-        if (!o->activeInHierarchy_) return;
-        for (const auto& c : o->components_) {
-            if (c->enabled_) out.emplace_back(c.get());
-        }
-        for (const auto& child : o->children_) walk(child.get());
-    };
-    for (const auto& root : roots_) walk(root.get());
+void World::CollectFrameComponents(const SceneObject& object) {
+    if (!object.activeInHierarchy_) return;
+    for (const auto& c : object.components_) {
+        // Started components without a frame call have nothing more to get here.
+        if (c->enabled_ && (c->wantsFrame_ || !c->started_)) frameList_.emplace_back(c.get());
+    }
+    for (const auto& child : object.children_) CollectFrameComponents(*child);
 }
 
 void World::RunFrameCallbacks() {
-    frameScratch_.clear();
-    CollectComponents(frameScratch_);
-    for (auto& ref : frameScratch_) {
-        Component* c = ref.Get();
+    // The list is taken before any call, so what joins during the calls waits for the next
+    // frame; it is walked again only when the hierarchy changed since.
+    if (frameListVersion_ != structureVersion_) {
+        frameList_.clear();
+        for (const auto& root : roots_) CollectFrameComponents(*root);
+        frameListVersion_ = structureVersion_;
+    }
+    for (size_t i = 0; i < frameList_.size(); ++i) {
+        Component* c = frameList_[i].Get();
         if (c && !c->started_ && c->IsActiveAndEnabled()) {
             c->started_ = true;
             c->OnFirstFrame();
         }
     }
-    for (auto& ref : frameScratch_) {
-        Component* c = ref.Get();
+    for (size_t i = 0; i < frameList_.size(); ++i) {
+        Component* c = frameList_[i].Get();
         if (c && c->wantsFrame_ && c->started_ && c->IsActiveAndEnabled()) c->OnFrame();
     }
 }

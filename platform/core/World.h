@@ -51,6 +51,10 @@ public:
     }
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
     size_t ObjectCount() const { return objectCount_; }
+    // Changes whenever an object or component joins, leaves, moves in the hierarchy, becomes
+    // active or inactive, or is switched on or off: a search that found nothing need not be
+    // repeated while it stands still. No two worlds of a process share a value.
+    uint64_t StructureVersion() const { return structureVersion_; }
 
     RoutineScheduler& Routines() { return routines_; }
 
@@ -77,10 +81,12 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Component;
     void RunSystems(FramePhase phase);
     void RunFrameCallbacks();
     void DestroyNow(SceneObject* object);
-    void CollectComponents(std::vector<Ref<Component>>& out) const;
+    void CollectFrameComponents(const SceneObject& object);
+    void StructureChanged() { structureVersion_ = ++lastStructureVersion_; }
     std::unique_ptr<SceneObject> Detach(SceneObject* object);
     void Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent, int index = -1);
     void ForEachComponentOnActive(const std::function<void(Component&)>& fn);
@@ -102,7 +108,11 @@ private:
     double physicsAccumulator_ = 0;
     bool paused_ = false;
     size_t objectCount_ = 0;
-    std::vector<Ref<Component>> frameScratch_;
+    static inline uint64_t lastStructureVersion_ = 0;
+    uint64_t structureVersion_ = ++lastStructureVersion_;
+    // The components that may take a frame call, in hierarchy order, as of frameListVersion_.
+    std::vector<Ref<Component>> frameList_;
+    uint64_t frameListVersion_ = 0;
 };
 
 }  // namespace owie

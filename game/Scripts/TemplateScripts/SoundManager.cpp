@@ -67,7 +67,12 @@ owie::AudioSource* SourceFor(const std::string& name, const SoundEntry** entry =
 SoundManager* SoundManager::Instance() {
     if (SoundManager* cached = instance.Get()) return cached;
     if (!owie::World::HasCurrent()) return nullptr;
-    instance = owie::World::Current().FindObjectOfType<SoundManager>();
+    // A scene started on its own has no manager; every sound of a frame would search again.
+    static uint64_t searchedAt = 0;
+    owie::World& world = owie::World::Current();
+    if (searchedAt == world.StructureVersion()) return nullptr;
+    instance = world.FindObjectOfType<SoundManager>();
+    searchedAt = instance ? 0 : world.StructureVersion();
     return instance.Get();
 }
 

@@ -139,6 +139,61 @@ TEST_F(LifecycleTest, QuietComponentsAreSkippedByFramePass) {
     EXPECT_EQ(events.back(), "a.frame");
 }
 
+// The frame pass keeps its list between frames; every kind of hierarchy change between two
+// frames must show in the next one, in hierarchy order.
+TEST_F(LifecycleTest, FramePassFollowsEveryHierarchyChange) {
+    SceneObject* a = world.CreateObject("A");
+    SceneObject* b = world.CreateObject("B");
+    a->AddComponent<Recorder>("a");
+    auto* rb = b->AddComponent<Recorder>("b");
+    SceneObject* c = world.CreateObject("C", a);
+    c->SetActive(false);
+    c->AddComponent<Recorder>("c");
+    auto frame = [&] {
+        world.Step(1.0 / 60);
+        events.clear();
+        world.Step(1.0 / 60);
+        std::vector<std::string> frames;
+        for (const auto& e : events) {
+            if (e.ends_with(".frame")) frames.push_back(e.substr(0, e.find('.')));
+        }
+        return frames;
+    };
+    using Order = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Order{"a", "b"}));
+    c->SetActive(true);
+    EXPECT_EQ(frame(), (Order{"a", "c", "b"}));
+    rb->SetEnabled(false);
+    EXPECT_EQ(frame(), (Order{"a", "c"}));
+    rb->SetEnabled(true);
+    b->SetSiblingIndex(0);
+    EXPECT_EQ(frame(), (Order{"b", "a", "c"}));
+    c->SetParent(b);
+    EXPECT_EQ(frame(), (Order{"b", "c", "a"}));
+    a->AddComponent<Recorder>("d");
+    EXPECT_EQ(frame(), (Order{"b", "c", "a", "d"}));
+    world.Destroy(b);
+    EXPECT_EQ(frame(), (Order{"a", "d"}));
+}
+
+// A component added by another's frame call waits for the next frame, as a fresh list would.
+TEST_F(LifecycleTest, ComponentAddedDuringTheFramePassStartsNextFrame) {
+    class Adder : public Component {
+    public:
+        void OnFrame() override {
+            if (!added) added = Object().AddComponent<Recorder>("late");
+        }
+        Recorder* added = nullptr;
+    };
+    SceneObject* o = world.CreateObject("A");
+    o->AddComponent<Adder>();
+    world.Step(1.0 / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"late.create", "late.enable"}));
+    world.Step(1.0 / 60);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"late.create", "late.enable", "late.first", "late.frame"}));
+}
+
 class PauseWatcher : public Component {
 public:
     std::vector<bool> notes;
