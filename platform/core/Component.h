@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     static void RegisterTypeName(const std::type_info& type, std::string name);
 
     bool Enabled() const { return enabled_; }
+    // Whether the type overrides an overlap hook; the physics step skips the others.
+    bool WantsOverlaps() const { return wantsOverlaps_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
 
@@ -87,8 +90,25 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool wantsFrame_ = true;
+    bool wantsOverlaps_ = true;
     bool enableNotified_ = false;
     std::vector<RoutineId> routines_;
+};
+
+// Which of the hooks called for every object a component type overrides, so the frame pass
+// and the physics step need not call the empty ones.
+struct ComponentHooks {
+    bool frame = true;
+    bool overlaps = true;
+
+    template <class T>
+    static constexpr ComponentHooks Of() {
+        using Overlap = void (Component::*)(TriggerShape&);
+        return {!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>,
+                !(std::is_same_v<decltype(&T::OnOverlapBegin), Overlap> &&
+                  std::is_same_v<decltype(&T::OnOverlapStay), Overlap> &&
+                  std::is_same_v<decltype(&T::OnOverlapEnd), Overlap>)};
+    }
 };
 
 }  // namespace owie

@@ -81,11 +81,6 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
-SceneObject* SceneObject::Child(int index) const {
-    if (index < 0 || index >= ChildCount()) return nullptr;
-    return children_[static_cast<size_t>(index)].get();
-}
-
 SceneObject* SceneObject::FindChild(std::string_view name) const {
     for (const auto& c : children_) {
         if (c->name_ == name) return c.get();
@@ -132,8 +127,11 @@ SceneObject* SceneObject::Root() {
 }
 
 Affine2D SceneObject::LocalToWorld() const {
+    if (worldMatrixEpoch_ == transformEpoch_) return worldMatrix_;
     Affine2D local = Affine2D::FromTRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    worldMatrix_ = parent_ ? parent_->LocalToWorld() * local : local;
+    worldMatrixEpoch_ = transformEpoch_;
+    return worldMatrix_;
 }
 
 Vec3 SceneObject::Position() const {
@@ -141,7 +139,7 @@ Vec3 SceneObject::Position() const {
 }
 
 void SceneObject::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->WorldToLocal().Apply(world) : world;
+    SetLocalPosition(parent_ ? parent_->WorldToLocal().Apply(world) : world);
 }
 
 float SceneObject::Rotation() const {
@@ -149,7 +147,7 @@ float SceneObject::Rotation() const {
 }
 
 void SceneObject::SetRotation(float worldDegrees) {
-    localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
+    SetLocalRotation(parent_ ? worldDegrees - parent_->Rotation() : worldDegrees);
 }
 
 Vec3 SceneObject::LossyScale() const {
@@ -160,14 +158,16 @@ Vec3 SceneObject::LossyScale() const {
     return s;
 }
 
-Component* SceneObject::AttachComponent(std::unique_ptr<Component> component, bool wantsFrame) {
-    return Attach(std::move(component), wantsFrame);
+Component* SceneObject::AttachComponent(std::unique_ptr<Component> component,
+                                        ComponentHooks hooks) {
+    return Attach(std::move(component), hooks);
 }
 
-Component* SceneObject::Attach(std::unique_ptr<Component> component, bool wantsFrame) {
+Component* SceneObject::Attach(std::unique_ptr<Component> component, ComponentHooks hooks) {
     Component* c = component.get();
     c->owner_ = this;
-    c->wantsFrame_ = wantsFrame;
+    c->wantsFrame_ = hooks.frame;
+    c->wantsOverlaps_ = hooks.overlaps;
     components_.push_back(std::move(component));
     world_->StructureChanged();
     if (activeInHierarchy_) {

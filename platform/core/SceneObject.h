@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,7 +40,10 @@ public:
     SceneObject* Parent() const { return parent_; }
     void SetParent(SceneObject* parent, bool keepWorldPosition = true);
     int ChildCount() const { return static_cast<int>(children_.size()); }
-    SceneObject* Child(int index) const;
+    SceneObject* Child(int index) const {
+        if (index < 0 || index >= ChildCount()) return nullptr;
+        return children_[static_cast<size_t>(index)].get();
+    }
     SceneObject* FindChild(std::string_view name) const;
     // A slash path below this object: "Hand/Cut9". Inactive objects are found too.
     SceneObject* Find(std::string_view path) const;
@@ -49,11 +54,23 @@ public:
 
     // Transform. Positions are in the parent's space (local) or in world units (world).
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        if (SameBits(p, localPosition_)) return;
+        localPosition_ = p;
+        TransformChanged();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        if (SameBits(s, localScale_)) return;
+        localScale_ = s;
+        TransformChanged();
+    }
     float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        if (SameBits(degrees, localRotation_)) return;
+        localRotation_ = degrees;
+        TransformChanged();
+    }
     Vec3 Position() const;
     void SetPosition(Vec3 world);
     float Rotation() const;
@@ -67,11 +84,10 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        // Types that do not override OnFrame are skipped by the frame pass.
-        Attach(std::move(c), !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>);
+        Attach(std::move(c), ComponentHooks::Of<T>());
         return raw;
     }
-    Component* AttachComponent(std::unique_ptr<Component> component, bool wantsFrame);
+    Component* AttachComponent(std::unique_ptr<Component> component, ComponentHooks hooks);
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
@@ -103,10 +119,23 @@ public:
 private:
     friend class World;
     SceneObject(World& world, std::string name);
-    Component* Attach(std::unique_ptr<Component> component, bool wantsFrame);
+    Component* Attach(std::unique_ptr<Component> component, ComponentHooks hooks);
     void UpdateActiveInHierarchy(bool parentActive);
     void ActivateComponents();
     void DeactivateComponents();
+
+    // Any change to any object's placement or parent makes every remembered world matrix old:
+    // cheap to note, and queries between changes (a physics step, a hit test) share their
+    // ancestors' matrices.
+    static void TransformChanged() { ++transformEpoch_; }
+    // Bit for bit, so that writing -0 over 0 (or a NaN) still counts as a change.
+    template <class V>
+    static bool SameBits(const V& a, const V& b) {
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    }
+    static inline uint64_t transformEpoch_ = 1;
+    mutable Affine2D worldMatrix_;
+    mutable uint64_t worldMatrixEpoch_ = 0;
 
     World* world_;
     ObjectId id_;

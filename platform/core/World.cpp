@@ -39,12 +39,14 @@ std::unique_ptr<SceneObject> World::Detach(SceneObject* object) {
     list.erase(it);
     StructureChanged();
     object->parent_ = nullptr;
+    SceneObject::TransformChanged();
     return owned;
 }
 
 void World::Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent, int index) {
     StructureChanged();
     object->parent_ = parent;
+    SceneObject::TransformChanged();
     if (parent) object->persistent_ = false;
     auto& list = parent ? parent->children_ : roots_;
     if (index < 0 || index >= static_cast<int>(list.size())) {

@@ -78,17 +78,20 @@ void Call(Phase phase, Component& c, TriggerShape& other) {
 }
 
 // Tells the components of `receiver`'s object about `other`. Any callback may destroy, switch
-// off or add components, so both sides are looked up again before every call.
+// off or add components, so both sides are looked up again after every call.
 void Notify(Phase phase, const Ref<TriggerShape>& receiver, const Ref<TriggerShape>& other) {
     TriggerShape* r = receiver.Get();
     if (!r) return;
     Ref<SceneObject> object(&r->Object());
-    for (size_t i = 0;; ++i) {
-        SceneObject* o = object.Get();
-        TriggerShape* x = other.Get();
-        if (!o || !x || i >= o->Components().size()) return;
+    SceneObject* o = &r->Object();
+    TriggerShape* x = other.Get();
+    for (size_t i = 0; x && i < o->Components().size(); ++i) {
         Component* c = o->Components()[i].get();
-        if (c->IsActiveAndEnabled()) Call(phase, *c, *x);
+        if (!c->WantsOverlaps() || !c->IsActiveAndEnabled()) continue;
+        Call(phase, *c, *x);
+        o = object.Get();
+        x = other.Get();
+        if (!o) return;
     }
 }
 

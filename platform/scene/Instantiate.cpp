@@ -29,7 +29,7 @@ SceneObject* CopyTree(const SceneObject& from, SceneObject* parent, CloneMap& ma
         }
         std::unique_ptr<Component> made = type->create();
         made->SetEnabled(c->Enabled());
-        Component* copy = to->AttachComponent(std::move(made), type->wantsFrame);
+        Component* copy = to->AttachComponent(std::move(made), type->hooks);
         map.components[c.get()] = copy;
         pairs.emplace_back(c.get(), copy);
     }

@@ -214,7 +214,7 @@ struct Builder {
                     Problem(path, typeName + ".enabled", "expected true or false");
                 }
             }
-            Component* comp = o.AttachComponent(std::move(c), type->wantsFrame);
+            Component* comp = o.AttachComponent(std::move(c), type->hooks);
             ctx.holder = &o;
             ctx.objectPath = path;
             for (const auto& [key, value] : entry.items()) {

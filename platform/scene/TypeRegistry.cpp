@@ -75,7 +75,7 @@ std::unique_ptr<Component> TypeRegistry::Create(std::string_view name) const {
 Component* TypeRegistry::AddTo(SceneObject& object, std::string_view typeName) const {
     const ComponentType* t = Find(typeName);
     if (!t) return nullptr;
-    return object.AttachComponent(t->create(), t->wantsFrame);
+    return object.AttachComponent(t->create(), t->hooks);
 }
 
 }  // namespace owie

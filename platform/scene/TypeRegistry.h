@@ -37,7 +37,7 @@ struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
-    bool wantsFrame = true;
+    ComponentHooks hooks;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     // Checks on a loaded component once the whole scene is built; each problem names a field.
@@ -152,7 +152,7 @@ TypeBuilder<T> TypeRegistry::Add(std::string name) {
     t.name = name;
     t.type = typeid(T);
     t.create = [] { return std::make_unique<T>(); };
-    t.wantsFrame = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+    t.hooks = ComponentHooks::Of<T>();
     Component::RegisterTypeName(typeid(T), std::move(name));
     return TypeBuilder<T>(Insert(std::move(t)));
 }

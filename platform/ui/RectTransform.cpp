@@ -32,13 +32,6 @@ void RectTransform::SetSize(Vec2 size) {
                  size.y - parent.y * (anchorMax.y - anchorMin.y)};
 }
 
-Rect RectTransform::LocalRectIn(const Rect& parentRect) const {
-    Vec2 parent = parentRect.Size();
-    Vec2 s{parent.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-           parent.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
-    return {{-s.x * pivot.x, -s.y * pivot.y}, {s.x * (1 - pivot.x), s.y * (1 - pivot.y)}};
-}
-
 Vec2 RectTransform::AnchoredPosition() const {
     Vec3 p = Object().LocalPosition();
     Vec2 anchor = AnchorPivotPoint(ParentRect());

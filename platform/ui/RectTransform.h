@@ -29,7 +29,12 @@ public:
     // The rectangle in the object's own space (the pivot at the origin).
     Rect LocalRect() const { return LocalRectIn(ParentRect()); }
     // The same, given the parent's rectangle (walks down the tree pass it along).
-    Rect LocalRectIn(const Rect& parentRect) const;
+    Rect LocalRectIn(const Rect& parentRect) const {
+        Vec2 parent = parentRect.Size();
+        Vec2 s{parent.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+               parent.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+        return {{-s.x * pivot.x, -s.y * pivot.y}, {s.x * (1 - pivot.x), s.y * (1 - pivot.y)}};
+    }
     Vec2 Size() const;
     void SetSize(Vec2 size);
     Vec2 AnchoredPosition() const;

@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Camera.h"
@@ -19,15 +20,35 @@ namespace {
 
 int hitFinderId = 0;
 
-void LayoutTree(SceneObject& o, const Rect& parentRect) {
+// The shown UI objects under the canvases, flattened in walk order (an object before its
+// children), so that a frame's layout is one loop. Laying out runs no callbacks, so nothing
+// joins or leaves during it; the plan is made again when the hierarchy has changed.
+struct LayoutNode {
+    RectTransform* rect;
+    GridLayout* grid;
+    int parent;  // the node whose rectangle this one lies in; -1 for the canvas's own
+};
+struct LayoutPlan {
+    uint64_t version = 0;
+    std::vector<Canvas*> canvases;
+    std::vector<size_t> ends;  // one past each canvas's last node
+    std::vector<LayoutNode> nodes;
+    std::vector<Rect> rects;  // each node's own rectangle this frame
+};
+
+void AddNodes(SceneObject& o, int parent, std::vector<LayoutNode>& nodes) {
     if (!o.ActiveInHierarchy()) return;
-    Rect own = parentRect;
-    if (auto* r = o.GetComponent<RectTransform>()) {
-        r->ApplyLayoutIn(parentRect);
-        own = r->LocalRectIn(parentRect);
+    RectTransform* rect = nullptr;
+    GridLayout* grid = nullptr;
+    for (const auto& c : o.Components()) {
+        if (!rect) rect = ComponentAs<RectTransform>(c.get());
+        if (!grid) grid = ComponentAs<GridLayout>(c.get());
     }
-    if (auto* g = o.GetComponent<GridLayout>(); g && g->Enabled()) g->Arrange();
-    for (int i = 0; i < o.ChildCount(); ++i) LayoutTree(*o.Child(i), own);
+    if (rect || grid) {
+        nodes.push_back({rect, grid, parent});
+        parent = static_cast<int>(nodes.size() - 1);
+    }
+    for (int i = 0; i < o.ChildCount(); ++i) AddNodes(*o.Child(i), parent, nodes);
 }
 
 std::vector<Canvas*> CanvasesInDrawOrder(World& world) {
@@ -72,9 +93,35 @@ void HitTree(SceneObject& o, const Affine2D& parentMatrix, const Rect& parentRec
 }  // namespace
 
 void UiSystem::Layout(World& world) {
-    for (Canvas* c : CanvasesInDrawOrder(world)) {
+    static LayoutPlan plan;
+    std::vector<Canvas*> canvases = CanvasesInDrawOrder(world);
+    if (plan.version != world.StructureVersion() || plan.canvases != canvases) {
+        plan.nodes.clear();
+        plan.ends.clear();
+        for (Canvas* c : canvases) {
+            AddNodes(c->Object(), -1, plan.nodes);
+            plan.ends.push_back(plan.nodes.size());
+        }
+        plan.rects.resize(plan.nodes.size());
+        plan.canvases = std::move(canvases);
+        plan.version = world.StructureVersion();
+    }
+    size_t i = 0;
+    for (size_t k = 0; k < plan.canvases.size(); ++k) {
+        Canvas* c = plan.canvases[k];
         c->Fit();
-        LayoutTree(c->Object(), c->LocalRect());
+        const Rect area = c->LocalRect();
+        for (; i < plan.ends[k]; ++i) {
+            const LayoutNode& n = plan.nodes[i];
+            const Rect& in = n.parent < 0 ? area : plan.rects[static_cast<size_t>(n.parent)];
+            if (n.rect) {
+                n.rect->ApplyLayoutIn(in);
+                plan.rects[i] = n.rect->LocalRectIn(in);
+            } else {
+                plan.rects[i] = in;
+            }
+            if (n.grid && n.grid->Enabled()) n.grid->Arrange();
+        }
     }
 }
 

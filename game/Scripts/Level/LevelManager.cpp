@@ -384,22 +384,30 @@ void LevelManager::UpdateGuidingButtons() {
     if (turnHandButton) ShowButton(turnHandButton.Get(), OtherSideHasWork());
 }
 
+// Asked every frame; the tray changes only when the hierarchy does.
+const std::vector<const HoldItemOverItem*>& LevelManager::Tools() const {
+    uint64_t version = Object().GetWorld().StructureVersion();
+    if (toolsVersion_ == version) return tools_;
+    tools_.clear();
+    if (innerItemsHolder) {
+        for (int i = 0; i < innerItemsHolder->ChildCount(); ++i) {
+            if (auto* t = innerItemsHolder->Child(i)->GetComponent<HoldItemOverItem>())
+                tools_.push_back(t);
+        }
+    }
+    for (const auto& o : outerItems) {
+        if (auto* t = o ? o->GetComponent<HoldItemOverItem>() : nullptr) tools_.push_back(t);
+    }
+    toolsVersion_ = version;
+    return tools_;
+}
+
 bool LevelManager::OtherSideHasWork() const {
     if (!handAnimator || phasesHolder.size() < 2) return false;
     bool backShown = handAnimator->IsInState("FrontToBackTurn");
     const SceneObject* hidden = (backShown ? phasesHolder[0] : phasesHolder[1]).Get();
     if (!hidden) return false;
-    std::vector<const HoldItemOverItem*> tools;
-    if (innerItemsHolder) {
-        for (int i = 0; i < innerItemsHolder->ChildCount(); ++i) {
-            if (auto* t = innerItemsHolder->Child(i)->GetComponent<HoldItemOverItem>())
-                tools.push_back(t);
-        }
-    }
-    for (const auto& o : outerItems) {
-        if (auto* t = o ? o->GetComponent<HoldItemOverItem>() : nullptr) tools.push_back(t);
-    }
-    for (const HoldItemOverItem* t : tools) {
+    for (const HoldItemOverItem* t : Tools()) {
         if (!t->Object().ActiveInHierarchy() || !OnScreen(t->Object())) continue;
         for (size_t i = 0; i < t->targetItems.size() && i < t->itemsDone.size(); ++i) {
             if (!t->itemsDone[i] && IsBelow(t->targetItems[i].Get(), hidden)) return true;

@@ -12,6 +12,7 @@
 namespace game {
 
 class MenuManager;
+class HoldItemOverItem;
 
 // The treatment scene's controller: dresses the chosen patient, shuffles the tool tray, keeps
 // the per-phase task counters and steps between the three phases.
@@ -108,9 +109,13 @@ private:
     void SetInnerItemsMovement(bool on);
     void CelebratePhase(size_t phase);
     void UpdateGuidingButtons();
+    const std::vector<const HoldItemOverItem*>& Tools() const;
     owie::Routine Giggle();
 
     std::vector<bool> celebrated_;
+    // The tray's tools, as of the world's structure version toolsVersion_.
+    mutable std::vector<const HoldItemOverItem*> tools_;
+    mutable uint64_t toolsVersion_ = 0;
     bool giggling_ = false;
 };
 

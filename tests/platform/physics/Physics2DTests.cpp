@@ -135,6 +135,28 @@ TEST_F(PhysicsTest, EveryActiveComponentHearsButNotShapesOnOneObject) {
     EXPECT_EQ(aLog.size(), 4u);
 }
 
+// The step skips components without overlap hooks; one hook alone is enough to be told.
+TEST_F(PhysicsTest, AComponentWithOnlyOneOverlapHookHearsIt) {
+    class EndOnly : public Component {
+    public:
+        std::vector<std::string> log;
+        void OnOverlapEnd(TriggerShape& other) override {
+            log.push_back("end " + other.Object().Name());
+        }
+    };
+    class NoHooks : public Component {};
+    SceneObject* a = Box("A", {0, 0, 0}, {1, 1}, nullptr);
+    a->AddComponent<NoHooks>();
+    auto* endOnly = a->AddComponent<EndOnly>();
+    SceneObject* b = Box("B", {0.5f, 0, 0}, {1, 1}, nullptr);
+    RunSteps(2);
+    EXPECT_TRUE(endOnly->log.empty());
+    b->SetPosition({5, 0, 0});
+    RunSteps(1);
+    EXPECT_EQ(endOnly->log, (std::vector<std::string>{"end B"}));
+    EXPECT_FALSE(a->GetComponent<NoHooks>()->WantsOverlaps());
+}
+
 TEST_F(PhysicsTest, SwitchingOffDeactivatingOrDestroyingEndsTheOverlap) {
     enum class Action { SwitchOff, Deactivate, Destroy };
     struct Case {

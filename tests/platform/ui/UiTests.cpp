@@ -109,6 +109,33 @@ TEST_F(UiTest, LayoutPlacesByAnchorsAndFollowsDirectMoves) {
     EXPECT_NEAR(back->Size().y, 1280, 1e-3);
 }
 
+// Layout keeps its walk between frames: what is shown, moved or added since must be laid out in
+// the next frame, in its new parent's rectangle.
+TEST_F(UiTest, LayoutFollowsObjectsShownMovedAndAddedBetweenFrames) {
+    Load(kScene);
+    SceneObject* corner = world.Find("Corner");
+    SceneObject* glass = world.Find("Glass");
+    corner->SetActive(false);
+    world.Step(1.0 / 60);
+    // Written while hidden: the layout of the next frame it is shown in puts it back.
+    corner->GetComponent<RectTransform>()->anchoredPosition = {-20, -20};
+    corner->SetActive(true);
+    world.Step(1.0 / 60);
+    EXPECT_NEAR(corner->LocalPosition().x, 340, 1e-3);
+    // Under the 400 x 400 Ghost, the top-right corner is 200 units out.
+    corner->SetParent(world.Find("Ghost"), false);
+    world.Step(1.0 / 60);
+    EXPECT_NEAR(corner->LocalPosition().x, 180, 1e-3);
+    EXPECT_NEAR(corner->LocalPosition().y, 180, 1e-3);
+    SceneObject* added = world.CreateObject("Added", glass);
+    auto* rect = added->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->pivot = {0, 0};
+    world.Step(1.0 / 60);
+    EXPECT_NEAR(added->LocalPosition().x, -200, 1e-3);
+    EXPECT_NEAR(added->LocalPosition().y, -200, 1e-3);
+}
+
 TEST_F(UiTest, TopmostHitTakesThePressAndClickNeedsReleaseOverTheButton) {
     Load(kScene);
     auto* counter = world.Find("Canvas")->GetComponent<Counter>();
