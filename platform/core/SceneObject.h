@@ -1,7 +1,7 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -129,9 +129,11 @@ private:
     // ancestors' matrices.
     static void TransformChanged() { ++transformEpoch_; }
     // Bit for bit, so that writing -0 over 0 (or a NaN) still counts as a change.
-    template <class V>
-    static bool SameBits(const V& a, const V& b) {
-        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    static bool SameBits(float a, float b) {
+        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    }
+    static bool SameBits(Vec3 a, Vec3 b) {
+        return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
     }
     static inline uint64_t transformEpoch_ = 1;
     mutable Affine2D worldMatrix_;
