@@ -408,10 +408,13 @@ bool LevelManager::OtherSideHasWork() const {
     const SceneObject* hidden = (backShown ? phasesHolder[0] : phasesHolder[1]).Get();
     if (!hidden) return false;
     for (const HoldItemOverItem* t : Tools()) {
-        if (!t->Object().ActiveInHierarchy() || !OnScreen(t->Object())) continue;
+        if (!t->Object().ActiveInHierarchy()) continue;
+        bool hiddenWork = false;
         for (size_t i = 0; i < t->targetItems.size() && i < t->itemsDone.size(); ++i) {
-            if (!t->itemsDone[i] && IsBelow(t->targetItems[i].Get(), hidden)) return true;
+            if (!t->itemsDone[i] && IsBelow(t->targetItems[i].Get(), hidden)) hiddenWork = true;
         }
+        // Placing the tool on screen costs most, so it is asked last.
+        if (hiddenWork && OnScreen(t->Object())) return true;
     }
     return false;
 }
