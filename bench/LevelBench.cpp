@@ -114,6 +114,11 @@ void BM_LevelFramesOfAWholeTreatment(benchmark::State& state) {
     state.counters["frameMedianUs"] = bench::Percentile(frameUs, 50);
     state.counters["frameP99Us"] = bench::Percentile(frameUs, 99);
     state.counters["frameMaxUs"] = bench::Percentile(frameUs, 100);
+    // The frames' own time per treatment; the iteration time also holds the held-tool count.
+    double totalUs = 0;
+    for (double us : frameUs) totalUs += us;
+    state.counters["framesMsPerTreatment"] =
+        benchmark::Counter(totalUs / 1000, benchmark::Counter::kAvgIterations);
     state.counters["heldShare"] = frames > 0 ? held / frames : 0;
     Log::SetStderr(true);
     std::filesystem::remove(prefs);
