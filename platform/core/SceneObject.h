@@ -1,7 +1,7 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -130,7 +130,11 @@ private:
     static void TransformChanged() { ++transformEpoch_; }
     // Bit for bit, so that writing -0 over 0 (or a NaN) still counts as a change.
     static bool SameBits(float a, float b) {
-        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+        // memcpy, not std::bit_cast: the browser build's library has none; both compile to a move.
+        uint32_t x, y;
+        std::memcpy(&x, &a, sizeof x);
+        std::memcpy(&y, &b, sizeof y);
+        return x == y;
     }
     static bool SameBits(Vec3 a, Vec3 b) {
         return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
