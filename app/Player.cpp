@@ -13,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "app/ContentStamp.h"
 #include "app/GameStart.h"
 #include "game/GameTypes.h"
 #include "platform/audio/AudioSource.h"
@@ -38,17 +39,21 @@ namespace owie {
 // or moved installation still finds it. Programs further down the build tree (tests,
 // benchmarks) find it a few folders up.
 std::string Player::DataDirectory() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return "";
-    fs::path dir = exe.parent_path().parent_path();
-    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        fs::path data = dir / "share" / "owie-clinic";
-        if (fs::is_directory(data / "content" / "scenes", ec)) return data.string();
-        if (dir == dir.root_path()) break;
-    }
-    return "";
+    // The program does not move while it runs.
+    static const std::string found = [] {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (ec) return std::string();
+        fs::path dir = exe.parent_path().parent_path();
+        for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
+            fs::path data = dir / "share" / "owie-clinic";
+            if (fs::is_directory(data / "content" / "scenes", ec)) return data.string();
+            if (dir == dir.root_path()) break;
+        }
+        return std::string();
+    }();
+    return found;
 }
 
 std::string Player::ContentDirectory(const Options& options) {
@@ -65,6 +70,11 @@ std::string Player::SoundDirectory() {
 std::string Player::FontDirectory() {
     std::string data = DataDirectory();
     return data.empty() ? "" : data + "/fonts";
+}
+
+std::string Player::CheckStampPath() {
+    std::string data = DataDirectory();
+    return data.empty() ? "" : data + "/content-checked";
 }
 
 Player::Player() = default;
@@ -154,7 +164,9 @@ bool Player::Start(const Options& options, std::string* error) {
     }
     if (window_) runtime_->SetRenderer([this] { Draw(); });
 
-    return LoadFirstScene(options, content, error);
+    bool checked =
+        ContentStamp::Matches(CheckStampPath(), ContentStamp::Fingerprint(content, sounds));
+    return LoadFirstScene(options, content, checked, error);
 }
 
 // The window's place is remembered beside the family's preferences. Runs with a preference
@@ -383,6 +395,10 @@ int RunSceneCheck(const Options& options) {
     Runtime::SetAssetDirectories(content, Player::SoundDirectory());
     std::string dir =
         options.checkDirectory->empty() ? content + "/scenes" : *options.checkDirectory;
+    // Taken before the check, so content that changes under it is not noted as passed.
+    std::string fingerprint = options.checkStamp.empty()
+                                  ? ""
+                                  : ContentStamp::Fingerprint(content, Player::SoundDirectory());
     auto problems = SceneChecker::CheckDirectory(dir);
     auto settings = SceneChecker::CheckSettings(content + "/settings.json");
     problems.insert(problems.end(), settings.begin(), settings.end());
@@ -393,6 +409,18 @@ int RunSceneCheck(const Options& options) {
         return kExitFailure;
     }
     std::cout << "All scenes in " << dir << " load without problems\n";
+    if (!options.checkStamp.empty()) {
+        std::string error;
+        if (fingerprint.empty()) {
+            std::cerr << "owie-clinic: --check-stamp: this program or its data cannot be "
+                         "fingerprinted\n";
+            return kExitFailure;
+        }
+        if (!ContentStamp::Write(options.checkStamp, fingerprint, &error)) {
+            std::cerr << "owie-clinic: " << error << "\n";
+            return kExitFailure;
+        }
+    }
     return kExitOk;
 }
 

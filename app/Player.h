@@ -53,6 +53,8 @@ public:
     static std::string SoundDirectory();
     // The font shipped with the game.
     static std::string FontDirectory();
+    // Where the build notes the content that passed the scene check; "" without a data folder.
+    static std::string CheckStampPath();
 
     // The window, when there is one.
     SdlBackend* Window() { return window_.get(); }

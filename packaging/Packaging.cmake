@@ -22,6 +22,7 @@ install(DIRECTORY ${OWIE_CONTENT_DIR}/ DESTINATION share/owie-clinic/content
         PATTERN sounds EXCLUDE)
 install(DIRECTORY ${OWIE_GENERATED_DIR}/sounds ${OWIE_GENERATED_DIR}/fonts
         DESTINATION share/owie-clinic)
+install(FILES ${OWIE_CHECK_STAMP} DESTINATION share/owie-clinic)
 install(FILES ${OWIE_PACKAGING_DIR}/${OWIE_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${OWIE_PACKAGING_DIR}/${OWIE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${OWIE_PACKAGING_DIR}/${OWIE_APP_ID}.svg DESTINATION share/icons/hicolor/scalable/apps)
