@@ -180,7 +180,8 @@ std::string Player::WindowMemoryPath() const {
 }
 
 bool Player::OpenWindow(std::string* error) {
-    window_ = std::make_unique<SdlBackend>();
+    window_ = MakeGameWindow(error);
+    if (!window_) return false;
     SdlConfig config;
     config.fullScreen = options_.fullScreen;
     config.fontDirectory = FontDirectory();

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "app/GameWindow.h"
 #include "app/Options.h"
 #include "platform/backend/headless/ScriptedInput.h"
 #include "platform/backend/render/RenderList.h"
-#include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/World.h"
 #include "platform/runtime/Runtime.h"
 #include "tools/bot/Bot.h"
@@ -57,7 +57,7 @@ public:
     static std::string CheckStampPath();
 
     // The window, when there is one.
-    SdlBackend* Window() { return window_.get(); }
+    GameWindow* Window() { return window_.get(); }
 
 private:
     struct Shot {
@@ -73,7 +73,7 @@ private:
     bool WriteStats(std::string* error) const;
 
     Options options_;
-    std::unique_ptr<SdlBackend> window_;
+    std::unique_ptr<GameWindow> window_;
     RenderList renderList_;
     std::vector<Shot> shots_;
     double lastFrameClock_ = -1;

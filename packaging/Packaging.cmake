@@ -16,6 +16,7 @@ add_custom_target(owie_icons ALL DEPENDS ${OWIE_ICON_PNG})
 add_dependencies(owie-clinic owie_icons)
 
 install(TARGETS owie-clinic RUNTIME DESTINATION bin)
+install(TARGETS owie_window LIBRARY DESTINATION lib/owie-clinic)
 # Sound recipes are for the build; the game reads the clips made from them.
 install(DIRECTORY ${OWIE_CONTENT_DIR}/ DESTINATION share/owie-clinic/content
         PATTERN CMakeLists.txt EXCLUDE

@@ -1,0 +1,9 @@
+#include "app/GameWindow.h"
+
+namespace owie {
+
+std::unique_ptr<GameWindow> MakeGameWindow(std::string*) {
+    return MakeSdlWindow();
+}
+
+}  // namespace owie
