@@ -29,6 +29,8 @@ public:
 // A window not yet open; null with the reason when the window code cannot be had. The game's
 // program loads it from its window module; tests link it in.
 std::unique_ptr<GameWindow> MakeGameWindow(std::string* error);
+// Starts loading the window code on a thread of its own, while the start does other work.
+void PreloadGameWindow();
 
 // The SDL window itself (app/SdlWindow.cpp).
 std::unique_ptr<GameWindow> MakeSdlWindow();

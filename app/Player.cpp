@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -110,8 +111,13 @@ bool CanWriteFile(const std::string& path, const std::string& option, std::strin
 
 bool Player::Start(const Options& options, std::string* error) {
     options_ = options;
+    if (!options.headless) PreloadGameWindow();
     std::string content = ContentDirectory(options);
     std::string sounds = SoundDirectory();
+    // Beside the rest of the start: whether the build's scene check covers this content.
+    std::future<bool> checked = std::async(std::launch::async, [content, sounds] {
+        return ContentStamp::Matches(CheckStampPath(), ContentStamp::Fingerprint(content, sounds));
+    });
     for (const auto& [file, option] :
          {std::pair{options.dumpFile, "--dump"}, std::pair{options.statsFile, "--stats"}}) {
         if (!file.empty() && !CanWriteFile(file, option, error)) return false;
@@ -164,9 +170,7 @@ bool Player::Start(const Options& options, std::string* error) {
     }
     if (window_) runtime_->SetRenderer([this] { Draw(); });
 
-    bool checked =
-        ContentStamp::Matches(CheckStampPath(), ContentStamp::Fingerprint(content, sounds));
-    return LoadFirstScene(options, content, checked, error);
+    return LoadFirstScene(options, content, checked.get(), error);
 }
 
 // The window's place is remembered beside the family's preferences. Runs with a preference

@@ -6,4 +6,6 @@ std::unique_ptr<GameWindow> MakeGameWindow(std::string*) {
     return MakeSdlWindow();
 }
 
+void PreloadGameWindow() {}
+
 }  // namespace owie

@@ -142,6 +142,13 @@ WindowPlace PlaceWindow(const SdlConfig& config) {
     return place;
 }
 
+// The renderer SDL_CreateRenderer will try first: the one asked for by name, else its own first.
+std::string FirstRenderDriver() {
+    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return asked;
+    SDL_RendererInfo info;
+    return SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &info) == 0 ? info.name : "";
+}
+
 // Once the window is up its frame can be measured: the window then takes the largest size that
 // fits with it. No frame to measure means no window manager, and so no title bar either.
 void FitToUsableArea(SDL_Window* window) {
@@ -436,21 +443,36 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
     WindowPlace place = PlaceWindow(config);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // A window made for the renderer SDL will choose is not made again, shown twice over, when
+    // the renderer comes.
+    if (FirstRenderDriver() == "opengl") flags |= SDL_WINDOW_OPENGL;
     s.window =
         SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags);
+    // A display without OpenGL: the renderer will settle for another, as it would have.
+    if (!s.window && (flags & SDL_WINDOW_OPENGL)) {
+        s.window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width,
+                                    place.height, flags & ~SDL_WINDOW_OPENGL);
+    }
     if (!s.window) return fail(std::string("Cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(s.window, kMinimumWidth, kMinimumHeight);
     if (place.fit) FitToUsableArea(s.window);
     s.NoteWindowed();
     if (config.fullScreen || (config.placement && config.placement->fullScreen))
         SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Decoded while the renderer is made, the slowest step of the start.
+    struct Icon {
+        SDL_Surface* surface = nullptr;
+        std::string why;
+    };
+    std::future<Icon> icon;
     if (!config.iconPath.empty()) {
-        if (SDL_Surface* icon = IMG_Load(config.iconPath.c_str())) {
-            SDL_SetWindowIcon(s.window, icon);
-            SDL_FreeSurface(icon);
-        } else {
-            Log::Warning("No window icon: " + std::string(IMG_GetError()));
-        }
+        icon = std::async(std::launch::async, [path = config.iconPath] {
+            Icon loaded{IMG_Load(path.c_str()), ""};
+            if (!loaded.surface) loaded.why = IMG_GetError();
+            // SDL keeps its error text per thread; threads it did not make must give it back.
+            SDL_TLSCleanup();
+            return loaded;
+        });
     }
 
     Uint32 vsync = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -459,6 +481,15 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
     if (!s.renderer) {
         s.renderer = SDL_CreateRenderer(s.window, -1,
                                         SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | vsync);
+    }
+    if (icon.valid()) {
+        Icon loaded = icon.get();
+        if (loaded.surface) {
+            SDL_SetWindowIcon(s.window, loaded.surface);
+            SDL_FreeSurface(loaded.surface);
+        } else {
+            Log::Warning("No window icon: " + loaded.why);
+        }
     }
     if (!s.renderer) return fail(std::string("Cannot create a renderer: ") + SDL_GetError());
     SDL_RendererInfo info;
