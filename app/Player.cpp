@@ -28,6 +28,7 @@
 #include "platform/scene/SceneDump.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/UiSystem.h"
 
 #ifndef OWIE_APP_ID
 #define OWIE_APP_ID "owie-clinic"
@@ -139,7 +140,6 @@ bool Player::Start(const Options& options, std::string* error) {
         }
         shots_.push_back({shot.substr(0, at), seconds});
     }
-    if (!options.headless && !OpenWindow(error)) return false;
     if (options.headless) {
         Application::SetUrlOpener([](const std::string& url) {
             Log::Info("Would open " + url);
@@ -168,9 +168,18 @@ bool Player::Start(const Options& options, std::string* error) {
         journey_ = std::make_unique<Journey>(options.seed.value_or(1));
         runtime_->AddInput([this] { journey_->Step(); });
     }
-    if (window_) runtime_->SetRenderer([this] { Draw(); });
-
-    return LoadFirstScene(options, content, checked.get(), error);
+    if (options.headless) return LoadFirstScene(options, content, checked.get(), error);
+    runtime_->SetRenderer([this] { Draw(); });
+    // The window loads the first scene as soon as it has its size, and rasterises that scene's
+    // first picture while it makes its renderer.
+    return OpenWindow(
+        [this, &content, &checked](RenderList& first, std::string* why) {
+            if (!LoadFirstScene(options_, content, checked.get(), why)) return false;
+            UiSystem::Layout(*world_);
+            RenderListBuilder::Build(*world_, first);
+            return true;
+        },
+        error);
 }
 
 // The window's place is remembered beside the family's preferences. Runs with a preference
@@ -183,10 +192,12 @@ std::string Player::WindowMemoryPath() const {
     return std::filesystem::path(prefs).replace_filename("window.json").string();
 }
 
-bool Player::OpenWindow(std::string* error) {
+bool Player::OpenWindow(std::function<bool(RenderList&, std::string*)> firstFrame,
+                        std::string* error) {
     window_ = MakeGameWindow(error);
     if (!window_) return false;
     SdlConfig config;
+    config.firstFrame = std::move(firstFrame);
     config.fullScreen = options_.fullScreen;
     config.fontDirectory = FontDirectory();
     config.iconPath = DataDirectory() + "/../icons/hicolor/256x256/apps/" OWIE_APP_ID ".png";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -65,7 +66,8 @@ private:
         double at;
         bool taken = false;
     };
-    bool OpenWindow(std::string* error);
+    // `firstFrame` loads the first scene and tells what its first frame shows.
+    bool OpenWindow(std::function<bool(RenderList&, std::string*)> firstFrame, std::string* error);
     std::string WindowMemoryPath() const;
     void RememberWindow() const;
     void Draw();
