@@ -496,7 +496,7 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
     if (config.fullScreen || (config.placement && config.placement->fullScreen))
         SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     s.Refresh();
-    // Decoded while the renderer is made, the slowest step of the start.
+    // Decoded while the renderer is made.
     struct Icon {
         SDL_Surface* surface = nullptr;
         std::string why;
