@@ -23,7 +23,8 @@ install(DIRECTORY ${OWIE_CONTENT_DIR}/ DESTINATION share/owie-clinic/content
         PATTERN sounds EXCLUDE)
 install(DIRECTORY ${OWIE_GENERATED_DIR}/sounds ${OWIE_GENERATED_DIR}/fonts
         DESTINATION share/owie-clinic)
-install(FILES ${OWIE_CHECK_STAMP} DESTINATION share/owie-clinic)
+# Made by the build's scene check (owie_content_check); without it every start checks itself.
+install(FILES ${OWIE_CHECK_STAMP} DESTINATION share/owie-clinic OPTIONAL)
 install(FILES ${OWIE_PACKAGING_DIR}/${OWIE_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${OWIE_PACKAGING_DIR}/${OWIE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${OWIE_PACKAGING_DIR}/${OWIE_APP_ID}.svg DESTINATION share/icons/hicolor/scalable/apps)
