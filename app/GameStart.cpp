@@ -100,11 +100,13 @@ bool PrepareGame(const Options& options, const std::string& content, const std::
     return true;
 }
 
-bool LoadFirstScene(const Options& options, const std::string& content, std::string* error) {
+bool LoadFirstScene(const Options& options, const std::string& content, bool buildListChecked,
+                    std::string* error) {
     SceneManager& scenes = SceneManager::Get();
     if (!scenes.Configure(content + "/scenes", error)) return false;
     // A scene that cannot load would leave the game stuck on the one before it, for ever.
-    auto problems = SceneChecker::CheckBuildList(content + "/scenes");
+    auto problems = buildListChecked ? std::vector<std::string>()
+                                     : SceneChecker::CheckBuildList(content + "/scenes");
     if (!problems.empty()) {
         *error = "The game's scenes do not load:";
         for (const auto& p : problems) *error += "\n  " + p;

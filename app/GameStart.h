@@ -14,9 +14,11 @@ bool PrepareGame(const Options& options, const std::string& contentDirectory,
                  const std::string& soundDirectory, std::string* error);
 
 // The content's scenes, and the first one (or --scene) loaded into the current world, with
-// --patient as the chosen patient of "Level". Call once the world's runtime is wired.
+// --patient as the chosen patient of "Level". Every scene of the build list is checked first,
+// unless `buildListChecked` says this very content has passed that check already. Call once
+// the world's runtime is wired.
 bool LoadFirstScene(const Options& options, const std::string& contentDirectory,
-                    std::string* error);
+                    bool buildListChecked, std::string* error);
 
 // "a, b and c"
 std::string Listed(const std::vector<std::string>& names);

@@ -32,6 +32,8 @@ std::string UsageText() {
            "  --screenshot FILE@S   save what the window shows at game second S (repeatable)\n"
            "  --autoplay            let the bot play\n"
            "  --check [DIR]         check every scene file (default: the game's scenes) and exit\n"
+           "  --check-stamp FILE    with --check of the game's scenes: note in FILE the content\n"
+           "                        that passed (the build does, so starts skip the check)\n"
            "  --now YYYY-MM-DDTHH:MM:SS  the local time at start\n"
            "  --culture NAME        date and time culture (invariant, en-US, en-GB, de-DE, fr-FR)\n"
            "  --content DIR         the game's content folder\n"
@@ -108,6 +110,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
             o.checkDirectory = "";
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
                 o.checkDirectory = args[++i];
+        } else if (a == "--check-stamp") {
+            if (!value(o.checkStamp)) return fail("--check-stamp needs a file path");
         } else if (a == "--now") {
             if (!value(o.now)) return fail("--now needs a time like 2026-12-24T08:30:00");
         } else if (a == "--culture") {
@@ -118,6 +122,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
             return fail("unknown option '" + a + "' (see --help)");
         }
     }
+    if (!o.checkStamp.empty() && (!o.checkDirectory || !o.checkDirectory->empty()))
+        return fail("--check-stamp goes with --check of the game's own scenes (no folder)");
     return true;
 }
 

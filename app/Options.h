@@ -20,6 +20,8 @@ struct Options {
     std::vector<std::string> screenshots;
     bool autoplay = false;
     std::optional<std::string> checkDirectory;  // "" means the content's scenes
+    // With --check of the game's own scenes: where to note the content that passed.
+    std::string checkStamp;
     std::string now;
     std::string culture;
     std::string contentDir;

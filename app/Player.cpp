@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "app/ContentStamp.h"
 #include "app/GameStart.h"
 #include "game/GameTypes.h"
 #include "platform/audio/AudioSource.h"
@@ -26,6 +28,7 @@
 #include "platform/scene/SceneDump.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/UiSystem.h"
 
 #ifndef OWIE_APP_ID
 #define OWIE_APP_ID "owie-clinic"
@@ -38,17 +41,21 @@ namespace owie {
 // or moved installation still finds it. Programs further down the build tree (tests,
 // benchmarks) find it a few folders up.
 std::string Player::DataDirectory() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return "";
-    fs::path dir = exe.parent_path().parent_path();
-    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        fs::path data = dir / "share" / "owie-clinic";
-        if (fs::is_directory(data / "content" / "scenes", ec)) return data.string();
-        if (dir == dir.root_path()) break;
-    }
-    return "";
+    // The program does not move while it runs.
+    static const std::string found = [] {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (ec) return std::string();
+        fs::path dir = exe.parent_path().parent_path();
+        for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
+            fs::path data = dir / "share" / "owie-clinic";
+            if (fs::is_directory(data / "content" / "scenes", ec)) return data.string();
+            if (dir == dir.root_path()) break;
+        }
+        return std::string();
+    }();
+    return found;
 }
 
 std::string Player::ContentDirectory(const Options& options) {
@@ -65,6 +72,11 @@ std::string Player::SoundDirectory() {
 std::string Player::FontDirectory() {
     std::string data = DataDirectory();
     return data.empty() ? "" : data + "/fonts";
+}
+
+std::string Player::CheckStampPath() {
+    std::string data = DataDirectory();
+    return data.empty() ? "" : data + "/content-checked";
 }
 
 Player::Player() = default;
@@ -100,8 +112,13 @@ bool CanWriteFile(const std::string& path, const std::string& option, std::strin
 
 bool Player::Start(const Options& options, std::string* error) {
     options_ = options;
+    if (!options.headless) PreloadGameWindow();
     std::string content = ContentDirectory(options);
     std::string sounds = SoundDirectory();
+    // Beside the rest of the start: whether the build's scene check covers this content.
+    std::future<bool> checked = std::async(std::launch::async, [content, sounds] {
+        return ContentStamp::Matches(CheckStampPath(), ContentStamp::Fingerprint(content, sounds));
+    });
     for (const auto& [file, option] :
          {std::pair{options.dumpFile, "--dump"}, std::pair{options.statsFile, "--stats"}}) {
         if (!file.empty() && !CanWriteFile(file, option, error)) return false;
@@ -123,7 +140,6 @@ bool Player::Start(const Options& options, std::string* error) {
         }
         shots_.push_back({shot.substr(0, at), seconds});
     }
-    if (!options.headless && !OpenWindow(error)) return false;
     if (options.headless) {
         Application::SetUrlOpener([](const std::string& url) {
             Log::Info("Would open " + url);
@@ -152,9 +168,18 @@ bool Player::Start(const Options& options, std::string* error) {
         journey_ = std::make_unique<Journey>(options.seed.value_or(1));
         runtime_->AddInput([this] { journey_->Step(); });
     }
-    if (window_) runtime_->SetRenderer([this] { Draw(); });
-
-    return LoadFirstScene(options, content, error);
+    if (options.headless) return LoadFirstScene(options, content, checked.get(), error);
+    runtime_->SetRenderer([this] { Draw(); });
+    // The window loads the first scene as soon as it has its size, and rasterises that scene's
+    // first picture while it makes its renderer.
+    return OpenWindow(
+        [this, &content, &checked](RenderList& first, std::string* why) {
+            if (!LoadFirstScene(options_, content, checked.get(), why)) return false;
+            UiSystem::Layout(*world_);
+            RenderListBuilder::Build(*world_, first);
+            return true;
+        },
+        error);
 }
 
 // The window's place is remembered beside the family's preferences. Runs with a preference
@@ -167,9 +192,12 @@ std::string Player::WindowMemoryPath() const {
     return std::filesystem::path(prefs).replace_filename("window.json").string();
 }
 
-bool Player::OpenWindow(std::string* error) {
-    window_ = std::make_unique<SdlBackend>();
+bool Player::OpenWindow(std::function<bool(RenderList&, std::string*)> firstFrame,
+                        std::string* error) {
+    window_ = MakeGameWindow(error);
+    if (!window_) return false;
     SdlConfig config;
+    config.firstFrame = std::move(firstFrame);
     config.fullScreen = options_.fullScreen;
     config.fontDirectory = FontDirectory();
     config.iconPath = DataDirectory() + "/../icons/hicolor/256x256/apps/" OWIE_APP_ID ".png";
@@ -383,6 +411,10 @@ int RunSceneCheck(const Options& options) {
     Runtime::SetAssetDirectories(content, Player::SoundDirectory());
     std::string dir =
         options.checkDirectory->empty() ? content + "/scenes" : *options.checkDirectory;
+    // Taken before the check, so content that changes under it is not noted as passed.
+    std::string fingerprint = options.checkStamp.empty()
+                                  ? ""
+                                  : ContentStamp::Fingerprint(content, Player::SoundDirectory());
     auto problems = SceneChecker::CheckDirectory(dir);
     auto settings = SceneChecker::CheckSettings(content + "/settings.json");
     problems.insert(problems.end(), settings.begin(), settings.end());
@@ -393,6 +425,18 @@ int RunSceneCheck(const Options& options) {
         return kExitFailure;
     }
     std::cout << "All scenes in " << dir << " load without problems\n";
+    if (!options.checkStamp.empty()) {
+        std::string error;
+        if (fingerprint.empty()) {
+            std::cerr << "owie-clinic: --check-stamp: this program or its data cannot be "
+                         "fingerprinted\n";
+            return kExitFailure;
+        }
+        if (!ContentStamp::Write(options.checkStamp, fingerprint, &error)) {
+            std::cerr << "owie-clinic: " << error << "\n";
+            return kExitFailure;
+        }
+    }
     return kExitOk;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/GameWindow.h"
 #include "app/Options.h"
 #include "platform/backend/headless/ScriptedInput.h"
 #include "platform/backend/render/RenderList.h"
-#include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/World.h"
 #include "platform/runtime/Runtime.h"
 #include "tools/bot/Bot.h"
@@ -53,9 +54,11 @@ public:
     static std::string SoundDirectory();
     // The font shipped with the game.
     static std::string FontDirectory();
+    // Where the build notes the content that passed the scene check; "" without a data folder.
+    static std::string CheckStampPath();
 
     // The window, when there is one.
-    SdlBackend* Window() { return window_.get(); }
+    GameWindow* Window() { return window_.get(); }
 
 private:
     struct Shot {
@@ -63,7 +66,8 @@ private:
         double at;
         bool taken = false;
     };
-    bool OpenWindow(std::string* error);
+    // `firstFrame` loads the first scene and tells what its first frame shows.
+    bool OpenWindow(std::function<bool(RenderList&, std::string*)> firstFrame, std::string* error);
     std::string WindowMemoryPath() const;
     void RememberWindow() const;
     void Draw();
@@ -71,7 +75,7 @@ private:
     bool WriteStats(std::string* error) const;
 
     Options options_;
-    std::unique_ptr<SdlBackend> window_;
+    std::unique_ptr<GameWindow> window_;
     RenderList renderList_;
     std::vector<Shot> shots_;
     double lastFrameClock_ = -1;

@@ -16,12 +16,15 @@ add_custom_target(owie_icons ALL DEPENDS ${OWIE_ICON_PNG})
 add_dependencies(owie-clinic owie_icons)
 
 install(TARGETS owie-clinic RUNTIME DESTINATION bin)
+install(TARGETS owie_window LIBRARY DESTINATION lib/owie-clinic)
 # Sound recipes are for the build; the game reads the clips made from them.
 install(DIRECTORY ${OWIE_CONTENT_DIR}/ DESTINATION share/owie-clinic/content
         PATTERN CMakeLists.txt EXCLUDE
         PATTERN sounds EXCLUDE)
 install(DIRECTORY ${OWIE_GENERATED_DIR}/sounds ${OWIE_GENERATED_DIR}/fonts
         DESTINATION share/owie-clinic)
+# Made by the build's scene check (owie_content_check); without it every start checks itself.
+install(FILES ${OWIE_CHECK_STAMP} DESTINATION share/owie-clinic OPTIONAL)
 install(FILES ${OWIE_PACKAGING_DIR}/${OWIE_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${OWIE_PACKAGING_DIR}/${OWIE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${OWIE_PACKAGING_DIR}/${OWIE_APP_ID}.svg DESTINATION share/icons/hicolor/scalable/apps)

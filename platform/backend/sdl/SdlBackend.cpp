@@ -142,6 +142,13 @@ WindowPlace PlaceWindow(const SdlConfig& config) {
     return place;
 }
 
+// The renderer SDL_CreateRenderer will try first: the one asked for by name, else its own first.
+std::string FirstRenderDriver() {
+    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return asked;
+    SDL_RendererInfo info;
+    return SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &info) == 0 ? info.name : "";
+}
+
 // Once the window is up its frame can be measured: the window then takes the largest size that
 // fits with it. No frame to measure means no window manager, and so no title bar either.
 void FitToUsableArea(SDL_Window* window) {
@@ -203,6 +210,8 @@ struct SdlBackend::State {
 
     ~State();
     void Refresh();
+    // The game area for `w` x `h` output pixels on `display`, told to Screen.
+    void Resize(int w, int h, int display);
     bool IsFullScreen() const;
     void NoteWindowed();
     void BeginAudio(bool retry);
@@ -210,6 +219,8 @@ struct SdlBackend::State {
     bool CollectAudio();
     Vec2 WindowToGame(float windowX, float windowY) const;
     bool EnsureFrame();
+    // The art a list shows, into spritesWanted.
+    void CollectWanted(const RenderList& list);
     bool SetClip(const std::optional<Rect>& wanted);
     void DrawQuad(const RenderQuad& quad);
     void DrawText(const RenderText& text);
@@ -240,13 +251,22 @@ SdlBackend::State::~State() {
 
 void SdlBackend::State::Refresh() {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    // Before the renderer, the window's pixels: what it will draw to.
+    if (!renderer) {
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+    } else if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) {
+        return;
+    }
+    if (w <= 0 || h <= 0) return;
     if (w == outputWidth && h == outputHeight) return;
+    Resize(w, h, SDL_GetWindowDisplayIndex(window));
+}
+
+void SdlBackend::State::Resize(int w, int h, int display) {
     outputWidth = w;
     outputHeight = h;
     area = Letterbox::Fit(w, h);
     float ddpi = 0;
-    int display = SDL_GetWindowDisplayIndex(window);
     dpi = display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0
               ? ddpi
               : kUnknownDpi;
@@ -303,6 +323,15 @@ Vec2 SdlBackend::State::WindowToGame(float windowX, float windowY) const {
     float sx = ww > 0 ? static_cast<float>(outputWidth) / static_cast<float>(ww) : 1.0f;
     float sy = wh > 0 ? static_cast<float>(outputHeight) / static_cast<float>(wh) : 1.0f;
     return area.ToGame({windowX * sx, windowY * sy});
+}
+
+void SdlBackend::State::CollectWanted(const RenderList& list) {
+    spritesWanted.clear();
+    for (const auto& item : list.items) {
+        const auto* q = std::get_if<RenderQuad>(&item);
+        if (q && !q->sprite.empty() && q->color.a > 0 && q->vertices.size() >= 3)
+            spritesWanted.push_back({&q->sprite, ShownSize(*q), &q->objectPath});
+    }
 }
 
 bool SdlBackend::State::EnsureFrame() {
@@ -434,23 +463,53 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
         return noDisplay("SDL found only its '" + driver + "' driver");
 
     WindowPlace place = PlaceWindow(config);
+    // The first frame's art is rasterised while the window and its renderer are made, the
+    // slowest steps of the start, for the size the window is planned to have; should it open at
+    // another size, the first frame rasterises what it then needs.
+    std::unique_ptr<SpriteCache::Early> early;
+    if (config.firstFrame) {
+        s.Resize(place.width, place.height, 0);
+        RenderList first;
+        if (!config.firstFrame(first, error)) {
+            state_.reset();
+            return false;
+        }
+        s.CollectWanted(first);
+        early = SpriteCache::Begin(s.spritesWanted);
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // A window made for the renderer SDL will choose is not made again, shown twice over, when
+    // the renderer comes.
+    if (FirstRenderDriver() == "opengl") flags |= SDL_WINDOW_OPENGL;
     s.window =
         SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags);
+    // A display without OpenGL: the renderer will settle for another, as it would have.
+    if (!s.window && (flags & SDL_WINDOW_OPENGL)) {
+        s.window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width,
+                                    place.height, flags & ~SDL_WINDOW_OPENGL);
+    }
     if (!s.window) return fail(std::string("Cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(s.window, kMinimumWidth, kMinimumHeight);
     if (place.fit) FitToUsableArea(s.window);
     s.NoteWindowed();
     if (config.fullScreen || (config.placement && config.placement->fullScreen))
         SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    s.Refresh();
+    // Decoded while the renderer is made.
+    struct Icon {
+        SDL_Surface* surface = nullptr;
+        std::string why;
+    };
+    std::future<Icon> icon;
     if (!config.iconPath.empty()) {
-        if (SDL_Surface* icon = IMG_Load(config.iconPath.c_str())) {
-            SDL_SetWindowIcon(s.window, icon);
-            SDL_FreeSurface(icon);
-        } else {
-            Log::Warning("No window icon: " + std::string(IMG_GetError()));
-        }
+        icon = std::async(std::launch::async, [path = config.iconPath] {
+            Icon loaded{IMG_Load(path.c_str()), ""};
+            if (!loaded.surface) loaded.why = IMG_GetError();
+            // SDL keeps its error text per thread; threads it did not make must give it back.
+            SDL_TLSCleanup();
+            return loaded;
+        });
     }
 
     Uint32 vsync = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -459,6 +518,15 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
     if (!s.renderer) {
         s.renderer = SDL_CreateRenderer(s.window, -1,
                                         SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | vsync);
+    }
+    if (icon.valid()) {
+        Icon loaded = icon.get();
+        if (loaded.surface) {
+            SDL_SetWindowIcon(s.window, loaded.surface);
+            SDL_FreeSurface(loaded.surface);
+        } else {
+            Log::Warning("No window icon: " + loaded.why);
+        }
     }
     if (!s.renderer) return fail(std::string("Cannot create a renderer: ") + SDL_GetError());
     SDL_RendererInfo info;
@@ -471,6 +539,7 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
     std::string why;
     if (!s.text->LoadFonts(config.fontDirectory, &why)) return fail(why);
     s.sprites = std::make_unique<SpriteCache>(s.renderer);
+    if (early) s.sprites->Adopt(*early);
     if (!s.EnsureFrame())
         return fail(std::string("Cannot create a frame buffer: ") + SDL_GetError());
     Log::Info(std::string("Window open: renderer ") + info.name + ", game area " +
@@ -607,12 +676,7 @@ void SdlBackend::Draw(const RenderList& list) {
     if (!state_) return;
     State& s = *state_;
     ++s.frameCount;
-    s.spritesWanted.clear();
-    for (const auto& item : list.items) {
-        const auto* q = std::get_if<RenderQuad>(&item);
-        if (q && !q->sprite.empty() && q->color.a > 0 && q->vertices.size() >= 3)
-            s.spritesWanted.push_back({&q->sprite, ShownSize(*q), &q->objectPath});
-    }
+    s.CollectWanted(list);
     s.sprites->Prepare(s.spritesWanted, s.frameCount);
     bool toFrame = s.EnsureFrame();
     SDL_SetRenderTarget(s.renderer, toFrame ? s.frame : nullptr);

@@ -31,6 +31,9 @@ struct SdlConfig {
     std::string fontDirectory;
     // A PNG for the window's icon; none is fine.
     std::string iconPath;
+    // Asked, once the window's size is known, for what the first frame will show, so that its
+    // art is rasterised while the renderer is made; false with the reason fails the opening.
+    std::function<bool(RenderList& first, std::string* error)> firstFrame;
 };
 
 // What happened to the window since the last pump. Pause and resume come once per change.

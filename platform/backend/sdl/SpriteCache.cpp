@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/ui/Sprite.h"
@@ -120,12 +121,12 @@ int SpriteCache::Live() const {
     return n;
 }
 
-int SpriteCache::StepFor(const Art& art, Vec2 pixelSize) const {
+int SpriteCache::StepFor(const Art& art, Vec2 pixelSize, int maxSide) {
     float longest = std::max(art.natural.x, art.natural.y);
     // At least 4 pixels across, at most what the renderer takes.
     int smallest = static_cast<int>(std::ceil(2 * std::log2(4 / longest)));
     int largest =
-        static_cast<int>(std::floor(2 * std::log2(static_cast<float>(maxSide_) / longest)));
+        static_cast<int>(std::floor(2 * std::log2(static_cast<float>(maxSide) / longest)));
     int step =
         std::max(ScaleStep(pixelSize.x, art.natural.x), ScaleStep(pixelSize.y, art.natural.y));
     return std::clamp(step, smallest, std::max(smallest, largest));
@@ -226,6 +227,65 @@ void SpriteCache::Prepare(const std::vector<Wanted>& wanted, uint64_t frame) {
         Adopt(*j.name, *j.art, j.step, j.surface, j.why, *j.objectPath);
     }
     rasterSeconds_ += SecondsSince(began);
+}
+
+SpriteCache::Early::~Early() {
+    for (auto& d : decoders) d.wait();
+    for (Job& j : jobs) {
+        if (j.surface) SDL_FreeSurface(j.surface);
+    }
+}
+
+std::unique_ptr<SpriteCache::Early> SpriteCache::Begin(const std::vector<Wanted>& wanted) {
+    auto early = std::make_unique<Early>();
+    early->began = SDL_GetPerformanceCounter();
+    for (const Wanted& w : wanted) {
+        Art& art = early->art[*w.name];
+        if (!art.loaded) Load(*w.name, art, *w.objectPath);
+        if (art.failed) continue;
+        int step = StepFor(art, w.pixelSize, kMaxSide);
+        bool queued = std::any_of(early->jobs.begin(), early->jobs.end(), [&](const Early::Job& j) {
+            return j.name == *w.name && j.step >= step && j.step <= step + kLargerSteps;
+        });
+        if (!queued) early->jobs.push_back({*w.name, *w.objectPath, step, nullptr, {}});
+    }
+    size_t workers = std::min(early->jobs.size(), kDecoders);
+    for (size_t w = 0; w < workers; ++w) {
+        early->decoders.push_back(std::async(std::launch::async, [e = early.get(), w, workers] {
+            for (size_t i = w; i < e->jobs.size(); i += workers) {
+                Early::Job& j = e->jobs[i];
+                const Art& art = e->art.at(j.name);
+                j.surface = Decode(art.bytes, art.natural, j.step, kMaxSide, &j.why);
+            }
+            SDL_TLSCleanup();
+            return SDL_GetPerformanceCounter();
+        }));
+    }
+    return early;
+}
+
+void SpriteCache::Adopt(Early& early) {
+    // The time the decoding took, not the renderer's making that it ran beside.
+    Uint64 decoded = early.began;
+    for (auto& d : early.decoders) decoded = std::max(decoded, d.get());
+    early.decoders.clear();
+    Uint64 adopting = SDL_GetPerformanceCounter();
+    for (auto& [name, art] : early.art) {
+        if (!art_.count(name)) art_[name] = std::move(art);
+    }
+    for (Early::Job& j : early.jobs) {
+        Art& art = art_[j.name];
+        SDL_Surface* surface = std::exchange(j.surface, nullptr);
+        // Made for a larger renderer than this one: Get rasterises it again at a size it takes.
+        if (art.failed || (surface && std::max(surface->w, surface->h) > maxSide_)) {
+            if (surface) SDL_FreeSurface(surface);
+            continue;
+        }
+        Adopt(j.name, art, j.step, surface, j.why, j.objectPath);
+    }
+    rasterSeconds_ += static_cast<double>(decoded - early.began) /
+                          static_cast<double>(SDL_GetPerformanceFrequency()) +
+                      SecondsSince(adopting);
 }
 
 bool SpriteCache::Load(const std::string& name, Art& art, const std::string& objectPath) {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +36,12 @@ public:
     // is not there yet: a scene's first frame or a popup opening need many at once. Called
     // once a frame, before the Gets; `frame` counts drawn frames.
     void Prepare(const std::vector<Wanted>& wanted, uint64_t frame);
+    // A window's first picture, rasterised before its renderer exists: Begin reads the art
+    // and decodes it on threads of its own while the caller makes the renderer, and Adopt
+    // takes the pictures into the cache made with it.
+    class Early;
+    static std::unique_ptr<Early> Begin(const std::vector<Wanted>& wanted);
+    void Adopt(Early& early);
     // For plain colour: a white pixel the vertex colours tint.
     SDL_Texture* White() const { return white_; }
 
@@ -69,10 +77,11 @@ private:
         Vec2 natural{100, 100};
         std::vector<Scaled> scales;  // by step, smallest first
     };
-    bool Load(const std::string& name, Art& art, const std::string& objectPath);
+    static bool Load(const std::string& name, Art& art, const std::string& objectPath);
     // Null when the art is missing or broken (it has warned).
     Art* Usable(const std::string& name, const std::string& objectPath);
-    int StepFor(const Art& art, Vec2 pixelSize) const;
+    int StepFor(const Art& art, Vec2 pixelSize) const { return StepFor(art, pixelSize, maxSide_); }
+    static int StepFor(const Art& art, Vec2 pixelSize, int maxSide);
     SDL_Texture* Find(Art& art, int step);
     // Touches nothing shared, so it runs on any thread.
     static SDL_Surface* Decode(const std::string& bytes, Vec2 natural, int step, int maxSide,
@@ -91,6 +100,24 @@ private:
     uint64_t frame_ = 0;
     double rasterSeconds_ = 0;
     int maxSide_ = kMaxSide;
+};
+
+class SpriteCache::Early {
+public:
+    ~Early();
+
+private:
+    friend class SpriteCache;
+    struct Job {
+        std::string name, objectPath;
+        int step;
+        SDL_Surface* surface = nullptr;
+        std::string why;
+    };
+    std::unordered_map<std::string, Art> art;
+    std::vector<Job> jobs;
+    std::vector<std::future<Uint64>> decoders;  // each gives the time it finished
+    Uint64 began = 0;
 };
 
 }  // namespace owie

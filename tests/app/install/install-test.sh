@@ -9,7 +9,7 @@ trap 'rm -rf "$tmp"' EXIT
 # The installed game may rely on nothing but its own tree.
 mv "$tmp/prefix" "$tmp/moved"
 root="$tmp/moved"
-for f in bin/owie-clinic \
+for f in bin/owie-clinic lib/owie-clinic/owie-window.so share/owie-clinic/content-checked \
          "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
          "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/256x256/apps/$id.png" \
          share/owie-clinic/fonts/Quicksand-Regular.ttf share/owie-clinic/fonts/OFL.txt \

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -69,6 +71,36 @@ TEST(PlayerCommandLineTest, MistakesStopAtStartWithAReasonAndTheValidChoices) {
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.what << "\n" << run.output;
         EXPECT_EQ(run.output.find("warning:"), std::string::npos) << c.what << "\n" << run.output;
     }
+}
+
+// The build's note of checked content must not let an edited copy of it through: a scene of
+// the build list that cannot load stops the start, whichever scene it is.
+TEST(PlayerCommandLineTest, ABrokenSceneOfTheBuildListStopsTheStart) {
+    fs::path copy = fs::temp_directory_path() / ("owie-broken-" + std::to_string(::getpid()));
+    fs::remove_all(copy);
+    fs::copy(OWIE_CONTENT_DIR, copy, fs::copy_options::recursive);
+    PlayerRun whole = Player("", "--headless --frames 1 --quiet --content " + copy.string());
+    EXPECT_EQ(whole.status, 0) << whole.output;
+
+    fs::path scene = copy / "scenes" / "CharacterSelect.json";
+    std::string text;
+    {
+        std::ifstream in(scene);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t at = text.find("\"objects\": [");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 12, R"({"name": "Stray", "components": [{"type": "NoSuchType"}]},)");
+    std::ofstream(scene, std::ios::trunc) << text;
+    PlayerRun broken = Player("", "--headless --frames 1 --content " + copy.string());
+    EXPECT_EQ(broken.status, 2) << broken.output;
+    EXPECT_NE(broken.output.find("The game's scenes do not load:"), std::string::npos)
+        << broken.output;
+    EXPECT_NE(broken.output.find("CharacterSelect.json: Stray: unknown component type "
+                                 "'NoSuchType'"),
+              std::string::npos)
+        << broken.output;
+    fs::remove_all(copy);
 }
 
 TEST(PlayerCommandLineTest, QuietKeepsWarningsAndDropsTheRest) {

@@ -268,6 +268,48 @@ TEST_F(SdlBackendTest, ArtIsRasterisedOncePerScaleStepAndItsLargestKeptWhileUnus
 }
 
 // A scene's first frame: many pieces of art new at once are decoded side by side.
+// The first frame's art is rasterised while the window opens: the first frame draws it, right
+// way up, without rasterising it again, and missing art still warns once.
+TEST_F(SdlBackendTest, TheFirstFramesArtIsReadyWhenTheWindowOpens) {
+    backend.Close();
+    LogCapture log;
+    RenderList list;
+    list.items.emplace_back(Quad({{100, 100}, {164, 164}}, {1, 1, 1, 1}, "TwoTone"));
+    list.items.emplace_back(Quad({{200, 100}, {264, 164}}, {1, 1, 1, 1}, "NoSuchArt"));
+    SdlConfig config;
+    config.windowWidth = 500;
+    config.windowHeight = 800;
+    config.hidden = true;
+    config.fontDirectory = OWIE_GENERATED_DIR "/fonts";
+    int asked = 0;
+    config.firstFrame = [&](RenderList& first, std::string*) {
+        ++asked;
+        first = list;
+        return true;
+    };
+    std::string error;
+    ASSERT_TRUE(backend.Open(config, &error)) << error;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(backend.CacheStats().spritesRasterised, 1);
+    for (int frame = 0; frame < 3; ++frame) backend.Draw(list);
+    EXPECT_EQ(backend.CacheStats().spritesRasterised, 1) << "drawn from the early picture";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
+    test::Picture p = Shot();
+    EXPECT_TRUE(Near(At(p, 132, 156), {0, 255, 0}, 3));
+    EXPECT_TRUE(Near(At(p, 132, 108), {255, 128, 0}, 3));
+    EXPECT_TRUE(Near(At(p, 204, 156), {255, 0, 255}, 3)) << "the checker";
+
+    // A first scene that cannot load stops the opening with its reason.
+    backend.Close();
+    config.firstFrame = [](RenderList&, std::string* why) {
+        *why = "Unknown scene 'Hospital'";
+        return false;
+    };
+    EXPECT_FALSE(backend.Open(config, &error));
+    EXPECT_FALSE(backend.IsOpen());
+    EXPECT_EQ(error, "Unknown scene 'Hospital'");
+}
+
 TEST_F(SdlBackendTest, ArtNewInOneFrameIsAllDrawnRightAndBrokenArtStillWarnsOnce) {
     dir.Write(
         "Blue.svg",
