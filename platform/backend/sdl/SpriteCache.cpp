@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -109,6 +113,12 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0) {
         maxSide_ = std::min({kMaxSide, info.max_texture_width, info.max_texture_height});
     }
+#ifdef __GLIBC__
+    // Pixels of art come and go in large blocks, surfaces on other threads and textures in
+    // the renderer. Mapped on their own, freed ones give their memory back at once, where the
+    // heap's moving threshold would soon keep them in holes that only grow the process.
+    mallopt(M_MMAP_THRESHOLD, kOwnMapping);
+#endif
     for (size_t i = 0; i < kPlanners; ++i) planners_.emplace_back([this] { Work(); });
 }
 
@@ -129,8 +139,8 @@ SpriteCache::~SpriteCache() {
 
 int SpriteCache::ScaleStep(float pixels, float natural) {
     if (!(pixels > 0) || !(natural > 0)) return std::numeric_limits<int>::min() / 2;
-    // A hair of slack so that exactly 2x is step 2, not 3.
-    return static_cast<int>(std::ceil(2 * std::log2(pixels / natural) - 1e-4));
+    // A hair of slack so that exactly 2x is a whole octave, not a step more.
+    return static_cast<int>(std::ceil(kStepsPerOctave * std::log2(pixels / natural) - 1e-4));
 }
 
 int SpriteCache::Live() const {
@@ -144,9 +154,9 @@ int SpriteCache::StepFor(const Art& art, Vec2 pixelSize) const {
     if (art.flat) return 0;
     float longest = std::max(art.natural.x, art.natural.y);
     // At least 4 pixels across, at most what the renderer takes.
-    int smallest = static_cast<int>(std::ceil(2 * std::log2(4 / longest)));
-    int largest =
-        static_cast<int>(std::floor(2 * std::log2(static_cast<float>(maxSide_) / longest)));
+    int smallest = static_cast<int>(std::ceil(kStepsPerOctave * std::log2(4 / longest)));
+    int largest = static_cast<int>(
+        std::floor(kStepsPerOctave * std::log2(static_cast<float>(maxSide_) / longest)));
     int step =
         std::max(ScaleStep(pixelSize.x, art.natural.x), ScaleStep(pixelSize.y, art.natural.y));
     return std::clamp(step, smallest, std::max(smallest, largest));
@@ -429,7 +439,7 @@ bool SpriteCache::Load(const std::string& name, Art& art, const std::string& obj
 
 SDL_Surface* SpriteCache::Decode(const std::string& bytes, Vec2 natural, int step, int maxSide,
                                  std::string* why) {
-    float scale = std::exp2(static_cast<float>(step) / 2);
+    float scale = std::exp2(static_cast<float>(step) / kStepsPerOctave);
     int width = std::clamp(static_cast<int>(std::lround(natural.x * scale)), 1, maxSide);
     int height = std::clamp(static_cast<int>(std::lround(natural.y * scale)), 1, maxSide);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -18,14 +18,14 @@
 namespace owie {
 
 // Textures for the game's SVG art. Each piece of art is rasterised at a few fixed scales of its
-// own size, half an octave apart, and the renderer scales the nearest larger one to the size it
-// is shown at, so an animated size costs no new rasterising after its first pass. The largest
-// texture of each art is kept while its scene lasts, so art that was shown comes back without
-// being drawn again; smaller ones go when unused, and art of a scene that is gone goes once
-// unused. Art the scene can show but does not show yet (hidden popups and panels) is made
-// ahead on threads of its own and uploaded a little each frame, so it is ready on its first
-// frame on screen. Art that is missing or does not decode shows as a magenta checker, with
-// one warning per sprite.
+// own size, a quarter of an octave apart (at most 19% more pixels across than shown), and the
+// renderer scales the nearest larger one to the size it is shown at, so an animated size costs no
+// new rasterising after its first pass. The largest texture of each art is kept while its scene
+// lasts, so art that was shown comes back without being drawn again; smaller ones go when unused,
+// and art of a scene that is gone goes once unused. Art the scene can show but does not show yet
+// (hidden popups and panels) is made ahead on threads of its own and uploaded a little each frame,
+// so it is ready on its first frame on screen. Art that is missing or does not decode shows as a
+// magenta checker, with one warning per sprite.
 class SpriteCache {
 public:
     explicit SpriteCache(SDL_Renderer* renderer);
@@ -66,11 +66,12 @@ public:
     // Pixels held in textures, at 4 bytes each.
     int64_t TextureBytes() const { return textureBytes_; }
 
-    // The scale step for showing art of side `natural` at `pixels`: the scale is 2^(step / 2),
-    // the smallest such that is at least as large.
+    // The scale step for showing art of side `natural` at `pixels`: the scale is
+    // 2^(step / kStepsPerOctave), the smallest such that is at least as large.
     static int ScaleStep(float pixels, float natural);
+    static constexpr int kStepsPerOctave = 4;
     // A texture this many steps above the wanted one still looks sharp when shrunk (2 times).
-    static constexpr int kLargerSteps = 2;
+    static constexpr int kLargerSteps = kStepsPerOctave;
     static constexpr int kMaxSide = 4096;
     static constexpr size_t kDecoders = 4;
     // Art this small or smaller is looked at for being one colour all over.
@@ -81,6 +82,8 @@ public:
     static constexpr float kOvershoot = 1.1f;
     // What a frame uploads of planned art at most (pixels, 4 bytes each): a frame's share.
     static constexpr int64_t kUploadPixelsPerFrame = 512 * 512;
+    // Blocks this large or larger are mapped on their own (bytes).
+    static constexpr int kOwnMapping = 64 * 1024;
 
 private:
     struct Scaled {

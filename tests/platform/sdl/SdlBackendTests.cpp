@@ -316,9 +316,10 @@ TEST_F(SdlBackendTest, GrowingArtIsRasterisedOnlyAtItsScaleStepsAndShowsSharpAtT
     };
     grow();
     int firstTime = backend.CacheStats().spritesRasterised;
-    // Steps of half an octave from 4 to 400 pixels: about 14, where 4-pixel steps made 100.
-    EXPECT_GE(firstTime, 10);
-    EXPECT_LE(firstTime, 16);
+    // Steps of a quarter of an octave from 4 to 400 pixels: about 27, where 4-pixel steps made
+    // 100.
+    EXPECT_GE(firstTime, 20);
+    EXPECT_LE(firstTime, 30);
     grow();
     EXPECT_EQ(backend.CacheStats().spritesRasterised, firstTime) << "the second opening is free";
     test::Picture p = Shot();
