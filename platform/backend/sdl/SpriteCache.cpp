@@ -179,10 +179,6 @@ SDL_Texture* SpriteCache::Find(Art& art, int step) {
     return best->texture;
 }
 
-bool SpriteCache::Covered(const Art& art, int step) {
-    return !art.scales.empty() && art.scales.back().step >= step;
-}
-
 void SpriteCache::Sweep(uint64_t frame) {
     for (auto& entry : art_) {
         Art& art = entry.second;
@@ -227,7 +223,6 @@ void SpriteCache::Prepare(const std::vector<Wanted>& wanted, uint64_t frame) {
     frame_ = frame;
     Collect(kUploadPixelsPerFrame);
     std::vector<Job> jobs;
-    std::unique_lock<std::mutex> lock(mutex_);
     for (const Wanted& w : wanted) {
         Art* art = Usable(*w.name, *w.objectPath);
         if (!art) continue;
@@ -236,13 +231,14 @@ void SpriteCache::Prepare(const std::vector<Wanted>& wanted, uint64_t frame) {
         if (std::any_of(jobs.begin(), jobs.end(),
                         [&](const Job& j) { return Covers(j, art, step); }))
             continue;
+        std::unique_lock<std::mutex> lock(mutex_);
         if (auto planned = TakePlanned(art, step, lock)) {
             jobs.push_back(std::move(*planned));
             continue;
         }
+        lock.unlock();
         jobs.push_back({*w.name, *w.objectPath, art, step, art->bytes, nullptr, {}});
     }
-    lock.unlock();
     if (jobs.empty()) return;
     Uint64 began = SDL_GetPerformanceCounter();
     Decode(jobs);
@@ -387,19 +383,6 @@ void SpriteCache::Collect(int64_t pixels) {
         Adopt(j.name, *j.art, j.step, j.surface, j.why, j.objectPath);
     }
     rasterSeconds_ += SecondsSince(began);
-}
-
-void SpriteCache::FinishPlan() {
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        made_.wait(lock, [this] { return queue_.empty() && working_.empty(); });
-    }
-    Collect(-1);
-}
-
-size_t SpriteCache::PlanPending() const {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return queue_.size() + working_.size() + done_.size();
 }
 
 bool SpriteCache::Load(const std::string& name, Art& art, const std::string& objectPath) {

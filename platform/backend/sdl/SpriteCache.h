@@ -47,10 +47,6 @@ public:
     // while the scene lasts. Replaces the last plan; art of the last plan that this one lacks
     // goes once unused.
     void Plan(const std::vector<Wanted>& upcoming);
-    // Waits until everything planned is made and uploaded (tests).
-    void FinishPlan();
-    // Planned art not uploaded yet.
-    size_t PlanPending() const;
     // For plain colour: a white pixel the vertex colours tint.
     SDL_Texture* White() const { return white_; }
 
@@ -117,8 +113,6 @@ private:
     Art* Usable(const std::string& name, const std::string& objectPath);
     int StepFor(const Art& art, Vec2 pixelSize) const;
     SDL_Texture* Find(Art& art, int step);
-    // A texture at the step or above exists: one that Find would give.
-    static bool Covered(const Art& art, int step);
     static bool Covers(const Job& job, const Art* art, int step) {
         return job.art == art && job.step >= step && job.step <= step + kLargerSteps;
     }
