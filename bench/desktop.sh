@@ -8,7 +8,8 @@
 #   frames:  the game's own frame times (update, drawing and presenting; not the wait for the
 #            next frame's turn) over a whole bot treatment of every patient, popups and
 #            mini-games included; the treatment's first frame, which draws its art for the first
-#            time, is shown apart
+#            time, is shown apart. Art made ahead on the cache's own threads is not frame time;
+#            what frames spend rasterising and uploading is.
 # Goals: start at most 1.0 times the floor, memory at most 1.2 times, no frame over 16.7 ms.
 # The renderer is SDL's own choice, as a player gets it (set SDL_RENDER_DRIVER to choose).
 # Exits non-zero when a treatment fails or a goal is missed.
@@ -75,7 +76,7 @@ for p in patients:
     print(f"patient {p}: {len(frames)} frames, median {statistics.median(frames):.1f} ms, "
           f"99th percentile {pct(frames, 99):.1f} ms, slowest {max(frames[1:]):.1f} ms "
           f"(first frame {frames[0]:.0f} ms), {sum(1 for w in frames[1:] if w > 16.7)} over 16.7 ms, "
-          f"{s['art']['rasterised']} art textures in {s['art']['rasterMs']:.0f} ms, "
+          f"{s['art']['rasterised']} art textures ({s['art']['rasterMs']:.0f} ms of it in frames), "
           f"peak {s['peakResidentKb'] / 1024:.0f} MiB", flush=True)
 
 gs, fs = statistics.median(game_start), statistics.median(floor_start)

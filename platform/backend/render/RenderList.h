@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
@@ -38,9 +40,24 @@ struct RenderText {
     std::optional<Rect> clip;
 };
 
+// Art the scene can show, drawn now or hidden (popups, panels, templates), at the size it
+// takes when shown at rest, so a backend can make it ready before its first frame on screen.
+struct UpcomingArt {
+    std::string sprite;
+    Vec2 pixelSize;
+    std::string objectPath;
+};
+
 struct RenderList {
     Color background{0, 0, 0, 1};
     std::vector<std::variant<RenderQuad, RenderText>> items;
+    // Made anew when the scene's roots change (a scene was loaded); `upcomingVersion` counts
+    // the times, so a backend looks at the list only when it is new.
+    std::vector<UpcomingArt> upcoming;
+    uint64_t upcomingVersion = 0;
+    // The roots `upcoming` was made for: their count and the first and last ids.
+    size_t upcomingRoots = 0;
+    ObjectId upcomingFirst, upcomingLast;
 };
 
 }  // namespace owie

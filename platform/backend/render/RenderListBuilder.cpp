@@ -36,6 +36,15 @@ struct Walk {
         return b;
     }
 
+    // The rectangle's own width and height on screen, turned or not: a turned picture is
+    // rasterised at its own size, not at the bounds of its corners.
+    Vec2 ShownSize(const Affine2D& m, const Rect& r) const {
+        Vec2 origin = ToScreen(m, r.min);
+        Vec2 across = ToScreen(m, {r.max.x, r.min.y}) - origin;
+        Vec2 up = ToScreen(m, {r.min.x, r.max.y}) - origin;
+        return {std::round(across.Length()), std::round(up.Length())};
+    }
+
     static std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
         if (!a) return b;
         return Rect{{std::max(a->min.x, b.min.x), std::max(a->min.y, b.min.y)},
@@ -62,8 +71,7 @@ struct Walk {
         q.color = c;
         q.clip = clip;
         q.objectPath = o.Path();
-        Rect screen = ScreenBounds(m, r);
-        q.pixelSize = {std::round(screen.Size().x), std::round(screen.Size().y)};
+        q.pixelSize = ShownSize(m, r);
         float fill = img.filled ? img.FillAmount() : 1.0f;
         if (!img.filled || fill >= 1 || img.fillMethod == 0) {
             float x = r.min.x + (r.max.x - r.min.x) * fill;
@@ -131,11 +139,33 @@ struct Walk {
                 fx.worldSpace
                     ? Affine2D::FromTRS({p.position.x, p.position.y, 0}, p.rotation, {1, 1, 1})
                     : m * Affine2D::FromTRS({p.position.x, p.position.y, 0}, p.rotation, {1, 1, 1});
-            Rect screen = ScreenBounds(place, {{-h, -h}, {h, h}});
-            q.pixelSize = {std::round(screen.Size().x), std::round(screen.Size().y)};
+            q.pixelSize = ShownSize(place, {{-h, -h}, {h, h}});
             AddQuad(q, place, {-h, -h}, {h, h}, {0, 0}, {1, 1});
             out.items.emplace_back(std::move(q));
         }
+    }
+
+    // Hidden things count too: whatever is inactive, switched off, faded out or shrunk to
+    // nothing now may be shown later. A scale of nothing is a popup waiting to grow, so it
+    // counts at its full size.
+    void Upcoming(const SceneObject& o, const Affine2D& parent) const {
+        Vec3 s = o.LocalScale();
+        auto rest = [](float v) { return v == 0 ? 1.0f : v; };
+        Affine2D m = parent * Affine2D::FromTRS(o.LocalPosition(), o.LocalRotation(),
+                                                {rest(s.x), rest(s.y), rest(s.z)});
+        auto add = [&](const std::string& sprite, Vec2 size) {
+            if (!sprite.empty() && size.x >= 1 && size.y >= 1)
+                out.upcoming.push_back({sprite, size, o.Path()});
+        };
+        if (auto* rect = o.GetComponent<RectTransform>()) {
+            if (auto* img = o.GetComponent<Image>())
+                add(img->sprite.name, ShownSize(m, rect->LocalRect()));
+        }
+        if (auto* fx = o.GetComponent<ParticleEffect>()) {
+            float h = std::max(fx->startSize, fx->endSize) / 2;
+            add(fx->sprite.name, ShownSize(fx->worldSpace ? Affine2D{} : m, {{-h, -h}, {h, h}}));
+        }
+        for (int i = 0; i < o.ChildCount(); ++i) Upcoming(*o.Child(i), m);
     }
 
     void Visit(const SceneObject& o, const Affine2D& parent, float alpha,
@@ -177,6 +207,20 @@ void RenderListBuilder::Build(const World& world, RenderList& out) {
     });
     Walk walk{*cam, out};
     for (const Canvas* c : canvases) walk.Visit(c->Object(), Affine2D{}, 1.0f, std::nullopt);
+
+    const auto& roots = world.Roots();
+    ObjectId first = roots.empty() ? ObjectId{} : roots.front()->Id();
+    ObjectId last = roots.empty() ? ObjectId{} : roots.back()->Id();
+    if (roots.size() == out.upcomingRoots && first == out.upcomingFirst && last == out.upcomingLast)
+        return;
+    out.upcomingRoots = roots.size();
+    out.upcomingFirst = first;
+    out.upcomingLast = last;
+    ++out.upcomingVersion;
+    out.upcoming.clear();
+    for (const auto& root : roots) {
+        if (root->GetComponent<Canvas>()) walk.Upcoming(*root, Affine2D{});
+    }
 }
 
 }  // namespace owie

@@ -173,10 +173,16 @@ struct SdlBackend::State {
     bool videoUp = false, ttfUp = false, imgUp = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    // Frames are drawn here and then copied to the window, so a screenshot can read back
-    // exactly what was shown whatever the renderer does with its buffers on present.
+    // Once a screenshot is wanted, frames are drawn here and then copied to the window, so a
+    // screenshot reads back exactly what was shown whatever the renderer does with its buffers
+    // on present. Before that they go straight to the window: a full-screen copy a frame less.
     SDL_Texture* frame = nullptr;
     int frameWidth = 0, frameHeight = 0;
+    bool readBack = false;
+    // The list drawn last, kept while frames go straight to the window (its vectors and
+    // strings keep their room from frame to frame, so keeping it costs no allocation).
+    RenderList last;
+    bool drawn = false;
     std::unique_ptr<SpriteCache> sprites;
     std::unique_ptr<TextRenderer> text;
     std::unique_ptr<SdlAudioDevice> audio;
@@ -206,6 +212,7 @@ struct SdlBackend::State {
     uint64_t frameCount = 0;
     std::vector<SDL_Vertex> vertices;
     std::vector<SpriteCache::Wanted> spritesWanted;
+    uint64_t upcomingVersion = 0;
     SDL_Rect clip{};
 
     ~State();
@@ -222,6 +229,7 @@ struct SdlBackend::State {
     // The art a list shows, into spritesWanted.
     void CollectWanted(const RenderList& list);
     bool SetClip(const std::optional<Rect>& wanted);
+    void Render(const RenderList& list, bool toFrame);
     void DrawQuad(const RenderQuad& quad);
     void DrawText(const RenderText& text);
 };
@@ -540,8 +548,7 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
     if (!s.text->LoadFonts(config.fontDirectory, &why)) return fail(why);
     s.sprites = std::make_unique<SpriteCache>(s.renderer);
     if (early) s.sprites->Adopt(*early);
-    if (!s.EnsureFrame())
-        return fail(std::string("Cannot create a frame buffer: ") + SDL_GetError());
+    s.Refresh();
     Log::Info(std::string("Window open: renderer ") + info.name + ", game area " +
               std::to_string(s.area.width) + "x" + std::to_string(s.area.height));
 
@@ -677,38 +684,55 @@ void SdlBackend::Draw(const RenderList& list) {
     State& s = *state_;
     ++s.frameCount;
     s.CollectWanted(list);
-    s.sprites->Prepare(s.spritesWanted, s.frameCount);
-    bool toFrame = s.EnsureFrame();
-    SDL_SetRenderTarget(s.renderer, toFrame ? s.frame : nullptr);
-    SDL_RenderSetClipRect(s.renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(s.renderer, Letterbox::kBarRed, Letterbox::kBarGreen,
-                           Letterbox::kBarBlue, 255);
-    SDL_RenderClear(s.renderer);
-    const Color& bg = list.background;
-    SDL_SetRenderDrawColor(s.renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_Rect whole{s.area.x, s.area.y, s.area.width, s.area.height};
-    SDL_RenderFillRect(s.renderer, &whole);
-    // Everything is kept inside the game area; the bars stay clean.
-    s.clip = whole;
-    SDL_RenderSetClipRect(s.renderer, &s.clip);
-    for (const auto& item : list.items) {
-        if (const auto* q = std::get_if<RenderQuad>(&item)) {
-            s.DrawQuad(*q);
-        } else {
-            s.DrawText(std::get<RenderText>(item));
-        }
+    if (list.upcomingVersion != s.upcomingVersion) {
+        s.upcomingVersion = list.upcomingVersion;
+        std::vector<SpriteCache::Wanted> upcoming;
+        upcoming.reserve(list.upcoming.size());
+        for (const auto& u : list.upcoming)
+            upcoming.push_back({&u.sprite, u.pixelSize, &u.objectPath});
+        s.sprites->Plan(upcoming);
     }
-    SDL_RenderSetClipRect(s.renderer, nullptr);
+    s.sprites->Prepare(s.spritesWanted, s.frameCount);
+    bool toFrame = s.readBack && s.EnsureFrame();
+    s.Render(list, toFrame);
     if (toFrame) {
         SDL_SetRenderTarget(s.renderer, nullptr);
         SDL_RenderCopy(s.renderer, s.frame, nullptr, nullptr);
     }
     SDL_RenderPresent(s.renderer);
+    if (!s.readBack) {
+        s.last.background = list.background;
+        s.last.items = list.items;
+        s.drawn = true;
+    }
     if (s.frameCount % kSweepEvery == 0) {
         s.sprites->Sweep(s.frameCount);
         s.text->Sweep(s.frameCount);
     }
+}
+
+void SdlBackend::State::Render(const RenderList& list, bool toFrame) {
+    SDL_SetRenderTarget(renderer, toFrame ? frame : nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, Letterbox::kBarRed, Letterbox::kBarGreen, Letterbox::kBarBlue,
+                           255);
+    SDL_RenderClear(renderer);
+    const Color& bg = list.background;
+    SDL_SetRenderDrawColor(renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_Rect whole{area.x, area.y, area.width, area.height};
+    SDL_RenderFillRect(renderer, &whole);
+    // Everything is kept inside the game area; the bars stay clean.
+    clip = whole;
+    SDL_RenderSetClipRect(renderer, &clip);
+    for (const auto& item : list.items) {
+        if (const auto* q = std::get_if<RenderQuad>(&item)) {
+            DrawQuad(*q);
+        } else {
+            DrawText(std::get<RenderText>(item));
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& pngPath, std::string* error) {
@@ -718,6 +742,16 @@ bool SdlBackend::SaveScreenshot(const std::string& pngPath, std::string* error) 
     };
     if (!state_) return fail("the window is not open");
     State& s = *state_;
+    // Frames go straight to the window until a screenshot is wanted: the one shown last is
+    // drawn again where it can be read, and from then on every frame is drawn there first.
+    if (!s.readBack) {
+        s.readBack = true;
+        if (s.drawn && s.EnsureFrame()) {
+            s.Render(s.last, true);
+            SDL_SetRenderTarget(s.renderer, nullptr);
+        }
+        s.last = {};
+    }
     int w = s.frame ? s.frameWidth : s.outputWidth, h = s.frame ? s.frameHeight : s.outputHeight;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     if (!shot) return fail(std::string("Cannot make a screenshot: ") + SDL_GetError());

@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -71,6 +75,17 @@ std::optional<Vec2> NaturalSize(const std::string& svg) {
     return std::nullopt;
 }
 
+bool OneColour(SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    const auto* first = static_cast<const uint32_t*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * s->pitch);
+        if (!std::all_of(row, row + s->w, [&](uint32_t p) { return p == *first; })) return false;
+    }
+    return true;
+}
+
 int64_t Bytes(SDL_Texture* t) {
     int w = 0, h = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
@@ -99,9 +114,23 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0) {
         maxSide_ = std::min({kMaxSide, info.max_texture_width, info.max_texture_height});
     }
+#ifdef __GLIBC__
+    // Pixels of art come and go in large blocks, surfaces on other threads and textures in
+    // the renderer. Mapped on their own, freed ones give their memory back at once, where the
+    // heap's moving threshold would soon keep them in holes that only grow the process.
+    mallopt(M_MMAP_THRESHOLD, kOwnMapping);
+#endif
+    for (size_t i = 0; i < kPlanners; ++i) planners_.emplace_back([this] { Work(); });
 }
 
 SpriteCache::~SpriteCache() {
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : planners_) t.join();
+    for (Job& j : done_) SDL_FreeSurface(j.surface);
     for (auto& [name, art] : art_) {
         for (auto& s : art.scales) SDL_DestroyTexture(s.texture);
     }
@@ -111,8 +140,8 @@ SpriteCache::~SpriteCache() {
 
 int SpriteCache::ScaleStep(float pixels, float natural) {
     if (!(pixels > 0) || !(natural > 0)) return std::numeric_limits<int>::min() / 2;
-    // A hair of slack so that exactly 2x is step 2, not 3.
-    return static_cast<int>(std::ceil(2 * std::log2(pixels / natural) - 1e-4));
+    // A hair of slack so that exactly 2x is a whole octave, not a step more.
+    return static_cast<int>(std::ceil(kStepsPerOctave * std::log2(pixels / natural) - 1e-4));
 }
 
 int SpriteCache::Live() const {
@@ -122,11 +151,13 @@ int SpriteCache::Live() const {
 }
 
 int SpriteCache::StepFor(const Art& art, Vec2 pixelSize, int maxSide) {
+    // One colour all over looks the same stretched to any size.
+    if (art.flat) return 0;
     float longest = std::max(art.natural.x, art.natural.y);
     // At least 4 pixels across, at most what the renderer takes.
-    int smallest = static_cast<int>(std::ceil(2 * std::log2(4 / longest)));
-    int largest =
-        static_cast<int>(std::floor(2 * std::log2(static_cast<float>(maxSide) / longest)));
+    int smallest = static_cast<int>(std::ceil(kStepsPerOctave * std::log2(4 / longest)));
+    int largest = static_cast<int>(
+        std::floor(kStepsPerOctave * std::log2(static_cast<float>(maxSide) / longest)));
     int step =
         std::max(ScaleStep(pixelSize.x, art.natural.x), ScaleStep(pixelSize.y, art.natural.y));
     return std::clamp(step, smallest, std::max(smallest, largest));
@@ -145,16 +176,23 @@ SDL_Texture* SpriteCache::Find(Art& art, int step) {
     if (!best && !art.scales.empty() && art.scales.back().step > step) best = &art.scales.back();
     if (!best) return nullptr;
     best->lastUsed = frame_;
+    art.seenInPlan = plans_;
     return best->texture;
 }
 
 void SpriteCache::Sweep(uint64_t frame) {
     for (auto& entry : art_) {
-        auto& scales = entry.second.scales;
-        if (scales.size() < 2) continue;
-        // The largest texture of each art stays: what was shown comes back without rasterising.
+        Art& art = entry.second;
+        auto& scales = art.scales;
+        if (scales.empty()) continue;
+        // The largest texture of each art stays while its scene lasts (the plan is the scene's):
+        // what was shown comes back without rasterising. Art of a scene that is gone goes once
+        // unused.
+        bool gone = !art.planned && art.seenInPlan != plans_ &&
+                    std::all_of(scales.begin(), scales.end(),
+                                [&](const Scaled& s) { return frame - s.lastUsed > kKeepFrames; });
         std::erase_if(scales, [&](const Scaled& s) {
-            if (&s == &scales.back() || frame - s.lastUsed <= kKeepFrames) return false;
+            if (!gone && (&s == &scales.back() || frame - s.lastUsed <= kKeepFrames)) return false;
             textureBytes_ -= Bytes(s.texture);
             SDL_DestroyTexture(s.texture);
             return true;
@@ -176,7 +214,7 @@ SDL_Texture* SpriteCache::Get(const std::string& name, Vec2 pixelSize,
     if (SDL_Texture* t = Find(*art, step)) return t;
     Uint64 began = SDL_GetPerformanceCounter();
     std::string why;
-    SDL_Surface* surface = Decode(art->bytes, art->natural, step, maxSide_, &why);
+    SDL_Surface* surface = Decode(*art->bytes, art->natural, step, maxSide_, &why);
     SDL_Texture* t = Adopt(name, *art, step, surface, why, objectPath);
     rasterSeconds_ += SecondsSince(began);
     return t ? t : checker_;
@@ -184,47 +222,166 @@ SDL_Texture* SpriteCache::Get(const std::string& name, Vec2 pixelSize,
 
 void SpriteCache::Prepare(const std::vector<Wanted>& wanted, uint64_t frame) {
     frame_ = frame;
-    struct Job {
-        const std::string* name;
-        const std::string* objectPath;
-        Art* art;
-        int step;
-        SDL_Surface* surface = nullptr;
-        std::string why;
-    };
+    Collect(kUploadPixelsPerFrame);
     std::vector<Job> jobs;
     for (const Wanted& w : wanted) {
         Art* art = Usable(*w.name, *w.objectPath);
         if (!art) continue;
         int step = StepFor(*art, w.pixelSize);
         if (Find(*art, step)) continue;
-        bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) {
-            return j.art == art && j.step >= step && j.step <= step + kLargerSteps;
-        });
-        if (!queued) jobs.push_back({w.name, w.objectPath, art, step, nullptr, {}});
+        if (std::any_of(jobs.begin(), jobs.end(),
+                        [&](const Job& j) { return Covers(j, art, step); }))
+            continue;
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (auto planned = TakePlanned(art, step, lock)) {
+            jobs.push_back(std::move(*planned));
+            continue;
+        }
+        lock.unlock();
+        jobs.push_back({*w.name, *w.objectPath, art, step, art->bytes, nullptr, {}});
     }
-    // One is left to Get; more are decoded side by side.
-    if (jobs.size() < 2) return;
+    if (jobs.empty()) return;
     Uint64 began = SDL_GetPerformanceCounter();
-    size_t workers = std::min(jobs.size(), kDecoders);
-    std::vector<std::thread> threads;
-    for (size_t w = 0; w < workers; ++w) {
-        threads.emplace_back([&jobs, w, workers, maxSide = maxSide_] {
-            for (size_t i = w; i < jobs.size(); i += workers) {
-                Job& j = jobs[i];
-                j.surface = Decode(j.art->bytes, j.art->natural, j.step, maxSide, &j.why);
-            }
-            // SDL keeps its error text per thread; threads it did not make must give it back.
-            SDL_TLSCleanup();
-        });
-    }
-    for (auto& t : threads) t.join();
+    Decode(jobs);
     for (Job& j : jobs) {
         if (j.art->failed) {
             if (j.surface) SDL_FreeSurface(j.surface);
             continue;
         }
-        Adopt(*j.name, *j.art, j.step, j.surface, j.why, *j.objectPath);
+        Adopt(j.name, *j.art, j.step, j.surface, j.why, j.objectPath);
+    }
+    rasterSeconds_ += SecondsSince(began);
+}
+
+std::optional<SpriteCache::Job> SpriteCache::TakePlanned(const Art* art, int step,
+                                                         std::unique_lock<std::mutex>& lock) {
+    auto covers = [&](const Job& j) { return Covers(j, art, step); };
+    for (;;) {
+        if (auto it = std::find_if(done_.begin(), done_.end(), covers); it != done_.end()) {
+            Job j = std::move(*it);
+            done_.erase(it);
+            return j;
+        }
+        if (auto it = std::find_if(queue_.begin(), queue_.end(), covers); it != queue_.end()) {
+            Job j = std::move(*it);
+            queue_.erase(it);
+            return j;
+        }
+        if (std::none_of(working_.begin(), working_.end(), covers)) return std::nullopt;
+        // A planner is on it: sooner done there than begun again here.
+        made_.wait(lock);
+    }
+}
+
+void SpriteCache::Decode(std::vector<Job>& jobs) {
+    std::vector<Job*> todo;
+    for (Job& j : jobs) {
+        if (!j.surface && j.why.empty()) todo.push_back(&j);
+    }
+    auto run = [&todo, maxSide = maxSide_](size_t from, size_t stride) {
+        for (size_t i = from; i < todo.size(); i += stride) {
+            Job& j = *todo[i];
+            j.surface = Decode(*j.bytes, j.art->natural, j.step, maxSide, &j.why);
+        }
+    };
+    // One is done here; more are decoded side by side.
+    if (todo.size() < 2) {
+        run(0, 1);
+        return;
+    }
+    size_t workers = std::min(todo.size(), kDecoders);
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < workers; ++w) {
+        threads.emplace_back([&run, w, workers] {
+            run(w, workers);
+            // SDL keeps its error text per thread; threads it did not make must give it back.
+            SDL_TLSCleanup();
+        });
+    }
+    for (auto& t : threads) t.join();
+}
+
+void SpriteCache::Plan(const std::vector<Wanted>& upcoming) {
+    ++plans_;
+    for (auto& entry : art_) entry.second.planned = false;
+    struct Planned {
+        Art* art;
+        int step;
+        const Wanted* wanted;
+    };
+    std::vector<Planned> plan;
+    for (const Wanted& w : upcoming) {
+        Art* art = Usable(*w.name, *w.objectPath);
+        if (!art) continue;
+        art->planned = true;
+        plan.push_back({art, StepFor(*art, w.pixelSize * kOvershoot), &w});
+    }
+    // Largest first, so one texture serves every smaller size it can.
+    std::stable_sort(plan.begin(), plan.end(), [](const Planned& a, const Planned& b) {
+        return a.art != b.art ? a.art < b.art : a.step > b.step;
+    });
+    std::lock_guard<std::mutex> hold(mutex_);
+    // What the last plan wanted and this one does not is not made.
+    std::erase_if(queue_, [](const Job& j) { return !j.art->planned; });
+    size_t before = queue_.size();
+    for (const Planned& p : plan) {
+        auto covers = [&](const Job& j) { return Covers(j, p.art, p.step); };
+        bool there = std::any_of(p.art->scales.begin(), p.art->scales.end(),
+                                 [&](const Scaled& s) {
+                                     return s.step >= p.step && s.step <= p.step + kLargerSteps;
+                                 }) ||
+                     std::any_of(queue_.begin(), queue_.end(), covers) ||
+                     std::any_of(working_.begin(), working_.end(), covers) ||
+                     std::any_of(done_.begin(), done_.end(), covers);
+        if (!there)
+            queue_.push_back(
+                {*p.wanted->name, *p.wanted->objectPath, p.art, p.step, p.art->bytes, nullptr, {}});
+    }
+    if (queue_.size() > before) wake_.notify_all();
+}
+
+void SpriteCache::Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (stop_) break;
+        Job j = std::move(queue_.front());
+        queue_.pop_front();
+        working_.push_back(j);
+        lock.unlock();
+        j.surface = Decode(*j.bytes, j.art->natural, j.step, maxSide_, &j.why);
+        lock.lock();
+        std::erase_if(working_, [&](const Job& w) { return w.art == j.art && w.step == j.step; });
+        done_.push_back(std::move(j));
+        made_.notify_all();
+    }
+    lock.unlock();
+    // SDL keeps its error text per thread; threads it did not make must give it back.
+    SDL_TLSCleanup();
+}
+
+void SpriteCache::Collect(int64_t pixels) {
+    std::vector<Job> ready;
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        int64_t taken = 0;
+        auto it = done_.begin();
+        for (; it != done_.end() && (pixels < 0 || taken < pixels); ++it) {
+            if (it->surface) taken += int64_t{it->surface->w} * it->surface->h;
+        }
+        ready.assign(std::make_move_iterator(done_.begin()), std::make_move_iterator(it));
+        done_.erase(done_.begin(), it);
+    }
+    if (ready.empty()) return;
+    Uint64 began = SDL_GetPerformanceCounter();
+    for (Job& j : ready) {
+        // Broken on another path meanwhile, or made in a frame meanwhile.
+        if (j.art->failed || std::any_of(j.art->scales.begin(), j.art->scales.end(),
+                                         [&](const Scaled& s) { return s.step == j.step; })) {
+            if (j.surface) SDL_FreeSurface(j.surface);
+            continue;
+        }
+        Adopt(j.name, *j.art, j.step, j.surface, j.why, j.objectPath);
     }
     rasterSeconds_ += SecondsSince(began);
 }
@@ -241,7 +398,7 @@ std::unique_ptr<SpriteCache::Early> SpriteCache::Begin(const std::vector<Wanted>
     early->began = SDL_GetPerformanceCounter();
     for (const Wanted& w : wanted) {
         Art& art = early->art[*w.name];
-        if (!art.loaded) Load(*w.name, art, *w.objectPath);
+        if (!art.loaded) Read(*w.name, art, *w.objectPath);
         if (art.failed) continue;
         int step = StepFor(art, w.pixelSize, kMaxSide);
         bool queued = std::any_of(early->jobs.begin(), early->jobs.end(), [&](const Early::Job& j) {
@@ -255,7 +412,7 @@ std::unique_ptr<SpriteCache::Early> SpriteCache::Begin(const std::vector<Wanted>
             for (size_t i = w; i < e->jobs.size(); i += workers) {
                 Early::Job& j = e->jobs[i];
                 const Art& art = e->art.at(j.name);
-                j.surface = Decode(art.bytes, art.natural, j.step, kMaxSide, &j.why);
+                j.surface = Decode(*art.bytes, art.natural, j.step, kMaxSide, &j.why);
             }
             SDL_TLSCleanup();
             return SDL_GetPerformanceCounter();
@@ -288,7 +445,7 @@ void SpriteCache::Adopt(Early& early) {
                       SecondsSince(adopting);
 }
 
-bool SpriteCache::Load(const std::string& name, Art& art, const std::string& objectPath) {
+bool SpriteCache::Read(const std::string& name, Art& art, const std::string& objectPath) {
     art.loaded = true;
     std::string path = ArtPath(name);
     std::ifstream in(path, std::ios::binary);
@@ -298,22 +455,39 @@ bool SpriteCache::Load(const std::string& name, Art& art, const std::string& obj
                      ": drawing a checker instead");
         return false;
     }
-    art.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
     // SDL_image leaks a little on input it cannot parse; what is plainly no SVG never gets there.
-    if (art.bytes.find("<svg") == std::string::npos) {
+    if (bytes.find("<svg") == std::string::npos) {
         art.failed = true;
-        art.bytes.clear();
         Log::Warning("Art '" + name + "' is not an SVG file (" + path + "), shown by " +
                      objectPath + ": drawing a checker instead");
         return false;
     }
-    if (auto size = NaturalSize(art.bytes)) art.natural = *size;
+    if (auto size = NaturalSize(bytes)) art.natural = *size;
+    art.bytes = std::make_shared<const std::string>(std::move(bytes));
+    return true;
+}
+
+bool SpriteCache::Load(const std::string& name, Art& art, const std::string& objectPath) {
+    if (!Read(name, art, objectPath)) return false;
+    // Small art may be one colour all over (a shade, a plain card), which is shown stretched
+    // from its natural size instead of rasterised at every size it fills.
+    if (art.natural.x <= kFlatSide && art.natural.y <= kFlatSide) {
+        std::string why;
+        SDL_Surface* surface = Decode(*art.bytes, art.natural, 0, maxSide_, &why);
+        art.flat = surface && OneColour(surface);
+        if (art.flat) {
+            Adopt(name, art, 0, surface, why, objectPath);
+        } else if (surface) {
+            SDL_FreeSurface(surface);
+        }
+    }
     return true;
 }
 
 SDL_Surface* SpriteCache::Decode(const std::string& bytes, Vec2 natural, int step, int maxSide,
                                  std::string* why) {
-    float scale = std::exp2(static_cast<float>(step) / 2);
+    float scale = std::exp2(static_cast<float>(step) / kStepsPerOctave);
     int width = std::clamp(static_cast<int>(std::lround(natural.x * scale)), 1, maxSide);
     int height = std::clamp(static_cast<int>(std::lround(natural.y * scale)), 1, maxSide);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -344,7 +518,7 @@ SDL_Texture* SpriteCache::Adopt(const std::string& name, Art& art, int step, SDL
     }
     // Decoding is deterministic, so one failure means every size fails: stop trying.
     art.failed = true;
-    art.bytes.clear();
+    art.bytes.reset();
     Log::Warning("Art '" + name + "' cannot be decoded (" + ArtPath(name) + ": " + why +
                  "), shown by " + objectPath + ": drawing a checker instead");
     return nullptr;

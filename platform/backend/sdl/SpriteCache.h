@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -14,11 +19,14 @@
 namespace owie {
 
 // Textures for the game's SVG art. Each piece of art is rasterised at a few fixed scales of its
-// own size, half an octave apart, and the renderer scales the nearest larger one to the size it
-// is shown at, so an animated size costs no new rasterising after its first pass. The largest
-// texture of each art is kept while the window is open, so art that was shown comes back
-// without being drawn again; smaller ones go when unused. Art that is missing or does not
-// decode shows as a magenta checker, with one warning per sprite.
+// own size, a quarter of an octave apart (at most 19% more pixels across than shown), and the
+// renderer scales the nearest larger one to the size it is shown at, so an animated size costs no
+// new rasterising after its first pass. The largest texture of each art is kept while its scene
+// lasts, so art that was shown comes back without being drawn again; smaller ones go when unused,
+// and art of a scene that is gone goes once unused. Art the scene can show but does not show yet
+// (hidden popups and panels) is made ahead on threads of its own and uploaded a little each frame,
+// so it is ready on its first frame on screen. Art that is missing or does not decode shows as a
+// magenta checker, with one warning per sprite.
 class SpriteCache {
 public:
     explicit SpriteCache(SDL_Renderer* renderer);
@@ -42,6 +50,10 @@ public:
     class Early;
     static std::unique_ptr<Early> Begin(const std::vector<Wanted>& wanted);
     void Adopt(Early& early);
+    // The art the scene can show, at its size at rest: made ready in the background, and kept
+    // while the scene lasts. Replaces the last plan; art of the last plan that this one lacks
+    // goes once unused.
+    void Plan(const std::vector<Wanted>& upcoming);
     // For plain colour: a white pixel the vertex colours tint.
     SDL_Texture* White() const { return white_; }
 
@@ -57,13 +69,24 @@ public:
     // Pixels held in textures, at 4 bytes each.
     int64_t TextureBytes() const { return textureBytes_; }
 
-    // The scale step for showing art of side `natural` at `pixels`: the scale is 2^(step / 2),
-    // the smallest such that is at least as large.
+    // The scale step for showing art of side `natural` at `pixels`: the scale is
+    // 2^(step / kStepsPerOctave), the smallest such that is at least as large.
     static int ScaleStep(float pixels, float natural);
+    static constexpr int kStepsPerOctave = 4;
     // A texture this many steps above the wanted one still looks sharp when shrunk (2 times).
-    static constexpr int kLargerSteps = 2;
+    static constexpr int kLargerSteps = kStepsPerOctave;
     static constexpr int kMaxSide = 4096;
     static constexpr size_t kDecoders = 4;
+    // Art this small or smaller is looked at for being one colour all over.
+    static constexpr float kFlatSide = 64;
+    // Threads making planned art: beside the frames, so fewer than take part in a frame's own.
+    static constexpr size_t kPlanners = 2;
+    // Planned art is made this much larger than its size at rest, for a popup's overshoot.
+    static constexpr float kOvershoot = 1.1f;
+    // What a frame uploads of planned art at most (pixels, 4 bytes each): a frame's share.
+    static constexpr int64_t kUploadPixelsPerFrame = 512 * 512;
+    // Blocks this large or larger are mapped on their own (bytes).
+    static constexpr int kOwnMapping = 64 * 1024;
 
 private:
     struct Scaled {
@@ -73,19 +96,47 @@ private:
     };
     struct Art {
         bool loaded = false, failed = false;
-        std::string bytes;
+        // Shared with the threads that decode it.
+        std::shared_ptr<const std::string> bytes;
         Vec2 natural{100, 100};
         std::vector<Scaled> scales;  // by step, smallest first
+        bool planned = false;
+        // One colour all over: its one texture at natural size serves every size.
+        bool flat = false;
+        // The plan in force when it was last shown.
+        uint64_t seenInPlan = 0;
     };
-    static bool Load(const std::string& name, Art& art, const std::string& objectPath);
+    // A rasterising to do, in the background or in a frame.
+    struct Job {
+        std::string name, objectPath;
+        Art* art;
+        int step;
+        std::shared_ptr<const std::string> bytes;
+        SDL_Surface* surface = nullptr;
+        std::string why;
+    };
+    // Reads and sizes the art; false, with one warning, when it is missing or no SVG.
+    static bool Read(const std::string& name, Art& art, const std::string& objectPath);
+    // Read, and one-colour art made once at its natural size.
+    bool Load(const std::string& name, Art& art, const std::string& objectPath);
     // Null when the art is missing or broken (it has warned).
     Art* Usable(const std::string& name, const std::string& objectPath);
     int StepFor(const Art& art, Vec2 pixelSize) const { return StepFor(art, pixelSize, maxSide_); }
     static int StepFor(const Art& art, Vec2 pixelSize, int maxSide);
     SDL_Texture* Find(Art& art, int step);
+    static bool Covers(const Job& job, const Art* art, int step) {
+        return job.art == art && job.step >= step && job.step <= step + kLargerSteps;
+    }
+    void Work();
+    // Uploads what the planners have made, up to `pixels` (all when negative).
+    void Collect(int64_t pixels);
+    // The background job for the art at the step, now on this thread's hands: taken from the
+    // queue, waited for, or already made. Nullopt when there is none. Needs the lock held.
+    std::optional<Job> TakePlanned(const Art* art, int step, std::unique_lock<std::mutex>& lock);
     // Touches nothing shared, so it runs on any thread.
     static SDL_Surface* Decode(const std::string& bytes, Vec2 natural, int step, int maxSide,
                                std::string* why);
+    void Decode(std::vector<Job>& jobs);
     // On the renderer's thread: the surface becomes the texture for the step, or the art is
     // marked broken.
     SDL_Texture* Adopt(const std::string& name, Art& art, int step, SDL_Surface* surface,
@@ -100,6 +151,15 @@ private:
     uint64_t frame_ = 0;
     double rasterSeconds_ = 0;
     int maxSide_ = kMaxSide;
+    uint64_t plans_ = 0;
+
+    // The planners' queue, what they work on and what they have made, under `mutex_`.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, made_;
+    std::deque<Job> queue_;
+    std::vector<Job> working_, done_;
+    bool stop_ = false;
+    std::vector<std::thread> planners_;
 };
 
 class SpriteCache::Early {

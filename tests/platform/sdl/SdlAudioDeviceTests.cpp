@@ -104,5 +104,17 @@ TEST_F(SdlAudioDeviceTest, EachPlayingSourceHasItsOwnChannelAndStopFreesIt) {
     EXPECT_FALSE(Mix_Playing(gone));
 }
 
+// Clips are mono at 44.1 kHz; the mixer holds each at that size, not widened to stereo or
+// resampled, so two tunes and the effects stay at their file size.
+TEST_F(SdlAudioDeviceTest, AClipIsHeldAtItsOwnSize) {
+    AudioSource* s = Source();
+    s->Play();
+    int channel = device->ChannelOf(*s);
+    ASSERT_GE(channel, 0);
+    Mix_Chunk* chunk = Mix_GetChunk(channel);
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_EQ(chunk->alen, 22050u * 2) << "half a second, one channel, 16 bits";
+}
+
 }  // namespace
 }  // namespace owie

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/backend/render/Letterbox.h"
@@ -357,9 +358,10 @@ TEST_F(SdlBackendTest, GrowingArtIsRasterisedOnlyAtItsScaleStepsAndShowsSharpAtT
     };
     grow();
     int firstTime = backend.CacheStats().spritesRasterised;
-    // Steps of half an octave from 4 to 400 pixels: about 14, where 4-pixel steps made 100.
-    EXPECT_GE(firstTime, 10);
-    EXPECT_LE(firstTime, 16);
+    // Steps of a quarter of an octave from 4 to 400 pixels: about 27, where 4-pixel steps made
+    // 100.
+    EXPECT_GE(firstTime, 20);
+    EXPECT_LE(firstTime, 30);
     grow();
     EXPECT_EQ(backend.CacheStats().spritesRasterised, firstTime) << "the second opening is free";
     test::Picture p = Shot();
@@ -372,6 +374,161 @@ TEST_F(SdlBackendTest, GrowingArtIsRasterisedOnlyAtItsScaleStepsAndShowsSharpAtT
         if (!Near(c, {0, 255, 0}, 8) && !Near(c, {255, 128, 0}, 8)) ++blended;
     }
     EXPECT_LE(blended, 3);
+}
+
+constexpr const char* kBlueSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20" viewBox="0 0 10 20">)"
+    R"(<rect width="10" height="20" fill="#0000ff"/></svg>)";
+
+// Art the scene can show, listed as a popup's card, a side piece and a small copy.
+RenderList Upcoming(uint64_t version, std::vector<UpcomingArt> art) {
+    RenderList list;
+    list.background = {1, 1, 1, 1};
+    list.upcoming = std::move(art);
+    list.upcomingVersion = version;
+    return list;
+}
+
+// Frames go on, showing nothing, until the cache holds `textures`; false when it never does.
+bool DrawUntilMade(SdlBackend& backend, RenderList& list, int textures) {
+    for (int frame = 0; frame < 1000; ++frame) {
+        if (backend.CacheStats().spriteTextures >= textures) return true;
+        backend.Draw(list);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// A popup's art is made while the popup is still hidden, so the frame that opens it, and
+// its overshoot past full size, rasterise nothing.
+TEST_F(SdlBackendTest, PlannedArtIsMadeAheadSoItsFirstFramesOnScreenRasteriseNothing) {
+    dir.Write("Blue.svg", kBlueSvg);
+    RenderList list = Upcoming(1, {{"TwoTone", {64, 64}, "Canvas/PopUp/Card"},
+                                   {"Blue", {30, 60}, "Canvas/PopUp/Side"},
+                                   {"TwoTone", {16, 16}, "Canvas/Small"}});
+    ASSERT_TRUE(DrawUntilMade(backend, list, 3)) << "the plan never finished";
+    int made = backend.CacheStats().spritesRasterised;
+    EXPECT_EQ(made, 3) << "two sizes of one, one of the other";
+
+    for (float side : {4.0f, 20.0f, 40.0f, 64.0f, 69.0f}) {
+        list.items.clear();
+        list.items.emplace_back(Quad({{0, 0}, {side, side}}, {1, 1, 1, 1}, "TwoTone"));
+        list.items.emplace_back(Quad({{100, 0}, {116, 16}}, {1, 1, 1, 1}, "TwoTone"));
+        list.items.emplace_back(Quad({{200, 0}, {230, 60}}, {1, 1, 1, 1}, "Blue"));
+        backend.Draw(list);
+        EXPECT_EQ(backend.CacheStats().spritesRasterised, made) << "shown at " << side;
+    }
+    test::Picture p = Shot();
+    struct Case {
+        const char* what;
+        Vec2 at;
+        Rgb expected;
+    };
+    for (Case c :
+         {Case{"card, top", {34, 60}, {0, 255, 0}}, Case{"card, bottom", {34, 8}, {255, 128, 0}},
+          Case{"small copy, top", {108, 13}, {0, 255, 0}},
+          Case{"small copy, bottom", {108, 3}, {255, 128, 0}},
+          Case{"side piece", {215, 30}, {0, 0, 255}}}) {
+        Rgb got = At(p, c.at.x, c.at.y);
+        EXPECT_TRUE(Near(got, c.expected, 3))
+            << c.what << ": got " << got.r << "," << got.g << "," << got.b;
+    }
+}
+
+// A scene's first frame shows much of what was just planned: what the planners have begun
+// is taken over or waited for, never made twice, and broken art still warns once.
+TEST_F(SdlBackendTest, ArtWantedWhileItIsPlannedIsMadeOnceAndDrawnRight) {
+    LogCapture log;
+    std::vector<UpcomingArt> art;
+    RenderList shown;
+    for (int i = 0; i < 8; ++i) {
+        std::string name = "Piece" + std::to_string(i);
+        dir.Write(name + ".svg", kTwoToneSvg);
+        float x = static_cast<float>(i) * 50;
+        art.push_back({name, {40, 40}, "Canvas/" + name});
+        shown.items.emplace_back(Quad({{x, 0}, {x + 40, 40}}, {1, 1, 1, 1}, name));
+    }
+    art.push_back({"Broken", {40, 40}, "Canvas/Broken"});
+    RenderList list = Upcoming(1, art);
+    list.items = shown.items;
+    backend.Draw(list);
+    EXPECT_EQ(backend.CacheStats().spritesRasterised, 8);
+    test::Picture p = Shot();
+    for (int i = 0; i < 8; ++i) {
+        float x = static_cast<float>(i) * 50 + 20;
+        EXPECT_TRUE(Near(At(p, x, 34), {0, 255, 0}, 3)) << "piece " << i << ", top";
+        EXPECT_TRUE(Near(At(p, x, 6), {255, 128, 0}, 3)) << "piece " << i << ", bottom";
+    }
+    for (int frame = 0; frame < 50; ++frame) backend.Draw(list);
+    EXPECT_EQ(backend.CacheStats().spritesRasterised, 8) << "nothing made again later";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
+}
+
+// A new scene plans anew: the last scene's art goes once unused, but never art still shown,
+// planned or not.
+TEST_F(SdlBackendTest, ArtOfASceneThatIsGoneGoesButArtInUseStays) {
+    dir.Write("Blue.svg", kBlueSvg);
+    RenderList list =
+        Upcoming(1, {{"TwoTone", {64, 64}, "Canvas/Card"}, {"Blue", {30, 60}, "Canvas/Side"}});
+    ASSERT_TRUE(DrawUntilMade(backend, list, 2));
+    list.items.emplace_back(Quad({{0, 0}, {64, 64}}, {1, 1, 1, 1}, "TwoTone"));
+    list.items.emplace_back(Quad({{200, 0}, {230, 60}}, {1, 1, 1, 1}, "Blue"));
+    backend.Draw(list);
+
+    struct Step {
+        const char* change;
+        std::vector<UpcomingArt> plan;
+        int textures;
+    };
+    // Only the card stays on screen from here on.
+    list.items.pop_back();
+    for (const Step& s : {Step{"the card planned again, the side piece not",
+                               {{"TwoTone", {64, 64}, "Canvas/Card"}},
+                               1},
+                          Step{"nothing planned, the card still shown", {}, 1}}) {
+        list.upcoming = s.plan;
+        ++list.upcomingVersion;
+        int made = backend.CacheStats().spritesRasterised;
+        for (int frame = 0; frame < 200; ++frame) backend.Draw(list);
+        EXPECT_EQ(backend.CacheStats().spriteTextures, s.textures) << s.change;
+        EXPECT_EQ(backend.CacheStats().spritesRasterised, made) << s.change;
+    }
+    test::Picture p = Shot();
+    EXPECT_TRUE(Near(At(p, 32, 50), {0, 255, 0}, 3));
+    EXPECT_TRUE(Near(At(p, 215, 30), {255, 255, 255}, 3)) << "the side piece is gone";
+}
+
+// Art of one colour all over fills any size from its one small texture; art with any shape
+// in it does not.
+TEST_F(SdlBackendTest, OneColourArtFillsAnySizeFromItsNaturalSize) {
+    dir.Write("Plain.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
+                           R"(<rect width="16" height="16" fill="#ff0000"/></svg>)");
+    dir.Write("Rounded.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
+                             R"(<rect width="16" height="16" rx="4" fill="#ff0000"/></svg>)");
+    struct Case {
+        const char* sprite;
+        bool flat;
+    };
+    for (Case c : {Case{"Plain", true}, Case{"Rounded", false}}) {
+        SdlCacheStats before = backend.CacheStats();
+        RenderList list;
+        list.background = {1, 1, 1, 1};
+        list.items.emplace_back(Quad({{50, 50}, {350, 650}}, {1, 1, 1, 1}, c.sprite));
+        backend.Draw(list);
+        int64_t bytes = backend.CacheStats().spriteTextureBytes - before.spriteTextureBytes;
+        if (c.flat) {
+            EXPECT_EQ(bytes, 16 * 16 * 4) << c.sprite;
+        } else {
+            EXPECT_GE(bytes, 300 * 600 * 4) << c.sprite;
+        }
+        test::Picture p = Shot();
+        for (Vec2 at : {Vec2{200, 350}, Vec2{200, 52}, Vec2{52, 350}, Vec2{348, 350}}) {
+            Rgb got = At(p, at.x, at.y);
+            EXPECT_TRUE(Near(got, {255, 0, 0}, 3)) << c.sprite << " at " << at.x << "," << at.y;
+        }
+        Rgb corner = At(p, 50, 50);
+        EXPECT_EQ(c.flat, Near(corner, {255, 0, 0}, 3)) << c.sprite << ": a round corner shows";
+    }
 }
 
 SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
