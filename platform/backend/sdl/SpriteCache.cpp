@@ -400,7 +400,8 @@ std::unique_ptr<SpriteCache::Early> SpriteCache::Begin(const std::vector<Wanted>
         Art& art = early->art[*w.name];
         if (!art.loaded) Read(*w.name, art, *w.objectPath);
         if (art.failed) continue;
-        int step = StepFor(art, w.pixelSize, kMaxSide);
+        // At the size the scene's plan will ask for, so the plan finds it made.
+        int step = StepFor(art, w.pixelSize * kOvershoot, kMaxSide);
         bool queued = std::any_of(early->jobs.begin(), early->jobs.end(), [&](const Early::Job& j) {
             return j.name == *w.name && j.step >= step && j.step <= step + kLargerSteps;
         });

@@ -292,7 +292,13 @@ TEST_F(SdlBackendTest, TheFirstFramesArtIsReadyWhenTheWindowOpens) {
     ASSERT_TRUE(backend.Open(config, &error)) << error;
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(backend.CacheStats().spritesRasterised, 1);
-    for (int frame = 0; frame < 3; ++frame) backend.Draw(list);
+    // The scene's plan lists the same art as it rests: the early picture must already do.
+    list.upcoming = {{"TwoTone", {64, 64}, "Canvas/Card"}};
+    list.upcomingVersion = 1;
+    for (int frame = 0; frame < 50; ++frame) {
+        backend.Draw(list);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     EXPECT_EQ(backend.CacheStats().spritesRasterised, 1) << "drawn from the early picture";
     EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
     test::Picture p = Shot();
