@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/backend/render/DropUnused.h"
 #include "platform/core/Log.h"
 
 namespace owie {
@@ -150,19 +151,8 @@ void TextRenderer::Free(Layout& layout) {
 }
 
 void TextRenderer::Sweep(uint64_t frame) {
-    for (auto it = layouts_.begin(); it != layouts_.end();) {
-        if (frame - it->second.lastUsed <= kKeepFrames) {
-            ++it;
-            continue;
-        }
-        Free(it->second);
-        it = layouts_.erase(it);
-    }
-    std::erase_if(fonts_, [&](const FontEntry& f) {
-        if (frame - f.lastUsed <= kKeepFrames) return false;
-        TTF_CloseFont(f.font);
-        return true;
-    });
+    DropUnused(layouts_, frame, kKeepFrames, [](Layout& layout) { Free(layout); });
+    DropUnused(fonts_, frame, kKeepFrames, [](FontEntry& f) { TTF_CloseFont(f.font); });
 }
 
 }  // namespace owie

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend/render/ArtSize.h"
+#include "platform/backend/render/DropUnused.h"
 #include "platform/backend/render/Letterbox.h"
 #include "platform/backend/render/TextLayout.h"
 #include "platform/backend/web/WebAudioDevice.h"
@@ -76,11 +77,8 @@ public:
     }
     void Sweep(uint64_t frame) {
         for (auto& [name, art] : art_) {
-            std::erase_if(art.sizes, [&](const Sized& s) {
-                if (frame - s.lastUsed <= kKeepFrames) return false;
-                owie_web_texture_free(s.texture);
-                return true;
-            });
+            DropUnused(art.sizes, frame, kKeepFrames,
+                       [](const Sized& s) { owie_web_texture_free(s.texture); });
         }
     }
 
@@ -184,14 +182,7 @@ public:
         return it->second;
     }
     void Sweep(uint64_t frame) {
-        for (auto it = layouts_.begin(); it != layouts_.end();) {
-            if (frame - it->second.lastUsed <= kKeepFrames) {
-                ++it;
-                continue;
-            }
-            Free(it->second);
-            it = layouts_.erase(it);
-        }
+        DropUnused(layouts_, frame, kKeepFrames, [](Layout& layout) { Free(layout); });
     }
 
 private:
