@@ -1,5 +1,7 @@
 #include "app/ContentStamp.h"
 
+#include "platform/core/FileBytes.h"
+
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
@@ -61,23 +63,6 @@ struct Hasher {
     }
 };
 
-// The whole file, in one read: this runs at every start.
-bool ReadWhole(const std::string& path, std::string& bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    bytes.resize(ok ? static_cast<size_t>(st.st_size) : 0);
-    size_t got = 0;
-    while (ok && got < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n <= 0) ok = false;
-        got += n > 0 ? static_cast<size_t>(n) : 0;
-    }
-    ::close(fd);
-    return ok;
-}
-
 // Every file below `folder` in name order: its path from `root`, its size, and its bytes when
 // `withBytes`. False when something cannot be read.
 bool AddFolder(Hasher& hash, const std::string& root, const std::string& folder, bool withBytes) {
@@ -94,7 +79,7 @@ bool AddFolder(Hasher& hash, const std::string& root, const std::string& folder,
     for (const auto& file : files) {
         hash.Add(std::string_view(file).substr(root.size()));
         if (withBytes) {
-            if (!ReadWhole(file, bytes)) return false;
+            if (!ReadFileBytes(file, bytes)) return false;
             hash.Add(bytes);
         } else {
             struct stat st {};
@@ -116,7 +101,7 @@ std::string Fingerprint(const std::string& content, const std::string& sounds) {
     bool ok =
         AddFolder(hash, content, "scenes", true) && AddFolder(hash, content, "templates", true) &&
         AddFolder(hash, content, "animations", true) && AddFolder(hash, content, "art", false) &&
-        AddFolder(hash, sounds, "", false) && ReadWhole(content + "/settings.json", settings);
+        AddFolder(hash, sounds, "", false) && ReadFileBytes(content + "/settings.json", settings);
     if (!ok) return "";
     hash.Add(settings);
     char hex[17];

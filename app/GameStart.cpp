@@ -100,21 +100,24 @@ bool PrepareGame(const Options& options, const std::string& content, const std::
     return true;
 }
 
-bool LoadFirstScene(const Options& options, const std::string& content, bool buildListChecked,
-                    std::string* error) {
+bool LoadFirstScene(const Options& options, const std::string& content,
+                    const std::function<bool()>& buildListChecked, std::string* error) {
     SceneManager& scenes = SceneManager::Get();
     if (!scenes.Configure(content + "/scenes", error)) return false;
+    const auto& built = scenes.BuildList();
+    std::string first = options.scene.empty() ? built.front() : options.scene;
+    const bool known = std::find(built.begin(), built.end(), first) != built.end();
+    std::string readError;
+    std::optional<Json> doc = known ? scenes.Read(first, &readError) : std::nullopt;
     // A scene that cannot load would leave the game stuck on the one before it, for ever.
-    auto problems = buildListChecked ? std::vector<std::string>()
-                                     : SceneChecker::CheckBuildList(content + "/scenes");
+    auto problems = buildListChecked() ? std::vector<std::string>()
+                                       : SceneChecker::CheckBuildList(content + "/scenes");
     if (!problems.empty()) {
         *error = "The game's scenes do not load:";
         for (const auto& p : problems) *error += "\n  " + p;
         return false;
     }
-    const auto& built = scenes.BuildList();
-    std::string first = options.scene.empty() ? built.front() : options.scene;
-    if (std::find(built.begin(), built.end(), first) == built.end()) {
+    if (!known) {
         *error = "Unknown scene '" + first + "'; the scenes are " + Listed(built);
         return false;
     }
@@ -130,7 +133,8 @@ bool LoadFirstScene(const Options& options, const std::string& content, bool bui
         held.emplace();
         Log::SetStderr(false);
     }
-    bool loaded = scenes.LoadNow(first, error);
+    bool loaded = doc && scenes.LoadNow(first, std::move(*doc), error);
+    if (!doc) *error = readError;
     Log::SetStderr(true);
     if (!loaded) {
         *error = "Can't load scene: " + *error;

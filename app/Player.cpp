@@ -168,13 +168,14 @@ bool Player::Start(const Options& options, std::string* error) {
         journey_ = std::make_unique<Journey>(options.seed.value_or(1));
         runtime_->AddInput([this] { journey_->Step(); });
     }
-    if (options.headless) return LoadFirstScene(options, content, checked.get(), error);
+    auto buildListChecked = [&checked] { return checked.get(); };
+    if (options.headless) return LoadFirstScene(options, content, buildListChecked, error);
     runtime_->SetRenderer([this] { Draw(); });
     // The window loads the first scene as soon as it has its size, and rasterises that scene's
     // first picture while it makes its renderer.
     return OpenWindow(
-        [this, &content, &checked](RenderList& first, std::string* why) {
-            if (!LoadFirstScene(options_, content, checked.get(), why)) return false;
+        [this, &content, buildListChecked](RenderList& first, std::string* why) {
+            if (!LoadFirstScene(options_, content, buildListChecked, why)) return false;
             UiSystem::Layout(*world_);
             RenderListBuilder::Build(*world_, first);
             return true;

@@ -78,7 +78,7 @@ BENCHMARK(BM_LoadThousandObjectScene)->Unit(benchmark::kMillisecond);
 // A headless start as a user meets it: a new process that sets everything up, runs the first
 // frame of the first scene and exits, from spawning it to its exit.
 void BM_HeadlessProcessStartFirstFrameAndExit(benchmark::State& state) {
-    std::string prefs = (std::filesystem::temp_directory_path() / "owie-bench-prefs.json").string();
+    std::string prefs = bench::PlayerFile("prefs.json");
     long peakKb = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -133,9 +133,8 @@ BENCHMARK(BM_LevelFramesOfAWholeTreatment)
 // played over the wall time taken, process start included.
 void BM_HeadlessProcessWholeTreatment(benchmark::State& state) {
     int patient = static_cast<int>(state.range(0));
-    auto dir = std::filesystem::temp_directory_path();
-    std::string prefs = (dir / "owie-bench-treatment.json").string();
-    std::string stats = (dir / "owie-bench-treatment-stats.json").string();
+    std::string prefs = bench::PlayerFile("treatment.json");
+    std::string stats = bench::PlayerFile("treatment-stats.json");
     double gameSeconds = 0, wallSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();

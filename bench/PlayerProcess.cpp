@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #ifndef OWIE_PLAYER_PATH
 #define OWIE_PLAYER_PATH "owie-clinic"
@@ -17,6 +19,20 @@
 extern char** environ;
 
 namespace owie::bench {
+
+std::string PlayerFile(const std::string& name) {
+    struct Folder {
+        std::string path = (std::filesystem::temp_directory_path() / "owie-bench-XXXXXX").string();
+        bool made = ::mkdtemp(path.data()) != nullptr;
+        ~Folder() {
+            std::error_code ec;
+            if (made) std::filesystem::remove_all(path, ec);
+        }
+    };
+    static Folder folder;
+    return (folder.made ? folder.path : std::filesystem::temp_directory_path().string()) + "/" +
+           name;
+}
 
 ProcessRun RunPlayer(const std::vector<std::string>& args) {
     ProcessRun run;

@@ -188,7 +188,8 @@ void Start(bool storage) {
         });
     }
     p.runtime->SetRenderer([&p] { Draw(p); });
-    bool loaded = LoadFirstScene(p.options, kContent, /*buildListChecked=*/false, &error);
+    bool loaded = LoadFirstScene(
+        p.options, kContent, [] { return false; }, &error);
     // The start-up turns standard error back on after it held the lines of a --patient load;
     // here every line already reaches the console through the sink.
     Log::SetStderr(false);

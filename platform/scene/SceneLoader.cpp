@@ -1,8 +1,10 @@
 #include "platform/scene/SceneLoader.h"
 
-#include <fstream>
+#include "platform/core/FileBytes.h"
+
+#include <algorithm>
 #include <set>
-#include <sstream>
+#include <string_view>
 
 #include "platform/scene/TypeRegistry.h"
 
@@ -165,9 +167,10 @@ struct Builder {
         problems.push_back(ProblemLine(file, path, field, what));
     }
 
-    void Transform(const Json& j, SceneObject& o) {
+    // `path` is the object's: the builder knows it, and asking the object walks its parents.
+    void Transform(const Json& j, SceneObject& o, const std::string& path) {
         ctx.holder = &o;
-        ctx.objectPath = o.Path();
+        ctx.objectPath = path;
         if (j.contains("position")) {
             ctx.fieldPath = "position";
             Vec3 p = o.LocalPosition();
@@ -189,8 +192,7 @@ struct Builder {
         ctx.fieldPath.clear();
     }
 
-    void Components(const Json& list, SceneObject& o) {
-        const std::string path = o.Path();
+    void Components(const Json& list, SceneObject& o, const std::string& path) {
         if (!list.is_array()) {
             Problem(path, "components", "expected a list");
             return;
@@ -261,8 +263,8 @@ struct Builder {
                 Problem(where, "active", "expected true or false");
             }
         }
-        Transform(j, *o);
-        if (j.contains("components")) Components(j["components"], *o);
+        Transform(j, *o, where);
+        if (j.contains("components")) Components(j["components"], *o, where);
         if (j.contains("children")) {
             if (!j["children"].is_array()) {
                 Problem(where, "children", "expected a list");
@@ -280,17 +282,20 @@ struct Builder {
     }
 };
 
-void ValidateTree(SceneObject& o, LoadContext& ctx) {
+void ValidateTree(SceneObject& o, const std::string& path, LoadContext& ctx) {
     const TypeRegistry& registry = TypeRegistry::Get();
     for (const auto& c : o.Components()) {
         const ComponentType* type = registry.TypeOf(*c);
         if (!type || !type->validate) continue;
         ctx.holder = &o;
-        ctx.objectPath = o.Path();
+        ctx.objectPath = path;
         ctx.fieldPath = type->name;
         type->validate(*c, ctx);
     }
-    for (int i = 0; i < o.ChildCount(); ++i) ValidateTree(*o.Child(i), ctx);
+    for (int i = 0; i < o.ChildCount(); ++i) {
+        SceneObject& child = *o.Child(i);
+        ValidateTree(child, path + "/" + child.Name(), ctx);
+    }
 }
 
 void Validate(const std::vector<Ref<SceneObject>>& roots, const std::string& file,
@@ -299,28 +304,49 @@ void Validate(const std::vector<Ref<SceneObject>>& roots, const std::string& fil
     ctx.file = file;
     ctx.problems = &problems;
     for (const auto& r : roots) {
-        if (SceneObject* o = r.Get()) ValidateTree(*o, ctx);
+        if (SceneObject* o = r.Get()) ValidateTree(*o, o->Path(), ctx);
     }
 }
 
 }  // namespace
 
+namespace {
+// The deepest nesting of objects and arrays in JSON text, strings and comments skipped. Looked
+// at before parsing, so a hostile file costs no memory, and parsing needs no callback per value.
+int NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\') ++i;
+            }
+        } else if (c == '/' && text.substr(i, 2) == "//") {
+            i = text.find('\n', i);
+            if (i == std::string_view::npos) break;
+        } else if (c == '/' && text.substr(i, 2) == "/*") {
+            i = text.find("*/", i + 2);
+            if (i == std::string_view::npos) break;
+            ++i;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
 std::optional<Json> SceneLoader::Parse(const std::string& text, const std::string& displayName,
                                        std::vector<std::string>& problems) {
-    // Deeper values are dropped as they are read, so a hostile file costs no memory or stack.
-    bool tooDeep = false;
-    Json::parser_callback_t depthGuard = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-        if (depth <= kMaxJsonDepth) return true;
-        tooDeep = true;
-        return false;
-    };
+    if (NestingDepth(text) > kMaxJsonDepth) {
+        problems.push_back(displayName + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                           " levels");
+        return std::nullopt;
+    }
     try {
-        Json doc = Json::parse(text, depthGuard, true, true);
-        if (tooDeep) {
-            problems.push_back(displayName + ": nested deeper than " +
-                               std::to_string(kMaxJsonDepth) + " levels");
-            return std::nullopt;
-        }
+        Json doc = Json::parse(text, nullptr, true, true);
         if (!doc.is_object()) {
             problems.push_back(displayName + ": a scene file holds one JSON object");
             return std::nullopt;
@@ -352,14 +378,12 @@ std::optional<Json> SceneLoader::Parse(const std::string& text, const std::strin
 
 std::optional<Json> SceneLoader::ReadFile(const std::string& path, const std::string& displayName,
                                           std::vector<std::string>& problems) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadFileBytes(path, text)) {
         problems.push_back(displayName + ": cannot read " + path);
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), displayName, problems);
+    return Parse(text, displayName, problems);
 }
 
 namespace {

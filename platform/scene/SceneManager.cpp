@@ -128,6 +128,10 @@ bool SceneManager::LoadNow(const std::string& name, std::string* error) {
     return doc && Replace(name, std::move(*doc), error);
 }
 
+bool SceneManager::LoadNow(const std::string& name, Json doc, std::string* error) {
+    return InBuild(name, error) && Replace(name, std::move(doc), error);
+}
+
 bool SceneManager::Replace(const std::string& name, Json doc, std::string* error) {
     std::vector<std::string> problems;
     auto built = SceneLoader::Build(doc, name + ".json", *world_, problems);

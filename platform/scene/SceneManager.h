@@ -54,12 +54,14 @@ public:
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(const std::string& name, std::string* error);
     // Loads at once, outside the frame (start-up and tests).
     bool LoadNow(const std::string& name, std::string* error);
+    // The same in two steps: the file read with its templates expanded, which touches no
+    // object, then built into the world.
+    std::optional<Json> Read(const std::string& name, std::string* error) const;
+    bool LoadNow(const std::string& name, Json doc, std::string* error);
     bool HasPendingLoad() const { return pending_.has_value() || async_ != nullptr; }
 
 private:
     bool InBuild(const std::string& name, std::string* error) const;
-    // The scene file, read and with its templates expanded.
-    std::optional<Json> Read(const std::string& name, std::string* error) const;
     void AfterFrame();
     bool Replace(const std::string& name, Json doc, std::string* error);
 

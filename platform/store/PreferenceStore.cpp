@@ -3,6 +3,7 @@
 #include "platform/core/JsonNumbers.h"
 #include "platform/core/Log.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -358,24 +359,25 @@ bool CopyAside(const std::string& path, const std::string& bytes, std::string* a
 }
 
 // Writers that were killed mid-save leave "<file>.tmp-<pid>" behind. Only our own pid (we are
-// not saving while opening) or pids that no longer exist are safe to clear.
+// not saving while opening) or pids that no longer exist are safe to clear. Read with readdir:
+// the folder may be a crowded one such as /tmp, and this runs at every start.
 void RemoveStaleTemps(const std::string& path) {
     const std::string prefix = std::filesystem::path(path).filename().string() + ".tmp-";
-    std::error_code ec;
-    std::filesystem::directory_iterator it(FolderOf(path), ec);
-    if (ec) return;
-    for (const auto& entry : it) {
-        std::string name = entry.path().filename().string();
+    const std::string folder = FolderOf(path);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        const char* digits = name.c_str() + prefix.size();
         pid_t pid = 0;
-        auto parsed = std::from_chars(digits, name.c_str() + name.size(), pid);
-        if (parsed.ec != std::errc() || parsed.ptr != name.c_str() + name.size() || pid <= 0) {
+        auto parsed = std::from_chars(name.data() + prefix.size(), name.data() + name.size(), pid);
+        if (parsed.ec != std::errc() || parsed.ptr != name.data() + name.size() || pid <= 0) {
             continue;
         }
         bool dead = pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
-        if (dead) ::unlink(entry.path().c_str());
+        if (dead) ::unlink((std::filesystem::path(folder) / name).c_str());
     }
+    ::closedir(dir);
 }
 
 }  // namespace

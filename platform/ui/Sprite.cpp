@@ -1,6 +1,8 @@
 #include "platform/ui/Sprite.h"
 
 #include <filesystem>
+#include <mutex>
+#include <unordered_set>
 
 namespace owie {
 namespace {
@@ -8,10 +10,24 @@ std::string& Dir() {
     static std::string dir;
     return dir;
 }
+
+// Pictures already found: a treatment names its hundred pictures some 650 times, and each
+// look on disk is a path lookup through the whole install folder. Only what was found is
+// remembered, so art added later is still seen.
+struct Found {
+    std::mutex lock;
+    std::unordered_set<std::string> names;
+};
+Found& FoundArt() {
+    static Found found;
+    return found;
+}
 }  // namespace
 
 void Sprite::SetDirectory(const std::string& directory) {
     Dir() = directory;
+    std::lock_guard hold(FoundArt().lock);
+    FoundArt().names.clear();
 }
 const std::string& Sprite::Directory() {
     return Dir();
@@ -20,8 +36,16 @@ const std::string& Sprite::Directory() {
 bool Sprite::Exists(const std::string& name) {
     if (Dir().empty()) return true;
     if (name.empty() || name.find('/') != std::string::npos) return false;
+    Found& found = FoundArt();
+    {
+        std::lock_guard hold(found.lock);
+        if (found.names.count(name)) return true;
+    }
     std::error_code ec;
-    return std::filesystem::is_regular_file(Dir() + "/" + name + ".svg", ec);
+    if (!std::filesystem::is_regular_file(Dir() + "/" + name + ".svg", ec)) return false;
+    std::lock_guard hold(found.lock);
+    found.names.insert(name);
+    return true;
 }
 
 void FieldCodec<Sprite>::Read(const Json& j, Sprite& v, LoadContext& ctx) {

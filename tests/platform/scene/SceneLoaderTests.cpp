@@ -182,6 +182,15 @@ TEST_F(SceneLoaderTest, HostileStructureIsRefusedWithAMessage) {
     }
 }
 
+// The depth guard counts only the file's own brackets: none inside names or comments.
+TEST_F(SceneLoaderTest, BracketsInTextAndCommentsAreNoNesting) {
+    const std::string many(600, '[');
+    auto built = Load("// " + std::string(600, '{') + "\n/* " + many +
+                      " */ {\"objects\": [{\"name\": \"" + many + "\\\"" + many + "\"}]}");
+    ASSERT_TRUE(built) << ::testing::PrintToString(problems);
+    EXPECT_EQ(built->roots[0]->Name(), many + "\"" + many);
+}
+
 TEST_F(SceneLoaderTest, SeveralProblemsAreAllReported) {
     EXPECT_FALSE(Load(
         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "x", "speed": [],
