@@ -47,8 +47,10 @@ public:
     static void RegisterTypeName(const std::type_info& type, std::string name);
 
     bool Enabled() const { return enabled_; }
-    // Whether the type overrides an overlap hook; the physics step skips the others.
+    // Whether the type overrides OnOverlapBegin or OnOverlapEnd, and OnOverlapStay: the physics
+    // step skips the others (a touching pair's stay is news to few types, every step).
     bool WantsOverlaps() const { return wantsOverlaps_; }
+    bool WantsOverlapStay() const { return wantsOverlapStay_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
 
@@ -91,6 +93,7 @@ private:
     bool started_ = false;
     bool wantsFrame_ = true;
     bool wantsOverlaps_ = true;
+    bool wantsOverlapStay_ = true;
     bool enableNotified_ = false;
     std::vector<RoutineId> routines_;
 };
@@ -99,15 +102,16 @@ private:
 // and the physics step need not call the empty ones.
 struct ComponentHooks {
     bool frame = true;
-    bool overlaps = true;
+    bool overlaps = true;  // begin or end
+    bool overlapStay = true;
 
     template <class T>
     static constexpr ComponentHooks Of() {
         using Overlap = void (Component::*)(TriggerShape&);
         return {!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>,
                 !(std::is_same_v<decltype(&T::OnOverlapBegin), Overlap> &&
-                  std::is_same_v<decltype(&T::OnOverlapStay), Overlap> &&
-                  std::is_same_v<decltype(&T::OnOverlapEnd), Overlap>)};
+                  std::is_same_v<decltype(&T::OnOverlapEnd), Overlap>),
+                !std::is_same_v<decltype(&T::OnOverlapStay), Overlap>};
     }
 };
 

@@ -168,6 +168,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component, ComponentHo
     c->owner_ = this;
     c->wantsFrame_ = hooks.frame;
     c->wantsOverlaps_ = hooks.overlaps;
+    c->wantsOverlapStay_ = hooks.overlapStay;
     components_.push_back(std::move(component));
     world_->StructureChanged();
     if (activeInHierarchy_) {

@@ -82,12 +82,17 @@ void Call(Phase phase, Component& c, TriggerShape& other) {
 void Notify(Phase phase, const Ref<TriggerShape>& receiver, const Ref<TriggerShape>& other) {
     TriggerShape* r = receiver.Get();
     if (!r) return;
-    Ref<SceneObject> object(&r->Object());
     SceneObject* o = &r->Object();
+    auto wants = [phase](const std::unique_ptr<Component>& c) {
+        return phase == Phase::Stay ? c->WantsOverlapStay() : c->WantsOverlaps();
+    };
+    // Most objects have no hook for most phases: known before anything is looked up.
+    if (std::none_of(o->Components().begin(), o->Components().end(), wants)) return;
+    Ref<SceneObject> object(o);
     TriggerShape* x = other.Get();
     for (size_t i = 0; x && i < o->Components().size(); ++i) {
-        Component* c = o->Components()[i].get();
-        if (!c->WantsOverlaps() || !c->IsActiveAndEnabled()) continue;
+        const std::unique_ptr<Component>& c = o->Components()[i];
+        if (!wants(c) || !c->IsActiveAndEnabled()) continue;
         Call(phase, *c, *x);
         o = object.Get();
         x = other.Get();

@@ -97,6 +97,8 @@ bool WorldShape::Contains(Vec2 point) const {
 
 bool Overlap(const WorldShape& a, const WorldShape& b) {
     if (!a.Bounds().Overlaps(b.Bounds())) return false;
+    // An unturned box is its own bounds, so for two of them the bounds have said it all.
+    if (a.AxisAligned() && b.AxisAligned()) return true;
     if (a.kind == WorldShape::Kind::Circle && b.kind == WorldShape::Kind::Circle) {
         Vec2 d = b.center - a.center;
         float r = a.radius + b.radius;

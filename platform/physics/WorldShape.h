@@ -35,6 +35,10 @@ struct WorldShape {
     }
 
     Bounds2D Bounds() const;
+    bool AxisAligned() const {
+        return kind == Kind::Box &&
+               ((halfU.y == 0 && halfV.x == 0) || (halfU.x == 0 && halfV.y == 0));
+    }
     // Points on the outline count as inside; a box with no area contains nothing.
     bool Contains(Vec2 point) const;
 };

@@ -144,17 +144,29 @@ TEST_F(PhysicsTest, AComponentWithOnlyOneOverlapHookHearsIt) {
             log.push_back("end " + other.Object().Name());
         }
     };
+    class StayOnly : public Component {
+    public:
+        std::vector<std::string> log;
+        void OnOverlapStay(TriggerShape& other) override {
+            log.push_back("stay " + other.Object().Name());
+        }
+    };
     class NoHooks : public Component {};
     SceneObject* a = Box("A", {0, 0, 0}, {1, 1}, nullptr);
     a->AddComponent<NoHooks>();
     auto* endOnly = a->AddComponent<EndOnly>();
     SceneObject* b = Box("B", {0.5f, 0, 0}, {1, 1}, nullptr);
-    RunSteps(2);
+    auto* stayOnly = b->AddComponent<StayOnly>();
+    RunSteps(3);
     EXPECT_TRUE(endOnly->log.empty());
+    EXPECT_EQ(stayOnly->log, (std::vector<std::string>{"stay A", "stay A"}));
     b->SetPosition({5, 0, 0});
     RunSteps(1);
     EXPECT_EQ(endOnly->log, (std::vector<std::string>{"end B"}));
+    EXPECT_EQ(stayOnly->log.size(), 2u);
     EXPECT_FALSE(a->GetComponent<NoHooks>()->WantsOverlaps());
+    EXPECT_FALSE(endOnly->WantsOverlapStay());
+    EXPECT_FALSE(stayOnly->WantsOverlaps());
 }
 
 TEST_F(PhysicsTest, SwitchingOffDeactivatingOrDestroyingEndsTheOverlap) {
