@@ -39,6 +39,11 @@ struct Candidate {
     uint64_t key;
 };
 
+struct Left {
+    float x;
+    uint32_t index;
+};
+
 struct Event {
     Phase phase;
     Ref<TriggerShape> a, b;
@@ -55,6 +60,7 @@ struct State {
     // Per-step scratch, kept to spare the allocations.
     std::vector<Pair> found;
     std::vector<Candidate> candidates;
+    std::vector<Left> byLeft;
     std::vector<Event> events;
 };
 
@@ -159,16 +165,19 @@ void FindPairs(State& s) {
         WorldShape placed = shape.Placed();
         s.candidates.push_back({placed.Bounds(), placed, &shape, &shape.Object(), KeyOf(shape)});
     });
-    // Sort and sweep along x: only shapes whose x ranges meet are compared.
-    std::sort(s.candidates.begin(), s.candidates.end(), [](const Candidate& p, const Candidate& q) {
-        return p.bounds.min.x < q.bounds.min.x;
-    });
+    // Sort and sweep along x: only shapes whose x ranges meet are compared. The sort moves
+    // small keys, not the candidates.
+    s.byLeft.clear();
+    for (size_t i = 0; i < s.candidates.size(); ++i)
+        s.byLeft.push_back({s.candidates[i].bounds.min.x, static_cast<uint32_t>(i)});
+    std::sort(s.byLeft.begin(), s.byLeft.end(),
+              [](const Left& p, const Left& q) { return p.x < q.x; });
     s.found.clear();
-    size_t n = s.candidates.size();
+    size_t n = s.byLeft.size();
     for (size_t i = 0; i < n; ++i) {
-        const Candidate& p = s.candidates[i];
-        for (size_t j = i + 1; j < n && s.candidates[j].bounds.min.x <= p.bounds.max.x; ++j) {
-            const Candidate& q = s.candidates[j];
+        const Candidate& p = s.candidates[s.byLeft[i].index];
+        for (size_t j = i + 1; j < n && s.byLeft[j].x <= p.bounds.max.x; ++j) {
+            const Candidate& q = s.candidates[s.byLeft[j].index];
             if (p.object == q.object || !p.bounds.Overlaps(q.bounds) ||
                 !Overlap(p.shape, q.shape)) {
                 continue;
@@ -204,8 +213,6 @@ void Compare(State& s) {
         }
     }
     s.touching.swap(s.found);
-    std::stable_sort(s.events.begin(), s.events.end(),
-                     [](const Event& p, const Event& q) { return p.phase < q.phase; });
 }
 
 // Marked before the callbacks run: one of them may destroy a shape of this very pair.
@@ -237,6 +244,7 @@ void Physics2D::Detach() {
     s.touching.clear();
     s.found.clear();
     s.candidates.clear();
+    s.byLeft.clear();
     s.events.clear();
 }
 
@@ -250,12 +258,16 @@ void Physics2D::Step() {
     s.stepping = true;
     FindPairs(s);
     Compare(s);
-    // Delivered only now, so callbacks see a finished step. A callback may detach us.
-    for (size_t i = 0; i < s.events.size() && s.world; ++i) {
-        Event e = s.events[i];
-        if (e.phase == Phase::Begin && e.a && e.b) MarkTold(s, e);
-        Notify(e.phase, e.a, e.b);
-        Notify(e.phase, e.b, e.a);
+    // Delivered only now, so callbacks see a finished step: every end, then every begin, then
+    // every stay. A callback may detach us.
+    for (Phase phase : {Phase::End, Phase::Begin, Phase::Stay}) {
+        for (size_t i = 0; i < s.events.size() && s.world; ++i) {
+            if (s.events[i].phase != phase) continue;
+            Event e = s.events[i];
+            if (e.phase == Phase::Begin && e.a && e.b) MarkTold(s, e);
+            Notify(e.phase, e.a, e.b);
+            Notify(e.phase, e.b, e.a);
+        }
     }
     s.events.clear();
     s.stepping = false;
