@@ -1,41 +1,103 @@
 #include "platform/backend/sdl/SdlAudioDevice.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Handle.h"
 #include "platform/core/Log.h"
 
 namespace owie {
+namespace {
+
+constexpr int kFirstChannels = 8;
+constexpr int kMoreChannels = 8;
+// Samples the device asks for at a time: about 23 ms.
+constexpr Uint16 kDeviceSamples = 1024;
+
+// Holds the device's thread off the channels while the main thread changes them.
+class Locked {
+public:
+    explicit Locked(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~Locked() { SDL_UnlockAudioDevice(device_); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+
+}  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
-    // The clips are made mono at 44.1 kHz: mixed as they are, each is held once at its own
-    // size (the music is 2.7 MB a tune), and SDL turns the mix into what the device plays.
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
-        if (error) *error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Made before the device, which calls back into it; its destructor lets the sound
+    // system go again should the opening fail.
+    std::unique_ptr<SdlAudioDevice> made(new SdlAudioDevice(0));
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = kDeviceSamples;
+    wanted.callback = &SdlAudioDevice::Callback;
+    wanted.userdata = made.get();
+    SDL_AudioSpec got{};
+    // No changes allowed: SDL converts the mix to whatever the device plays.
+    made->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    if (made->device_ == 0) {
+        if (error) *error = SDL_GetError();
         return nullptr;
     }
-    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
+    SDL_PauseAudioDevice(made->device_, 0);
+    return made;
 }
 
-SdlAudioDevice::SdlAudioDevice() {
-    allocated_ = Mix_AllocateChannels(-1);
-    for (int c = allocated_ - 1; c >= 0; --c) free_.push_back(c);
+SdlAudioDevice::SdlAudioDevice(SDL_AudioDeviceID device) : device_(device) {
+    channels_.resize(kFirstChannels);
+    for (int c = kFirstChannels - 1; c >= 0; --c) free_.push_back(c);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (AudioDevice::Current() == this) AudioDevice::Set(nullptr);
-    Mix_HaltChannel(-1);
-    for (auto& [path, chunk] : chunks_) {
-        if (chunk) Mix_FreeChunk(chunk);
-    }
-    Mix_CloseAudio();
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::Callback(void* self, Uint8* stream, int bytes) {
+    // SDL holds the device's lock around this call, and hands over a buffer aligned for any
+    // sample type.
+    static_cast<SdlAudioDevice*>(self)->Mix(static_cast<int16_t*>(static_cast<void*>(stream)),
+                                            bytes / static_cast<int>(sizeof(int16_t)));
+}
+
+void SdlAudioDevice::Mix(int16_t* out, int count) {
+    Locked hold(device_);
+    std::array<int32_t, 256> sum;
+    for (int from = 0; from < count; from += static_cast<int>(sum.size())) {
+        const int n = std::min(count - from, static_cast<int>(sum.size()));
+        std::fill_n(sum.begin(), n, 0);
+        for (Channel& c : channels_) {
+            if (!c.clip) continue;
+            const Clip& clip = *c.clip;
+            for (int i = 0; i < n; ++i) {
+                sum[static_cast<size_t>(i)] += int32_t{clip[c.at]} * c.volume;
+                if (++c.at < clip.size()) continue;
+                c.at = 0;
+                if (!c.loop) {
+                    c.clip.reset();
+                    break;
+                }
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            out[from + i] = static_cast<int16_t>(
+                std::clamp(sum[static_cast<size_t>(i)] / kMaxVolume, -32768, 32767));
+        }
+    }
 }
 
 uint64_t SdlAudioDevice::KeyOf(const AudioSource& source) {
@@ -45,46 +107,108 @@ uint64_t SdlAudioDevice::KeyOf(const AudioSource& source) {
 
 int SdlAudioDevice::MixerVolume(const AudioSource& source) {
     if (source.mute) return 0;
-    return static_cast<int>(std::lround(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::clamp(source.volume, 0.0f, 1.0f) * kMaxVolume));
 }
 
 int SdlAudioDevice::ChannelOf(const AudioSource& source) const {
-    auto it = channels_.find(KeyOf(source));
-    return it == channels_.end() ? -1 : it->second;
+    auto it = sources_.find(KeyOf(source));
+    return it == sources_.end() ? -1 : it->second;
 }
 
-Mix_Chunk* SdlAudioDevice::Chunk(const std::string& path) {
-    auto it = chunks_.find(path);
-    if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) Log::Warning("Sound " + path + " cannot be played: " + Mix_GetError());
-    chunks_.emplace(path, chunk);
-    return chunk;
+// The channel list grows only on this thread, so its size needs no lock here.
+int SdlAudioDevice::Channels() const {
+    return static_cast<int>(channels_.size());
+}
+
+bool SdlAudioDevice::Playing(int channel) const {
+    if (channel < 0 || channel >= Channels()) return false;
+    Locked hold(device_);
+    return channels_[static_cast<size_t>(channel)].clip != nullptr;
+}
+
+int SdlAudioDevice::Volume(int channel) const {
+    if (channel < 0 || channel >= Channels()) return 0;
+    Locked hold(device_);
+    return channels_[static_cast<size_t>(channel)].volume;
+}
+
+size_t SdlAudioDevice::ClipSamples(int channel) const {
+    if (channel < 0 || channel >= Channels()) return 0;
+    Locked hold(device_);
+    const auto& clip = channels_[static_cast<size_t>(channel)].clip;
+    return clip ? clip->size() : 0;
+}
+
+std::shared_ptr<const SdlAudioDevice::Clip> SdlAudioDevice::Load(const std::string& path) {
+    auto it = clips_.find(path);
+    if (it != clips_.end()) return it->second;
+    std::shared_ptr<const Clip> loaded;
+    SDL_AudioSpec spec{};
+    Uint8* bytes = nullptr;
+    Uint32 length = 0;
+    std::string why;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &bytes, &length)) {
+        why = SDL_GetError();
+    } else {
+        // A clip made otherwise is turned into what the mix is made of, once.
+        SDL_AudioCVT cvt;
+        int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                      1, kSampleRate);
+        if (built < 0) {
+            why = SDL_GetError();
+        } else {
+            std::vector<Uint8> work(static_cast<size_t>(length) *
+                                    static_cast<size_t>(built ? cvt.len_mult : 1));
+            std::memcpy(work.data(), bytes, length);
+            size_t made = length;
+            if (built) {
+                cvt.buf = work.data();
+                cvt.len = static_cast<int>(length);
+                if (SDL_ConvertAudio(&cvt) != 0) {
+                    why = SDL_GetError();
+                    made = 0;
+                } else {
+                    made = static_cast<size_t>(cvt.len_cvt);
+                }
+            }
+            if (why.empty()) {
+                auto clip = std::make_shared<Clip>(made / sizeof(int16_t));
+                std::memcpy(clip->data(), work.data(), clip->size() * sizeof(int16_t));
+                loaded = std::move(clip);
+            }
+        }
+        SDL_FreeWAV(bytes);
+    }
+    if (!loaded) Log::Warning("Sound " + path + " cannot be played: " + why);
+    clips_.emplace(path, loaded);
+    return loaded;
 }
 
 void SdlAudioDevice::Release(uint64_t key) {
-    auto it = channels_.find(key);
-    if (it == channels_.end()) return;
+    auto it = sources_.find(key);
+    if (it == sources_.end()) return;
     free_.push_back(it->second);
-    channels_.erase(it);
+    sources_.erase(it);
 }
 
 int SdlAudioDevice::TakeChannel() {
     if (free_.empty()) {
         // Channels of sources that finished or are gone go back to the pool first.
-        std::erase_if(channels_, [&](const auto& entry) {
+        std::erase_if(sources_, [&](const auto& entry) {
             ObjectId id{static_cast<uint32_t>(entry.first),
                         static_cast<uint32_t>(entry.first >> 32)};
-            if (HandleTable::Lookup(id) && Mix_Playing(entry.second)) return false;
+            if (HandleTable::Lookup(id) && Playing(entry.second)) return false;
             free_.push_back(entry.second);
             return true;
         });
     }
     if (free_.empty()) {
-        int before = allocated_;
-        allocated_ = Mix_AllocateChannels(allocated_ + 8);
-        for (int c = allocated_ - 1; c >= before; --c) free_.push_back(c);
-        if (free_.empty()) return -1;
+        int before = Channels();
+        {
+            Locked hold(device_);
+            channels_.resize(channels_.size() + kMoreChannels);
+        }
+        for (int c = Channels() - 1; c >= before; --c) free_.push_back(c);
     }
     int c = free_.back();
     free_.pop_back();
@@ -93,39 +217,36 @@ int SdlAudioDevice::TakeChannel() {
 
 void SdlAudioDevice::Play(AudioSource& source) {
     if (!source.clip.clip) return;
-    Mix_Chunk* chunk = Chunk(source.clip.clip->Path());
-    if (!chunk) return;
+    std::shared_ptr<const Clip> clip = Load(source.clip.clip->Path());
+    if (!clip || clip->empty()) return;
     uint64_t key = KeyOf(source);
-    auto it = channels_.find(key);
-    int channel = it != channels_.end() ? it->second : TakeChannel();
-    if (channel < 0) return;
-    channels_[key] = channel;
-    Mix_Volume(channel, MixerVolume(source));
-    Mix_PlayChannel(channel, chunk, source.loop ? -1 : 0);
+    auto it = sources_.find(key);
+    int channel = it != sources_.end() ? it->second : TakeChannel();
+    sources_[key] = channel;
+    Locked hold(device_);
+    channels_[static_cast<size_t>(channel)] = {std::move(clip), 0, MixerVolume(source),
+                                               source.loop};
 }
 
 void SdlAudioDevice::Stop(AudioSource& source) {
     int channel = ChannelOf(source);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    {
+        Locked hold(device_);
+        channels_[static_cast<size_t>(channel)].clip.reset();
+    }
     Release(KeyOf(source));
 }
 
 void SdlAudioDevice::Changed(AudioSource& source) {
     int channel = ChannelOf(source);
-    if (channel >= 0) Mix_Volume(channel, MixerVolume(source));
+    if (channel < 0) return;
+    Locked hold(device_);
+    channels_[static_cast<size_t>(channel)].volume = MixerVolume(source);
 }
 
-}  // namespace owie
-
-namespace owie {
-
 void SdlAudioDevice::SetPaused(bool paused) {
-    if (paused) {
-        Mix_Pause(-1);
-    } else {
-        Mix_Resume(-1);
-    }
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 }  // namespace owie

@@ -54,8 +54,8 @@ struct SdlCacheStats {
 };
 
 // The desktop window: draws render lists into a letterboxed portrait game area, turns mouse,
-// touch and keys into Input, and plays sound through SDL_mixer. While it is open it reports the
-// game area to Screen. F11 and Alt+Enter switch full screen.
+// touch and keys into Input, and plays sound through SdlAudioDevice. While it is open it reports
+// the game area to Screen. F11 and Alt+Enter switch full screen.
 class SdlBackend {
 public:
     SdlBackend();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -23,6 +24,12 @@ protected:
         std::vector<float> samples(22050);
         for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.5f * std::sin(0.05f * i);
         ASSERT_TRUE(WavFile(44100, 1, samples).Save(dir / "Beep.wav", &error)) << error;
+        // Flat clips, whose mix is easy to tell: 100 samples each.
+        for (auto [name, level] : {std::pair{"Half", 0.5f}, std::pair{"Loud", 0.75f}}) {
+            ASSERT_TRUE(WavFile(44100, 1, std::vector<float>(100, level))
+                            .Save(dir / (std::string(name) + ".wav"), &error))
+                << error;
+        }
         AudioClip::SetDirectory(dir.Path());
         AudioDevice::Set(device.get());
     }
@@ -31,11 +38,17 @@ protected:
         AudioClip::SetDirectory("");
     }
 
-    AudioSource* Source(bool loop = false) {
+    AudioSource* Source(bool loop = false, const std::string& clip = "Beep") {
         auto* s = world.CreateObject("Source")->AddComponent<AudioSource>();
-        s->clip = {AudioClip::Find("Beep"), "Beep"};
+        s->clip = {AudioClip::Find(clip), clip};
         s->loop = loop;
         return s;
+    }
+    // The next samples of the mix, with the device's own thread held off.
+    std::vector<int16_t> Mixed(int count) {
+        std::vector<int16_t> out(static_cast<size_t>(count));
+        device->Mix(out.data(), count);
+        return out;
     }
 
     test::ScratchDir dir;
@@ -57,8 +70,8 @@ TEST_F(SdlAudioDeviceTest, VolumeAndMuteSetTheSourcesChannel) {
         s->Play();
         int channel = device->ChannelOf(*s);
         ASSERT_GE(channel, 0);
-        EXPECT_TRUE(Mix_Playing(channel));
-        EXPECT_EQ(Mix_Volume(channel, -1), c.mixerVolume) << c.volume << (c.mute ? " muted" : "");
+        EXPECT_TRUE(device->Playing(channel));
+        EXPECT_EQ(device->Volume(channel), c.mixerVolume) << c.volume << (c.mute ? " muted" : "");
         s->Stop();
     }
 
@@ -66,12 +79,12 @@ TEST_F(SdlAudioDeviceTest, VolumeAndMuteSetTheSourcesChannel) {
     s->Play();
     int channel = device->ChannelOf(*s);
     s->SetVolume(0.25f);
-    EXPECT_EQ(Mix_Volume(channel, -1), 32);
+    EXPECT_EQ(device->Volume(channel), 32);
     s->SetMute(true);
-    EXPECT_EQ(Mix_Volume(channel, -1), 0);
-    EXPECT_TRUE(Mix_Playing(channel)) << "muting silences without stopping";
+    EXPECT_EQ(device->Volume(channel), 0);
+    EXPECT_TRUE(device->Playing(channel)) << "muting silences without stopping";
     s->SetMute(false);
-    EXPECT_EQ(Mix_Volume(channel, -1), 32);
+    EXPECT_EQ(device->Volume(channel), 32);
 }
 
 TEST_F(SdlAudioDeviceTest, EachPlayingSourceHasItsOwnChannelAndStopFreesIt) {
@@ -85,23 +98,23 @@ TEST_F(SdlAudioDeviceTest, EachPlayingSourceHasItsOwnChannelAndStopFreesIt) {
     EXPECT_EQ(channels.size(), sources.size());
     EXPECT_FALSE(channels.contains(-1));
     EXPECT_GE(device->Channels(), 20);
-    for (int c : channels) EXPECT_TRUE(Mix_Playing(c)) << c;
+    for (int c : channels) EXPECT_TRUE(device->Playing(c)) << c;
 
     int channel = device->ChannelOf(*sources[3]);
     sources[3]->Stop();
-    EXPECT_FALSE(Mix_Playing(channel));
+    EXPECT_FALSE(device->Playing(channel));
     EXPECT_EQ(device->ChannelOf(*sources[3]), -1);
     // Playing again restarts on a free channel without growing the mixer.
     int before = device->Channels();
     sources[3]->Play();
     EXPECT_GE(device->ChannelOf(*sources[3]), 0);
-    EXPECT_TRUE(Mix_Playing(device->ChannelOf(*sources[3])));
+    EXPECT_TRUE(device->Playing(device->ChannelOf(*sources[3])));
     EXPECT_EQ(device->Channels(), before);
 
     // A source destroyed while it plays stops its channel.
     int gone = device->ChannelOf(*sources[5]);
     world.DestroyImmediate(&sources[5]->Object());
-    EXPECT_FALSE(Mix_Playing(gone));
+    EXPECT_FALSE(device->Playing(gone));
 }
 
 // Clips are mono at 44.1 kHz; the mixer holds each at that size, not widened to stereo or
@@ -111,9 +124,47 @@ TEST_F(SdlAudioDeviceTest, AClipIsHeldAtItsOwnSize) {
     s->Play();
     int channel = device->ChannelOf(*s);
     ASSERT_GE(channel, 0);
-    Mix_Chunk* chunk = Mix_GetChunk(channel);
-    ASSERT_NE(chunk, nullptr);
-    EXPECT_EQ(chunk->alen, 22050u * 2) << "half a second, one channel, 16 bits";
+    EXPECT_EQ(device->ClipSamples(channel), 22050u) << "half a second, one sample at a time";
+}
+
+TEST_F(SdlAudioDeviceTest, TheMixSumsPlayingChannelsAtTheirVolumesAndClipsTheSum) {
+    device->SetPaused(true);
+    ASSERT_EQ(Mixed(1)[0], 0) << "silence before anything plays";
+    struct Case {
+        std::vector<std::pair<std::string, float>> playing;  // clip, volume
+        int expected;
+    };
+    for (const Case& c : {Case{{{"Half", 1.0f}}, 16384}, Case{{{"Half", 0.5f}}, 8192},
+                          Case{{{"Half", 0.0f}}, 0}, Case{{{"Half", 1.0f}, {"Half", 0.5f}}, 24576},
+                          Case{{{"Loud", 1.0f}, {"Loud", 1.0f}}, 32767}}) {
+        std::vector<AudioSource*> sources;
+        for (const auto& [clip, volume] : c.playing) {
+            sources.push_back(Source(false, clip));
+            sources.back()->volume = volume;
+            sources.back()->Play();
+        }
+        std::vector<int16_t> out = Mixed(10);
+        for (int16_t v : out) EXPECT_NEAR(v, c.expected, 2) << c.playing.size() << " playing";
+        for (AudioSource* s : sources) s->Stop();
+    }
+}
+
+TEST_F(SdlAudioDeviceTest, AClipThatEndsFreesItsChannelAndALoopGoesRound) {
+    device->SetPaused(true);
+    AudioSource* once = Source(false, "Half");
+    once->Play();
+    int channel = device->ChannelOf(*once);
+    std::vector<int16_t> out = Mixed(150);
+    EXPECT_NEAR(out[99], 16384, 2) << "the clip's last sample";
+    EXPECT_EQ(out[100], 0) << "and then silence";
+    EXPECT_FALSE(device->Playing(channel));
+
+    AudioSource* looped = Source(true, "Half");
+    looped->Play();
+    out = Mixed(250);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int16_t v) { return v > 16000; }))
+        << "a loop starts again where it ends";
+    EXPECT_TRUE(device->Playing(device->ChannelOf(*looped)));
 }
 
 }  // namespace
