@@ -719,9 +719,14 @@ void SdlBackend::State::Render(const RenderList& list, bool toFrame) {
                            255);
     SDL_RenderClear(renderer);
     const Color& bg = list.background;
-    SDL_SetRenderDrawColor(renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_Rect whole{area.x, area.y, area.width, area.height};
-    SDL_RenderFillRect(renderer, &whole);
+    // The background is the white texture tinted, drawn the way art is: llvmpipe makes its
+    // drawing code for each kind of drawing the first time it meets one (about 2.5 ms in that
+    // frame), and the first frame, mostly art on the background, then needs only one kind.
+    SDL_Texture* white = sprites->White();
+    SDL_SetTextureColorMod(white, Byte(bg.r), Byte(bg.g), Byte(bg.b));
+    SDL_SetTextureAlphaMod(white, 255);
+    SDL_RenderCopy(renderer, white, nullptr, &whole);
     // Everything is kept inside the game area; the bars stay clean.
     clip = whole;
     SDL_RenderSetClipRect(renderer, &clip);
