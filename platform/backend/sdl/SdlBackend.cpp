@@ -8,6 +8,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <future>
 #include <optional>
 #include <vector>
@@ -29,6 +30,27 @@ constexpr uint64_t kSweepEvery = 60;
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
+
+// The X input method reads the locale's whole compose table when video starts: 5,700 lines
+// for a UTF-8 locale, read a character at a time, about 9 ms of a start in a process that has
+// threads (each character read takes a lock). The game has nothing to type, so its input
+// method gets an empty table. A compose file the family chose is left alone, and the
+// environment is put back afterwards, for the programs the game starts (the link opener).
+class NoComposeTable {
+public:
+    NoComposeTable() : set_(std::getenv(kVariable) == nullptr) {
+        if (set_) setenv(kVariable, "/dev/null", 0);
+    }
+    ~NoComposeTable() {
+        if (set_) unsetenv(kVariable);
+    }
+    NoComposeTable(const NoComposeTable&) = delete;
+    NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+private:
+    static constexpr const char* kVariable = "XCOMPOSEFILE";
+    bool set_;
+};
 
 // A quad the builder made from two triangles over an axis-aligned rectangle, with uv running
 // linearly across it: such quads take the renderer's rectangle copy, which in software is many
@@ -461,7 +483,11 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
                     "): set DISPLAY, or run under xvfb-run (Debian package xvfb), or use "
                     "--headless");
     };
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
+    {
+        NoComposeTable noCompose;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            return noDisplay(SDL_GetError());
+    }
     s.videoUp = true;
     // With no display SDL settles for a driver that shows nothing, and the game would play on
     // unseen for ever. Only a run that asks for such a driver by name (tests) gets one.
