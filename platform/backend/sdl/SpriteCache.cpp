@@ -97,6 +97,17 @@ int64_t Bytes(SDL_Texture* t) {
     return int64_t{4} * w * h;
 }
 
+// The steps art of this natural size is made at: at least 4 pixels across, at most what the
+// renderer takes.
+std::pair<int, int> Steps(Vec2 natural, int maxSide) {
+    constexpr int kPerOctave = SpriteCache::kStepsPerOctave;
+    float longest = std::max(natural.x, natural.y);
+    int smallest = static_cast<int>(std::ceil(kPerOctave * std::log2(4 / longest)));
+    int largest =
+        static_cast<int>(std::floor(kPerOctave * std::log2(static_cast<float>(maxSide) / longest)));
+    return {smallest, std::max(smallest, largest)};
+}
+
 double SecondsSince(Uint64 began) {
     return static_cast<double>(SDL_GetPerformanceCounter() - began) /
            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -106,8 +117,8 @@ double SecondsSince(Uint64 began) {
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
     uint32_t white = 0xffffffffu;
-    white_ = TextureFromPixels(renderer, SDL_PIXELFORMAT_ARGB8888, 1, 1, &white,
-                               SDL_ScaleModeNearest);
+    white_ =
+        TextureFromPixels(renderer, SDL_PIXELFORMAT_ARGB8888, 1, 1, &white, SDL_ScaleModeNearest);
     // 4 x 4 cells, loud enough that nobody mistakes it for real art.
     uint32_t checker[8 * 8];
     for (int y = 0; y < 8; ++y) {
@@ -115,8 +126,8 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
             checker[y * 8 + x] = ((x / 2 + y / 2) % 2 == 0) ? 0xffff00ffu : 0xffffffffu;
         }
     }
-    checker_ = TextureFromPixels(renderer, SDL_PIXELFORMAT_ARGB8888, 8, 8, checker,
-                                 SDL_ScaleModeNearest);
+    checker_ =
+        TextureFromPixels(renderer, SDL_PIXELFORMAT_ARGB8888, 8, 8, checker, SDL_ScaleModeNearest);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0) {
         maxSide_ = std::min({kMaxSide, info.max_texture_width, info.max_texture_height});
@@ -172,20 +183,22 @@ int SpriteCache::Packs() const {
 int SpriteCache::StepFor(const Art& art, Vec2 pixelSize, int maxSide) {
     // One colour all over looks the same stretched to any size.
     if (art.flat) return 0;
-    float longest = std::max(art.natural.x, art.natural.y);
-    // At least 4 pixels across, at most what the renderer takes.
-    int smallest = static_cast<int>(std::ceil(kStepsPerOctave * std::log2(4 / longest)));
-    int largest = static_cast<int>(
-        std::floor(kStepsPerOctave * std::log2(static_cast<float>(maxSide) / longest)));
+    auto [smallest, largest] = Steps(art.natural, maxSide);
     int step =
         std::max(ScaleStep(pixelSize.x, art.natural.x), ScaleStep(pixelSize.y, art.natural.y));
-    return std::clamp(step, smallest, std::max(smallest, largest));
+    return std::clamp(step, smallest, largest);
+}
+
+int SpriteCache::FrameStep(const Art& art, int step) const {
+    if (art.flat) return step;
+    int up = static_cast<int>(std::ceil(static_cast<float>(step) / kFrameSteps)) * kFrameSteps;
+    return std::max(step, std::min(up, Steps(art.natural, maxSide_).second));
 }
 
 SDL_Texture* SpriteCache::Find(Art& art, int step, bool anyLarger) {
     Scaled* best = nullptr;
     for (auto& s : art.scales) {
-        if (Serves(s.step, step)) {
+        if (Serves(s.step, step, s.atRest)) {
             best = &s;
             break;
         }
@@ -202,7 +215,7 @@ SDL_Texture* SpriteCache::Ready(const std::string& name, Art& art, int step) {
     if (SDL_Texture* t = Find(art, step, false)) return t;
     auto& packs = art.packs;
     auto serving = std::find_if(packs.begin(), packs.end(),
-                                [&](const Packed& p) { return Serves(p.step, step); });
+                                [&](const Packed& p) { return Serves(p.step, step, true); });
     if (serving != packs.end()) return Unpack(name, art, *serving);
     // Far smaller than anything made: a popup closing, or opening again. The largest shrinks
     // well enough for the moment such a size lasts, and nothing is rasterised again.
@@ -256,8 +269,9 @@ SDL_Texture* SpriteCache::Get(const std::string& name, Vec2 pixelSize,
         return t;
     }
     std::string why;
-    SDL_Surface* surface = Decode(*art->bytes, art->natural, step, maxSide_, &why);
-    SDL_Texture* t = Adopt(name, *art, step, surface, why, objectPath);
+    int made = FrameStep(*art, step);
+    SDL_Surface* surface = Decode(*art->bytes, art->natural, made, maxSide_, &why);
+    SDL_Texture* t = Adopt(name, *art, made, surface, why, objectPath, false);
     rasterSeconds_ += SecondsSince(began);
     return t ? t : checker_;
 }
@@ -274,7 +288,7 @@ void SpriteCache::Prepare(const std::vector<Wanted>& wanted, uint64_t frame) {
         int step = StepFor(*art, w.pixelSize);
         if (Ready(*w.name, *art, step)) continue;
         if (std::any_of(jobs.begin(), jobs.end(),
-                        [&](const Job& j) { return Covers(j, art, step); }))
+                        [&](const Job& j) { return Covers(j, art, step, true); }))
             continue;
         std::unique_lock<std::mutex> lock(mutex_);
         if (auto planned = TakePlanned(art, step, lock)) {
@@ -282,7 +296,15 @@ void SpriteCache::Prepare(const std::vector<Wanted>& wanted, uint64_t frame) {
             continue;
         }
         lock.unlock();
-        jobs.push_back({*w.name, *w.objectPath, art, step, art->bytes, nullptr, {}, false, {}});
+        jobs.push_back({*w.name,
+                        *w.objectPath,
+                        art,
+                        FrameStep(*art, step),
+                        art->bytes,
+                        nullptr,
+                        {},
+                        false,
+                        {}});
     }
     Decode(jobs);
     for (Job& j : jobs) {
@@ -293,7 +315,7 @@ void SpriteCache::Prepare(const std::vector<Wanted>& wanted, uint64_t frame) {
         bool packed = !j.packed.bytes.empty();
         if (packed) Keep(*j.art, std::move(j.packed));
         if (j.surface || !packed) {
-            Adopt(j.name, *j.art, j.step, j.surface, j.why, j.objectPath);
+            Adopt(j.name, *j.art, j.step, j.surface, j.why, j.objectPath, j.pack);
         } else {
             // Made by a planner meanwhile.
             ++rasterised_;
@@ -305,7 +327,7 @@ void SpriteCache::Prepare(const std::vector<Wanted>& wanted, uint64_t frame) {
 
 std::optional<SpriteCache::Job> SpriteCache::TakePlanned(const Art* art, int step,
                                                          std::unique_lock<std::mutex>& lock) {
-    auto covers = [&](const Job& j) { return Covers(j, art, step); };
+    auto covers = [&](const Job& j) { return Covers(j, art, step, true); };
     for (;;) {
         if (auto it = std::find_if(done_.begin(), done_.end(), covers); it != done_.end()) {
             Job j = std::move(*it);
@@ -365,7 +387,7 @@ void SpriteCache::Plan(const std::vector<Wanted>& upcoming) {
         Art* art = Usable(*w.name, *w.objectPath);
         if (!art) continue;
         art->planned = true;
-        plan.push_back({art, StepFor(*art, w.pixelSize * kOvershoot), &w});
+        plan.push_back({art, StepFor(*art, w.pixelSize), &w});
     }
     // Largest first, so one texture serves every smaller size it can.
     std::stable_sort(plan.begin(), plan.end(), [](const Planned& a, const Planned& b) {
@@ -376,17 +398,25 @@ void SpriteCache::Plan(const std::vector<Wanted>& upcoming) {
     std::erase_if(queue_, [](const Job& j) { return !j.art->planned; });
     size_t before = queue_.size();
     for (const Planned& p : plan) {
-        auto covers = [&](const Job& j) { return Covers(j, p.art, p.step); };
+        // Made at least at the size at rest: what serves only an overshoot is made again.
+        auto covers = [&](const Job& j) { return Covers(j, p.art, p.step, false); };
         bool there = std::any_of(p.art->scales.begin(), p.art->scales.end(),
-                                 [&](const Scaled& s) { return Serves(s.step, p.step); }) ||
+                                 [&](const Scaled& s) { return Serves(s.step, p.step, false); }) ||
                      std::any_of(p.art->packs.begin(), p.art->packs.end(),
-                                 [&](const Packed& k) { return Serves(k.step, p.step); }) ||
+                                 [&](const Packed& k) { return Serves(k.step, p.step, false); }) ||
                      std::any_of(queue_.begin(), queue_.end(), covers) ||
                      std::any_of(working_.begin(), working_.end(), covers) ||
                      std::any_of(done_.begin(), done_.end(), covers);
         if (!there)
-            queue_.push_back({*p.wanted->name, *p.wanted->objectPath, p.art, p.step, p.art->bytes,
-                              nullptr, {}, true, {}});
+            queue_.push_back({*p.wanted->name,
+                              *p.wanted->objectPath,
+                              p.art,
+                              p.step,
+                              p.art->bytes,
+                              nullptr,
+                              {},
+                              true,
+                              {}});
     }
     if (queue_.size() > before) wake_.notify_all();
 }
@@ -438,7 +468,7 @@ void SpriteCache::Collect() {
             continue;
         }
         // Not packed: kept as a texture, or the art is broken (which warns).
-        Adopt(j.name, *j.art, j.step, j.surface, j.why, j.objectPath);
+        Adopt(j.name, *j.art, j.step, j.surface, j.why, j.objectPath, j.pack);
     }
 }
 
@@ -457,9 +487,9 @@ std::unique_ptr<SpriteCache::Early> SpriteCache::Begin(const std::vector<Wanted>
         if (!art.loaded) Read(*w.name, art, *w.objectPath);
         if (art.failed) continue;
         // At the size the scene's plan will ask for, so the plan finds it made.
-        int step = StepFor(art, w.pixelSize * kOvershoot, kMaxSide);
+        int step = StepFor(art, w.pixelSize, kMaxSide);
         bool queued = std::any_of(early->jobs.begin(), early->jobs.end(), [&](const Early::Job& j) {
-            return j.name == *w.name && Serves(j.step, step);
+            return j.name == *w.name && Serves(j.step, step, false);
         });
         if (!queued) early->jobs.push_back({*w.name, *w.objectPath, step, nullptr, {}, {}});
     }
@@ -498,7 +528,7 @@ void SpriteCache::Adopt(Early& early) {
             continue;
         }
         if (!j.packed.bytes.empty()) Keep(art, std::move(j.packed));
-        Adopt(j.name, art, j.step, surface, j.why, j.objectPath);
+        Adopt(j.name, art, j.step, surface, j.why, j.objectPath, true);
     }
     rasterSeconds_ += static_cast<double>(decoded - early.began) /
                           static_cast<double>(SDL_GetPerformanceFrequency()) +
@@ -537,7 +567,7 @@ bool SpriteCache::Load(const std::string& name, Art& art, const std::string& obj
         SDL_Surface* surface = Decode(*art.bytes, art.natural, 0, maxSide_, &why);
         art.flat = surface && OneColour(surface);
         if (art.flat) {
-            Adopt(name, art, 0, surface, why, objectPath);
+            Adopt(name, art, 0, surface, why, objectPath, false);
         } else if (surface) {
             SDL_FreeSurface(surface);
         }
@@ -562,13 +592,13 @@ SDL_Surface* SpriteCache::Decode(const std::string& bytes, Vec2 natural, int ste
 }
 
 SDL_Texture* SpriteCache::Adopt(const std::string& name, Art& art, int step, SDL_Surface* surface,
-                                std::string why, const std::string& objectPath) {
+                                std::string why, const std::string& objectPath, bool atRest) {
     SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (surface && !t) why = SDL_GetError();
     if (surface) SDL_FreeSurface(surface);
     if (t) {
         ++rasterised_;
-        return AddTexture(art, step, t);
+        return AddTexture(art, step, t, atRest);
     }
     // Decoding is deterministic, so one failure means every size fails: stop trying.
     art.failed = true;
@@ -578,14 +608,13 @@ SDL_Texture* SpriteCache::Adopt(const std::string& name, Art& art, int step, SDL
     return nullptr;
 }
 
-
-SDL_Texture* SpriteCache::AddTexture(Art& art, int step, SDL_Texture* texture) {
+SDL_Texture* SpriteCache::AddTexture(Art& art, int step, SDL_Texture* texture, bool atRest) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     textureBytes_ += Bytes(texture);
     auto at = std::find_if(art.scales.begin(), art.scales.end(),
                            [&](const Scaled& s) { return s.step > step; });
-    art.scales.insert(at, {step, texture, frame_});
+    art.scales.insert(at, {step, texture, frame_, atRest});
     art.seenInPlan = plans_;
     return texture;
 }
@@ -617,11 +646,12 @@ bool SpriteCache::Pack(const SDL_Surface* surface, int step, Packed& out) {
 
 bool SpriteCache::Keep(Art& art, Packed&& pack) {
     auto& packs = art.packs;
-    if (std::any_of(packs.begin(), packs.end(), [&](const Packed& p) { return p.step == pack.step; }))
+    if (std::any_of(packs.begin(), packs.end(),
+                    [&](const Packed& p) { return p.step == pack.step; }))
         return false;
     packedBytes_ += static_cast<int64_t>(pack.bytes.size());
-    auto at =
-        std::find_if(packs.begin(), packs.end(), [&](const Packed& p) { return p.step > pack.step; });
+    auto at = std::find_if(packs.begin(), packs.end(),
+                           [&](const Packed& p) { return p.step > pack.step; });
     packs.insert(at, std::move(pack));
     return true;
 }
@@ -636,7 +666,7 @@ SDL_Texture* SpriteCache::Unpack(const std::string& name, Art& art, const Packed
         t = TextureFromPixels(renderer_, pack.format, pack.width, pack.height, pixels.get(),
                               SDL_ScaleModeLinear);
     }
-    if (t) return AddTexture(art, pack.step, t);
+    if (t) return AddTexture(art, pack.step, t, true);
     // Rasterised again instead, in this frame.
     Log::Warning("Art '" + name + "' cannot be unpacked (" +
                  (ZSTD_isError(got) ? ZSTD_getErrorName(got) : SDL_GetError()) + ")");

@@ -18,14 +18,15 @@
 
 namespace owie {
 
-// Textures for the game's SVG art. Each piece of art is rasterised at a few fixed scales of its
-// own size, a quarter of an octave apart (at most 19% more pixels across than shown), and the
-// renderer scales the nearest larger one to the size it is shown at, so an animated size costs no
-// new rasterising after its first pass. Art the scene can show (hidden popups and panels too) is
-// made ahead on threads of its own and kept while the scene lasts as packed pixels, about a
-// fiftieth of their size: a frame that shows it unpacks it into a texture in well under a
-// millisecond a megabyte, and the texture goes again once unused for a while. Textures of art
-// made in frames, at sizes no plan foresaw, keep their largest while the scene lasts. Art of a
+// Textures for the game's SVG art. Art the scene can show (hidden popups and panels too) is made
+// ahead on threads of its own, at the size it rests at (to a sixteenth of an octave, at most 4.4%
+// more pixels across), and kept while the scene lasts as packed pixels, about a twentieth of their
+// size: a frame that shows it unpacks it into a texture, which goes again once unused for a
+// while. A popup's overshoot past its size at rest stretches that texture for the moment it
+// lasts. Art a frame wants at a size no plan foresaw is rasterised in the frame at fixed scales of
+// its own size, a quarter of an octave apart (at most 19% more pixels across than shown), and the
+// renderer scales the nearest larger texture to the size shown, so an animated size costs no new
+// rasterising after its first pass; the largest of those stays while the scene lasts. Art of a
 // scene that is gone goes once unused. Art that is missing or does not decode shows as a magenta
 // checker, with one warning per sprite.
 class SpriteCache {
@@ -76,17 +77,20 @@ public:
     // The scale step for showing art of side `natural` at `pixels`: the scale is
     // 2^(step / kStepsPerOctave), the smallest such that is at least as large.
     static int ScaleStep(float pixels, float natural);
-    static constexpr int kStepsPerOctave = 4;
+    static constexpr int kStepsPerOctave = 16;
+    // Art made in frames: every fourth step, so a growing size rasterises at few of them.
+    static constexpr int kFrameSteps = 4;
     // A texture this many steps above the wanted one still looks sharp when shrunk (2 times).
     static constexpr int kLargerSteps = kStepsPerOctave;
+    // Art made at its size at rest also serves this many steps larger: a popup's overshoot, up to
+    // a tenth past full size.
+    static constexpr int kOvershootSteps = 3;
     static constexpr int kMaxSide = 4096;
     static constexpr size_t kDecoders = 4;
     // Art this small or smaller is looked at for being one colour all over.
     static constexpr float kFlatSide = 64;
     // Threads making planned art: beside the frames, so fewer than take part in a frame's own.
     static constexpr size_t kPlanners = 2;
-    // Planned art is made this much larger than its size at rest, for a popup's overshoot.
-    static constexpr float kOvershoot = 1.1f;
     // Packing is quick and art is mostly flat colour, which packs small at the fastest level.
     static constexpr int kPackLevel = 1;
     // The process's heap set for art: called before any art is decoded.
@@ -99,6 +103,7 @@ private:
         int step;
         SDL_Texture* texture;
         uint64_t lastUsed;
+        bool atRest;  // made at a size the scene's plan or first frame asked for
     };
     // Pixels of one step, rows of `width` without gaps, compressed.
     struct Packed {
@@ -139,14 +144,19 @@ private:
     Art* Usable(const std::string& name, const std::string& objectPath);
     int StepFor(const Art& art, Vec2 pixelSize) const { return StepFor(art, pixelSize, maxSide_); }
     static int StepFor(const Art& art, Vec2 pixelSize, int maxSide);
+    // The step a frame makes for `step`: the next of every kFrameSteps.
+    int FrameStep(const Art& art, int step) const;
     // A texture within the larger steps that serve `step`, or with `anyLarger`, the largest
     // when it is larger still.
     SDL_Texture* Find(Art& art, int step, bool anyLarger);
     // A texture for the step from what is there: a texture, or else a pack unpacked.
     SDL_Texture* Ready(const std::string& name, Art& art, int step);
-    static bool Serves(int made, int step) { return made >= step && made <= step + kLargerSteps; }
-    static bool Covers(const Job& job, const Art* art, int step) {
-        return job.art == art && Serves(job.step, step);
+    // Whether art made at step `made` serves `step`; art made at rest also serves an overshoot.
+    static bool Serves(int made, int step, bool atRest) {
+        return made >= step - (atRest ? kOvershootSteps : 0) && made <= step + kLargerSteps;
+    }
+    static bool Covers(const Job& job, const Art* art, int step, bool overshoot) {
+        return job.art == art && Serves(job.step, step, overshoot && job.pack);
     }
     void Work();
     // Keeps what the planners have made.
@@ -163,11 +173,11 @@ private:
     // Keeps the pack unless one of its step is there; false when there was one.
     bool Keep(Art& art, Packed&& pack);
     SDL_Texture* Unpack(const std::string& name, Art& art, const Packed& pack);
-    SDL_Texture* AddTexture(Art& art, int step, SDL_Texture* texture);
+    SDL_Texture* AddTexture(Art& art, int step, SDL_Texture* texture, bool atRest);
     // On the renderer's thread: the surface becomes the texture for the step, or the art is
     // marked broken.
     SDL_Texture* Adopt(const std::string& name, Art& art, int step, SDL_Surface* surface,
-                       std::string why, const std::string& objectPath);
+                       std::string why, const std::string& objectPath, bool atRest);
 
     SDL_Renderer* renderer_;
     SDL_Texture* white_ = nullptr;

@@ -430,8 +430,8 @@ bool DrawUntilMade(SdlBackend& backend, RenderList& list, int pictures) {
     return false;
 }
 
-// A popup's art is made while the popup is still hidden, so the frame that opens it, and
-// its overshoot past full size, rasterise nothing.
+// A popup's art is made while the popup is still hidden, at the size it rests at, so the frame
+// that opens it, and its overshoot past full size, rasterise nothing.
 TEST_F(SdlBackendTest, PlannedArtIsMadeAheadSoItsFirstFramesOnScreenRasteriseNothing) {
     dir.Write("Blue.svg", kBlueSvg);
     RenderList list = Upcoming(1, {{"TwoTone", {64, 64}, "Canvas/PopUp/Card"},
@@ -460,6 +460,8 @@ TEST_F(SdlBackendTest, PlannedArtIsMadeAheadSoItsFirstFramesOnScreenRasteriseNot
     };
     open();
     EXPECT_EQ(backend.CacheStats().spriteTextures, 3);
+    // At the sizes they rest at, the overshoot to 69 stretching the card's 64.
+    EXPECT_EQ(backend.CacheStats().spriteTextureBytes, (64 * 64 + 16 * 16 + 10 * 20) * 4);
     // Closed for a while, the card's textures go and its packs stay; opening again unpacks
     // them.
     RenderList closed = Upcoming(1, list.upcoming);
