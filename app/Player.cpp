@@ -394,7 +394,9 @@ bool Player::WriteStats(std::string* error) const {
         stats["art"] = {{"rasterised", cache.spritesRasterised},
                         {"textures", cache.spriteTextures},
                         {"rasterMs", cache.spriteRasterSeconds * 1000},
-                        {"textureMiB", static_cast<double>(cache.spriteTextureBytes) / (1 << 20)}};
+                        {"textureMiB", static_cast<double>(cache.spriteTextureBytes) / (1 << 20)},
+                        {"packs", cache.spritePacks},
+                        {"packedMiB", static_cast<double>(cache.spritePackedBytes) / (1 << 20)}};
     }
     std::ofstream out(options_.statsFile);
     out << stats.dump(1) << "\n";

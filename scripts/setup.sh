@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-quicksand
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libzstd-dev fonts-quicksand
   # The benchmark scripts read their figures with python3; appstreamcli and
   # desktop-file-validate check the installed metainfo and menu entry; dpkg-dev reads the
   # Debian package's library dependencies.

@@ -251,6 +251,7 @@ struct SdlBackend::State {
     // The art a list shows, into spritesWanted.
     void CollectWanted(const RenderList& list);
     bool SetClip(const std::optional<Rect>& wanted);
+    bool InView(const RenderQuad& quad) const;
     void Render(const RenderList& list, bool toFrame);
     void DrawQuad(const RenderQuad& quad);
     void DrawText(const RenderText& text);
@@ -359,7 +360,7 @@ void SdlBackend::State::CollectWanted(const RenderList& list) {
     spritesWanted.clear();
     for (const auto& item : list.items) {
         const auto* q = std::get_if<RenderQuad>(&item);
-        if (q && !q->sprite.empty() && q->color.a > 0 && q->vertices.size() >= 3)
+        if (q && !q->sprite.empty() && q->color.a > 0 && q->vertices.size() >= 3 && InView(*q))
             spritesWanted.push_back({&q->sprite, ShownSize(*q), &q->objectPath});
     }
 }
@@ -396,9 +397,25 @@ bool SdlBackend::State::SetClip(const std::optional<Rect>& wanted) {
     return true;
 }
 
+// Art waiting outside the game area (a loading cover above it, a panel slid away) needs no
+// texture until it comes in.
+bool SdlBackend::State::InView(const RenderQuad& quad) const {
+    Rect view{{0, 0}, {static_cast<float>(area.width), static_cast<float>(area.height)}};
+    if (quad.clip) {
+        view.min = {std::max(view.min.x, quad.clip->min.x), std::max(view.min.y, quad.clip->min.y)};
+        view.max = {std::min(view.max.x, quad.clip->max.x), std::min(view.max.y, quad.clip->max.y)};
+    }
+    Vec2 lo = quad.vertices[0].position, hi = lo;
+    for (const auto& v : quad.vertices) {
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    return hi.x > view.min.x && lo.x < view.max.x && hi.y > view.min.y && lo.y < view.max.y;
+}
+
 void SdlBackend::State::DrawQuad(const RenderQuad& quad) {
     size_t count = quad.vertices.size() / 3 * 3;
-    if (count == 0 || quad.color.a <= 0) return;
+    if (count == 0 || quad.color.a <= 0 || !InView(quad)) return;
     if (!SetClip(quad.clip)) return;
     SDL_Texture* texture = sprites->White();
     if (!quad.sprite.empty()) texture = sprites->Get(quad.sprite, ShownSize(quad), quad.objectPath);
@@ -472,6 +489,7 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
         state_.reset();
         return false;
     };
+    SpriteCache::TuneHeap();
     state_ = std::make_unique<State>();
     State& s = *state_;
     s.config = config;
@@ -829,6 +847,8 @@ SdlCacheStats SdlBackend::CacheStats() const {
     stats.spriteTextures = state_->sprites->Live();
     stats.spriteRasterSeconds = state_->sprites->RasterSeconds();
     stats.spriteTextureBytes = state_->sprites->TextureBytes();
+    stats.spritePacks = state_->sprites->Packs();
+    stats.spritePackedBytes = state_->sprites->PackedBytes();
     stats.textsRasterised = state_->text->Rasterised();
     stats.textLayouts = state_->text->Live();
     return stats;

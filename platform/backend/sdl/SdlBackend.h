@@ -50,6 +50,9 @@ struct SdlCacheStats {
     int spritesRasterised = 0, spriteTextures = 0;
     double spriteRasterSeconds = 0;
     int64_t spriteTextureBytes = 0;
+    // Art made ahead, kept packed while its scene lasts.
+    int spritePacks = 0;
+    int64_t spritePackedBytes = 0;
     int textsRasterised = 0, textLayouts = 0;
 };
 

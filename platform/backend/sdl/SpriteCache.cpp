@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SpriteCache.h"
 
 #include <SDL_image.h>
+#include <zstd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -22,12 +24,15 @@
 namespace owie {
 namespace {
 
-SDL_Texture* TextureFromPixels(SDL_Renderer* renderer, int width, int height,
-                               const uint32_t* pixels, SDL_ScaleMode scale) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       width, height);
+// Static access: SDL keeps no copy of the pixels, only the renderer's texture holds them.
+SDL_Texture* TextureFromPixels(SDL_Renderer* renderer, Uint32 format, int width, int height,
+                               const void* pixels, SDL_ScaleMode scale) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, pixels, width * 4);
+    if (SDL_UpdateTexture(t, nullptr, pixels, width * 4) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, scale);
     return t;
@@ -92,6 +97,17 @@ int64_t Bytes(SDL_Texture* t) {
     return int64_t{4} * w * h;
 }
 
+// The steps art of this natural size is made at: at least 4 pixels across, at most what the
+// renderer takes.
+std::pair<int, int> Steps(Vec2 natural, int maxSide) {
+    constexpr int kPerOctave = SpriteCache::kStepsPerOctave;
+    float longest = std::max(natural.x, natural.y);
+    int smallest = static_cast<int>(std::ceil(kPerOctave * std::log2(4 / longest)));
+    int largest =
+        static_cast<int>(std::floor(kPerOctave * std::log2(static_cast<float>(maxSide) / longest)));
+    return {smallest, std::max(smallest, largest)};
+}
+
 double SecondsSince(Uint64 began) {
     return static_cast<double>(SDL_GetPerformanceCounter() - began) /
            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -101,7 +117,8 @@ double SecondsSince(Uint64 began) {
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
     uint32_t white = 0xffffffffu;
-    white_ = TextureFromPixels(renderer, 1, 1, &white, SDL_ScaleModeNearest);
+    white_ =
+        TextureFromPixels(renderer, SDL_PIXELFORMAT_ARGB8888, 1, 1, &white, SDL_ScaleModeNearest);
     // 4 x 4 cells, loud enough that nobody mistakes it for real art.
     uint32_t checker[8 * 8];
     for (int y = 0; y < 8; ++y) {
@@ -109,17 +126,12 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
             checker[y * 8 + x] = ((x / 2 + y / 2) % 2 == 0) ? 0xffff00ffu : 0xffffffffu;
         }
     }
-    checker_ = TextureFromPixels(renderer, 8, 8, checker, SDL_ScaleModeNearest);
+    checker_ =
+        TextureFromPixels(renderer, SDL_PIXELFORMAT_ARGB8888, 8, 8, checker, SDL_ScaleModeNearest);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0) {
         maxSide_ = std::min({kMaxSide, info.max_texture_width, info.max_texture_height});
     }
-#ifdef __GLIBC__
-    // Pixels of art come and go in large blocks, surfaces on other threads and textures in
-    // the renderer. Mapped on their own, freed ones give their memory back at once, where the
-    // heap's moving threshold would soon keep them in holes that only grow the process.
-    mallopt(M_MMAP_THRESHOLD, kOwnMapping);
-#endif
     for (size_t i = 0; i < kPlanners; ++i) planners_.emplace_back([this] { Work(); });
 }
 
@@ -138,6 +150,18 @@ SpriteCache::~SpriteCache() {
     if (checker_) SDL_DestroyTexture(checker_);
 }
 
+void SpriteCache::TuneHeap() {
+#ifdef __GLIBC__
+    // Pixels of art come and go in large blocks, surfaces on other threads and textures in
+    // the renderer. Mapped on their own, freed ones give their memory back at once, where the
+    // heap's moving threshold would soon keep them in holes that only grow the process.
+    mallopt(M_MMAP_THRESHOLD, kOwnMapping);
+    // Each thread that decodes art would get a heap of its own, keeping what the parser freed
+    // for the next decode; one heap for all reuses it.
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 int SpriteCache::ScaleStep(float pixels, float natural) {
     if (!(pixels > 0) || !(natural > 0)) return std::numeric_limits<int>::min() / 2;
     // A hair of slack so that exactly 2x is a whole octave, not a step more.
@@ -150,53 +174,81 @@ int SpriteCache::Live() const {
     return n;
 }
 
+int SpriteCache::Packs() const {
+    int n = 0;
+    for (const auto& [name, art] : art_) n += static_cast<int>(art.packs.size());
+    return n;
+}
+
 int SpriteCache::StepFor(const Art& art, Vec2 pixelSize, int maxSide) {
     // One colour all over looks the same stretched to any size.
     if (art.flat) return 0;
-    float longest = std::max(art.natural.x, art.natural.y);
-    // At least 4 pixels across, at most what the renderer takes.
-    int smallest = static_cast<int>(std::ceil(kStepsPerOctave * std::log2(4 / longest)));
-    int largest = static_cast<int>(
-        std::floor(kStepsPerOctave * std::log2(static_cast<float>(maxSide) / longest)));
+    auto [smallest, largest] = Steps(art.natural, maxSide);
     int step =
         std::max(ScaleStep(pixelSize.x, art.natural.x), ScaleStep(pixelSize.y, art.natural.y));
-    return std::clamp(step, smallest, std::max(smallest, largest));
+    return std::clamp(step, smallest, largest);
 }
 
-SDL_Texture* SpriteCache::Find(Art& art, int step) {
+int SpriteCache::FrameStep(const Art& art, int step) const {
+    if (art.flat) return step;
+    int up = static_cast<int>(std::ceil(static_cast<float>(step) / kFrameSteps)) * kFrameSteps;
+    return std::max(step, std::min(up, Steps(art.natural, maxSide_).second));
+}
+
+SDL_Texture* SpriteCache::Find(Art& art, int step, bool anyLarger) {
     Scaled* best = nullptr;
     for (auto& s : art.scales) {
-        if (s.step >= step && s.step <= step + kLargerSteps) {
+        if (Serves(s.step, step, s.atRest)) {
             best = &s;
             break;
         }
     }
-    // Far smaller than any texture: a popup closing, or opening again. The largest shrinks
-    // well enough for the moment such a size lasts, and nothing is rasterised again.
-    if (!best && !art.scales.empty() && art.scales.back().step > step) best = &art.scales.back();
+    if (!best && anyLarger && !art.scales.empty() && art.scales.back().step > step)
+        best = &art.scales.back();
     if (!best) return nullptr;
     best->lastUsed = frame_;
     art.seenInPlan = plans_;
     return best->texture;
 }
 
+SDL_Texture* SpriteCache::Ready(const std::string& name, Art& art, int step) {
+    if (SDL_Texture* t = Find(art, step, false)) return t;
+    auto& packs = art.packs;
+    auto serving = std::find_if(packs.begin(), packs.end(),
+                                [&](const Packed& p) { return Serves(p.step, step, true); });
+    if (serving != packs.end()) return Unpack(name, art, *serving);
+    // Far smaller than anything made: a popup closing, or opening again. The largest shrinks
+    // well enough for the moment such a size lasts, and nothing is rasterised again.
+    if (SDL_Texture* t = Find(art, step, true)) return t;
+    if (!packs.empty() && packs.back().step > step) return Unpack(name, art, packs.back());
+    return nullptr;
+}
+
 void SpriteCache::Sweep(uint64_t frame) {
     for (auto& entry : art_) {
         Art& art = entry.second;
         auto& scales = art.scales;
-        if (scales.empty()) continue;
-        // The largest texture of each art stays while its scene lasts (the plan is the scene's):
-        // what was shown comes back without rasterising. Art of a scene that is gone goes once
-        // unused.
+        if (scales.empty() && art.packs.empty()) continue;
+        auto unused = [&](const Scaled& s) { return frame - s.lastUsed > kKeepFrames; };
+        auto packed = [&](int step) {
+            return std::any_of(art.packs.begin(), art.packs.end(),
+                               [&](const Packed& p) { return p.step == step; });
+        };
+        // Art of a scene that is gone (the plan is the scene's) goes once unused.
         bool gone = !art.planned && art.seenInPlan != plans_ &&
-                    std::all_of(scales.begin(), scales.end(),
-                                [&](const Scaled& s) { return frame - s.lastUsed > kKeepFrames; });
+                    std::all_of(scales.begin(), scales.end(), unused);
+        // An unused texture whose pixels are packed goes: it comes back without rasterising.
+        // Of art made in frames, the largest texture stays while its scene lasts.
         std::erase_if(scales, [&](const Scaled& s) {
-            if (!gone && (&s == &scales.back() || frame - s.lastUsed <= kKeepFrames)) return false;
+            if (!gone && (!unused(s) || (&s == &scales.back() && !packed(s.step)))) return false;
             textureBytes_ -= Bytes(s.texture);
             SDL_DestroyTexture(s.texture);
             return true;
         });
+        if (gone) {
+            for (const Packed& p : art.packs) packedBytes_ -= static_cast<int64_t>(p.bytes.size());
+            art.packs.clear();
+        }
     }
 }
 
@@ -211,26 +263,32 @@ SDL_Texture* SpriteCache::Get(const std::string& name, Vec2 pixelSize,
     Art* art = Usable(name, objectPath);
     if (!art) return checker_;
     int step = StepFor(*art, pixelSize);
-    if (SDL_Texture* t = Find(*art, step)) return t;
     Uint64 began = SDL_GetPerformanceCounter();
+    if (SDL_Texture* t = Ready(name, *art, step)) {
+        rasterSeconds_ += SecondsSince(began);
+        return t;
+    }
     std::string why;
-    SDL_Surface* surface = Decode(*art->bytes, art->natural, step, maxSide_, &why);
-    SDL_Texture* t = Adopt(name, *art, step, surface, why, objectPath);
+    int made = FrameStep(*art, step);
+    SDL_Surface* surface = Decode(*art->bytes, art->natural, made, maxSide_, &why);
+    SDL_Texture* t = Adopt(name, *art, made, surface, why, objectPath, false);
     rasterSeconds_ += SecondsSince(began);
     return t ? t : checker_;
 }
 
 void SpriteCache::Prepare(const std::vector<Wanted>& wanted, uint64_t frame) {
     frame_ = frame;
-    Collect(kUploadPixelsPerFrame);
+    Collect();
+    // Unpacking is frame time too.
+    Uint64 began = SDL_GetPerformanceCounter();
     std::vector<Job> jobs;
     for (const Wanted& w : wanted) {
         Art* art = Usable(*w.name, *w.objectPath);
         if (!art) continue;
         int step = StepFor(*art, w.pixelSize);
-        if (Find(*art, step)) continue;
+        if (Ready(*w.name, *art, step)) continue;
         if (std::any_of(jobs.begin(), jobs.end(),
-                        [&](const Job& j) { return Covers(j, art, step); }))
+                        [&](const Job& j) { return Covers(j, art, step, true); }))
             continue;
         std::unique_lock<std::mutex> lock(mutex_);
         if (auto planned = TakePlanned(art, step, lock)) {
@@ -238,24 +296,38 @@ void SpriteCache::Prepare(const std::vector<Wanted>& wanted, uint64_t frame) {
             continue;
         }
         lock.unlock();
-        jobs.push_back({*w.name, *w.objectPath, art, step, art->bytes, nullptr, {}});
+        jobs.push_back({*w.name,
+                        *w.objectPath,
+                        art,
+                        FrameStep(*art, step),
+                        art->bytes,
+                        nullptr,
+                        {},
+                        false,
+                        {}});
     }
-    if (jobs.empty()) return;
-    Uint64 began = SDL_GetPerformanceCounter();
     Decode(jobs);
     for (Job& j : jobs) {
         if (j.art->failed) {
             if (j.surface) SDL_FreeSurface(j.surface);
             continue;
         }
-        Adopt(j.name, *j.art, j.step, j.surface, j.why, j.objectPath);
+        bool packed = !j.packed.bytes.empty();
+        if (packed) Keep(*j.art, std::move(j.packed));
+        if (j.surface || !packed) {
+            Adopt(j.name, *j.art, j.step, j.surface, j.why, j.objectPath, j.pack);
+        } else {
+            // Made by a planner meanwhile.
+            ++rasterised_;
+            Ready(j.name, *j.art, j.step);
+        }
     }
     rasterSeconds_ += SecondsSince(began);
 }
 
 std::optional<SpriteCache::Job> SpriteCache::TakePlanned(const Art* art, int step,
                                                          std::unique_lock<std::mutex>& lock) {
-    auto covers = [&](const Job& j) { return Covers(j, art, step); };
+    auto covers = [&](const Job& j) { return Covers(j, art, step, true); };
     for (;;) {
         if (auto it = std::find_if(done_.begin(), done_.end(), covers); it != done_.end()) {
             Job j = std::move(*it);
@@ -276,12 +348,13 @@ std::optional<SpriteCache::Job> SpriteCache::TakePlanned(const Art* art, int ste
 void SpriteCache::Decode(std::vector<Job>& jobs) {
     std::vector<Job*> todo;
     for (Job& j : jobs) {
-        if (!j.surface && j.why.empty()) todo.push_back(&j);
+        if (!j.surface && j.why.empty() && j.packed.bytes.empty()) todo.push_back(&j);
     }
     auto run = [&todo, maxSide = maxSide_](size_t from, size_t stride) {
         for (size_t i = from; i < todo.size(); i += stride) {
             Job& j = *todo[i];
             j.surface = Decode(*j.bytes, j.art->natural, j.step, maxSide, &j.why);
+            if (j.pack && j.surface) Pack(j.surface, j.step, j.packed);
         }
     };
     // One is done here; more are decoded side by side.
@@ -314,7 +387,7 @@ void SpriteCache::Plan(const std::vector<Wanted>& upcoming) {
         Art* art = Usable(*w.name, *w.objectPath);
         if (!art) continue;
         art->planned = true;
-        plan.push_back({art, StepFor(*art, w.pixelSize * kOvershoot), &w});
+        plan.push_back({art, StepFor(*art, w.pixelSize), &w});
     }
     // Largest first, so one texture serves every smaller size it can.
     std::stable_sort(plan.begin(), plan.end(), [](const Planned& a, const Planned& b) {
@@ -325,17 +398,25 @@ void SpriteCache::Plan(const std::vector<Wanted>& upcoming) {
     std::erase_if(queue_, [](const Job& j) { return !j.art->planned; });
     size_t before = queue_.size();
     for (const Planned& p : plan) {
-        auto covers = [&](const Job& j) { return Covers(j, p.art, p.step); };
+        // Made at least at the size at rest: what serves only an overshoot is made again.
+        auto covers = [&](const Job& j) { return Covers(j, p.art, p.step, false); };
         bool there = std::any_of(p.art->scales.begin(), p.art->scales.end(),
-                                 [&](const Scaled& s) {
-                                     return s.step >= p.step && s.step <= p.step + kLargerSteps;
-                                 }) ||
+                                 [&](const Scaled& s) { return Serves(s.step, p.step, false); }) ||
+                     std::any_of(p.art->packs.begin(), p.art->packs.end(),
+                                 [&](const Packed& k) { return Serves(k.step, p.step, false); }) ||
                      std::any_of(queue_.begin(), queue_.end(), covers) ||
                      std::any_of(working_.begin(), working_.end(), covers) ||
                      std::any_of(done_.begin(), done_.end(), covers);
         if (!there)
-            queue_.push_back(
-                {*p.wanted->name, *p.wanted->objectPath, p.art, p.step, p.art->bytes, nullptr, {}});
+            queue_.push_back({*p.wanted->name,
+                              *p.wanted->objectPath,
+                              p.art,
+                              p.step,
+                              p.art->bytes,
+                              nullptr,
+                              {},
+                              true,
+                              {}});
     }
     if (queue_.size() > before) wake_.notify_all();
 }
@@ -350,6 +431,10 @@ void SpriteCache::Work() {
         working_.push_back(j);
         lock.unlock();
         j.surface = Decode(*j.bytes, j.art->natural, j.step, maxSide_, &j.why);
+        if (j.surface && Pack(j.surface, j.step, j.packed)) {
+            SDL_FreeSurface(j.surface);
+            j.surface = nullptr;
+        }
         lock.lock();
         std::erase_if(working_, [&](const Job& w) { return w.art == j.art && w.step == j.step; });
         done_.push_back(std::move(j));
@@ -360,30 +445,31 @@ void SpriteCache::Work() {
     SDL_TLSCleanup();
 }
 
-void SpriteCache::Collect(int64_t pixels) {
+void SpriteCache::Collect() {
     std::vector<Job> ready;
     {
         std::lock_guard<std::mutex> hold(mutex_);
-        int64_t taken = 0;
-        auto it = done_.begin();
-        for (; it != done_.end() && (pixels < 0 || taken < pixels); ++it) {
-            if (it->surface) taken += int64_t{it->surface->w} * it->surface->h;
-        }
-        ready.assign(std::make_move_iterator(done_.begin()), std::make_move_iterator(it));
-        done_.erase(done_.begin(), it);
+        ready.swap(done_);
     }
-    if (ready.empty()) return;
-    Uint64 began = SDL_GetPerformanceCounter();
     for (Job& j : ready) {
-        // Broken on another path meanwhile, or made in a frame meanwhile.
-        if (j.art->failed || std::any_of(j.art->scales.begin(), j.art->scales.end(),
-                                         [&](const Scaled& s) { return s.step == j.step; })) {
+        // Broken on another path meanwhile.
+        if (j.art->failed) {
             if (j.surface) SDL_FreeSurface(j.surface);
             continue;
         }
-        Adopt(j.name, *j.art, j.step, j.surface, j.why, j.objectPath);
+        if (!j.packed.bytes.empty()) {
+            if (Keep(*j.art, std::move(j.packed))) ++rasterised_;
+            continue;
+        }
+        // Made in a frame meanwhile.
+        if (j.surface && std::any_of(j.art->scales.begin(), j.art->scales.end(),
+                                     [&](const Scaled& s) { return s.step == j.step; })) {
+            SDL_FreeSurface(j.surface);
+            continue;
+        }
+        // Not packed: kept as a texture, or the art is broken (which warns).
+        Adopt(j.name, *j.art, j.step, j.surface, j.why, j.objectPath, j.pack);
     }
-    rasterSeconds_ += SecondsSince(began);
 }
 
 SpriteCache::Early::~Early() {
@@ -401,11 +487,11 @@ std::unique_ptr<SpriteCache::Early> SpriteCache::Begin(const std::vector<Wanted>
         if (!art.loaded) Read(*w.name, art, *w.objectPath);
         if (art.failed) continue;
         // At the size the scene's plan will ask for, so the plan finds it made.
-        int step = StepFor(art, w.pixelSize * kOvershoot, kMaxSide);
+        int step = StepFor(art, w.pixelSize, kMaxSide);
         bool queued = std::any_of(early->jobs.begin(), early->jobs.end(), [&](const Early::Job& j) {
-            return j.name == *w.name && j.step >= step && j.step <= step + kLargerSteps;
+            return j.name == *w.name && Serves(j.step, step, false);
         });
-        if (!queued) early->jobs.push_back({*w.name, *w.objectPath, step, nullptr, {}});
+        if (!queued) early->jobs.push_back({*w.name, *w.objectPath, step, nullptr, {}, {}});
     }
     size_t workers = std::min(early->jobs.size(), kDecoders);
     for (size_t w = 0; w < workers; ++w) {
@@ -414,6 +500,8 @@ std::unique_ptr<SpriteCache::Early> SpriteCache::Begin(const std::vector<Wanted>
                 Early::Job& j = e->jobs[i];
                 const Art& art = e->art.at(j.name);
                 j.surface = Decode(*art.bytes, art.natural, j.step, kMaxSide, &j.why);
+                // Kept packed for the scene's plan, which asks for the same.
+                if (j.surface) Pack(j.surface, j.step, j.packed);
             }
             SDL_TLSCleanup();
             return SDL_GetPerformanceCounter();
@@ -439,7 +527,8 @@ void SpriteCache::Adopt(Early& early) {
             if (surface) SDL_FreeSurface(surface);
             continue;
         }
-        Adopt(j.name, art, j.step, surface, j.why, j.objectPath);
+        if (!j.packed.bytes.empty()) Keep(art, std::move(j.packed));
+        Adopt(j.name, art, j.step, surface, j.why, j.objectPath, true);
     }
     rasterSeconds_ += static_cast<double>(decoded - early.began) /
                           static_cast<double>(SDL_GetPerformanceFrequency()) +
@@ -478,7 +567,7 @@ bool SpriteCache::Load(const std::string& name, Art& art, const std::string& obj
         SDL_Surface* surface = Decode(*art.bytes, art.natural, 0, maxSide_, &why);
         art.flat = surface && OneColour(surface);
         if (art.flat) {
-            Adopt(name, art, 0, surface, why, objectPath);
+            Adopt(name, art, 0, surface, why, objectPath, false);
         } else if (surface) {
             SDL_FreeSurface(surface);
         }
@@ -503,25 +592,87 @@ SDL_Surface* SpriteCache::Decode(const std::string& bytes, Vec2 natural, int ste
 }
 
 SDL_Texture* SpriteCache::Adopt(const std::string& name, Art& art, int step, SDL_Surface* surface,
-                                std::string why, const std::string& objectPath) {
+                                std::string why, const std::string& objectPath, bool atRest) {
     SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (surface && !t) why = SDL_GetError();
     if (surface) SDL_FreeSurface(surface);
     if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         ++rasterised_;
-        textureBytes_ += Bytes(t);
-        auto at = std::find_if(art.scales.begin(), art.scales.end(),
-                               [&](const Scaled& s) { return s.step > step; });
-        art.scales.insert(at, {step, t, frame_});
-        return t;
+        return AddTexture(art, step, t, atRest);
     }
     // Decoding is deterministic, so one failure means every size fails: stop trying.
     art.failed = true;
     art.bytes.reset();
     Log::Warning("Art '" + name + "' cannot be decoded (" + ArtPath(name) + ": " + why +
                  "), shown by " + objectPath + ": drawing a checker instead");
+    return nullptr;
+}
+
+SDL_Texture* SpriteCache::AddTexture(Art& art, int step, SDL_Texture* texture, bool atRest) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    textureBytes_ += Bytes(texture);
+    auto at = std::find_if(art.scales.begin(), art.scales.end(),
+                           [&](const Scaled& s) { return s.step > step; });
+    art.scales.insert(at, {step, texture, frame_, atRest});
+    art.seenInPlan = plans_;
+    return texture;
+}
+
+bool SpriteCache::Pack(const SDL_Surface* surface, int step, Packed& out) {
+    if (surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+    size_t row = static_cast<size_t>(surface->w) * 4;
+    size_t size = row * static_cast<size_t>(surface->h);
+    const void* pixels = surface->pixels;
+    std::vector<char> rows;
+    if (static_cast<size_t>(surface->pitch) != row) {
+        rows.resize(size);
+        for (int y = 0; y < surface->h; ++y) {
+            std::memcpy(rows.data() + row * static_cast<size_t>(y),
+                        static_cast<const char*>(surface->pixels) +
+                            static_cast<ptrdiff_t>(y) * surface->pitch,
+                        row);
+        }
+        pixels = rows.data();
+    }
+    std::vector<char> bytes(ZSTD_compressBound(size));
+    size_t packed = ZSTD_compress(bytes.data(), bytes.size(), pixels, size, kPackLevel);
+    if (ZSTD_isError(packed)) return false;
+    bytes.resize(packed);
+    bytes.shrink_to_fit();
+    out = {step, surface->w, surface->h, surface->format->format, std::move(bytes)};
+    return true;
+}
+
+bool SpriteCache::Keep(Art& art, Packed&& pack) {
+    auto& packs = art.packs;
+    if (std::any_of(packs.begin(), packs.end(),
+                    [&](const Packed& p) { return p.step == pack.step; }))
+        return false;
+    packedBytes_ += static_cast<int64_t>(pack.bytes.size());
+    auto at = std::find_if(packs.begin(), packs.end(),
+                           [&](const Packed& p) { return p.step > pack.step; });
+    packs.insert(at, std::move(pack));
+    return true;
+}
+
+SDL_Texture* SpriteCache::Unpack(const std::string& name, Art& art, const Packed& pack) {
+    size_t size = static_cast<size_t>(pack.width) * static_cast<size_t>(pack.height) * 4;
+    // Not zeroed first: every byte is written.
+    std::unique_ptr<char[]> pixels(new char[size]);
+    size_t got = ZSTD_decompress(pixels.get(), size, pack.bytes.data(), pack.bytes.size());
+    SDL_Texture* t = nullptr;
+    if (!ZSTD_isError(got) && got == size) {
+        t = TextureFromPixels(renderer_, pack.format, pack.width, pack.height, pixels.get(),
+                              SDL_ScaleModeLinear);
+    }
+    if (t) return AddTexture(art, pack.step, t, true);
+    // Rasterised again instead, in this frame.
+    Log::Warning("Art '" + name + "' cannot be unpacked (" +
+                 (ZSTD_isError(got) ? ZSTD_getErrorName(got) : SDL_GetError()) + ")");
+    int step = pack.step;
+    packedBytes_ -= static_cast<int64_t>(pack.bytes.size());
+    std::erase_if(art.packs, [&](const Packed& p) { return p.step == step; });
     return nullptr;
 }
 

@@ -352,6 +352,31 @@ TEST_F(SdlBackendTest, ArtNewInOneFrameIsAllDrawnRightAndBrokenArtStillWarnsOnce
     }
 }
 
+// A loading cover waiting above the screen, or a picture its mask hides: nothing to rasterise
+// or keep until it comes into view.
+TEST_F(SdlBackendTest, ArtOutOfViewIsNotMadeUntilItComesIn) {
+    RenderList list;
+    list.background = {1, 1, 1, 1};
+    list.items.emplace_back(Quad({{100, 800}, {164, 864}}, {1, 1, 1, 1}, "TwoTone"));
+    RenderQuad masked = Quad({{200, 100}, {264, 164}}, {1, 1, 1, 1}, "TwoTone");
+    masked.clip = Rect{{300, 100}, {400, 200}};
+    list.items.emplace_back(masked);
+    for (int frame = 0; frame < 3; ++frame) backend.Draw(list);
+    EXPECT_EQ(backend.CacheStats().spritesRasterised, 0);
+    EXPECT_EQ(backend.CacheStats().spriteTextures, 0);
+
+    // In by one pixel row: made and drawn.
+    list.items[0] = Quad({{100, 799}, {164, 863}}, {1, 1, 1, 1}, "TwoTone");
+    backend.Draw(list);
+    EXPECT_EQ(backend.CacheStats().spritesRasterised, 1);
+    list.items[0] = Quad({{100, 700}, {164, 764}}, {1, 1, 1, 1}, "TwoTone");
+    backend.Draw(list);
+    EXPECT_EQ(backend.CacheStats().spritesRasterised, 1);
+    test::Picture p = Shot();
+    EXPECT_TRUE(Near(At(p, 132, 756), {0, 255, 0}, 3));
+    EXPECT_TRUE(Near(At(p, 232, 132), {255, 255, 255}, 3)) << "the masked picture";
+}
+
 // A popup opening: its art grows from nothing to full size over some frames.
 TEST_F(SdlBackendTest, GrowingArtIsRasterisedOnlyAtItsScaleStepsAndShowsSharpAtTheEnd) {
     auto grow = [&] {
@@ -395,35 +420,55 @@ RenderList Upcoming(uint64_t version, std::vector<UpcomingArt> art) {
     return list;
 }
 
-// Frames go on, showing nothing, until the cache holds `textures`; false when it never does.
-bool DrawUntilMade(SdlBackend& backend, RenderList& list, int textures) {
+// Frames go on until the cache has made `pictures`; false when it never does.
+bool DrawUntilMade(SdlBackend& backend, RenderList& list, int pictures) {
     for (int frame = 0; frame < 1000; ++frame) {
-        if (backend.CacheStats().spriteTextures >= textures) return true;
+        if (backend.CacheStats().spritesRasterised >= pictures) return true;
         backend.Draw(list);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
 }
 
-// A popup's art is made while the popup is still hidden, so the frame that opens it, and
-// its overshoot past full size, rasterise nothing.
+// A popup's art is made while the popup is still hidden, at the size it rests at, so the frame
+// that opens it, and its overshoot past full size, rasterise nothing.
 TEST_F(SdlBackendTest, PlannedArtIsMadeAheadSoItsFirstFramesOnScreenRasteriseNothing) {
     dir.Write("Blue.svg", kBlueSvg);
     RenderList list = Upcoming(1, {{"TwoTone", {64, 64}, "Canvas/PopUp/Card"},
                                    {"Blue", {30, 60}, "Canvas/PopUp/Side"},
                                    {"TwoTone", {16, 16}, "Canvas/Small"}});
     ASSERT_TRUE(DrawUntilMade(backend, list, 3)) << "the plan never finished";
-    int made = backend.CacheStats().spritesRasterised;
+    SdlCacheStats ahead = backend.CacheStats();
+    int made = ahead.spritesRasterised;
     EXPECT_EQ(made, 3) << "two sizes of one, one of the other";
+    // Not shown yet: the card's two sizes are kept packed, in far fewer bytes than their
+    // pixels; the one-colour side piece has its one small texture.
+    EXPECT_EQ(ahead.spriteTextures, 1);
+    EXPECT_EQ(ahead.spritePacks, 2);
+    EXPECT_GT(ahead.spritePackedBytes, 0);
+    EXPECT_LT(ahead.spritePackedBytes, (64 * 64 + 16 * 16) * 4 / 4);
 
-    for (float side : {4.0f, 20.0f, 40.0f, 64.0f, 69.0f}) {
-        list.items.clear();
-        list.items.emplace_back(Quad({{0, 0}, {side, side}}, {1, 1, 1, 1}, "TwoTone"));
-        list.items.emplace_back(Quad({{100, 0}, {116, 16}}, {1, 1, 1, 1}, "TwoTone"));
-        list.items.emplace_back(Quad({{200, 0}, {230, 60}}, {1, 1, 1, 1}, "Blue"));
-        backend.Draw(list);
-        EXPECT_EQ(backend.CacheStats().spritesRasterised, made) << "shown at " << side;
-    }
+    auto open = [&] {
+        for (float side : {4.0f, 20.0f, 40.0f, 64.0f, 69.0f}) {
+            list.items.clear();
+            list.items.emplace_back(Quad({{0, 0}, {side, side}}, {1, 1, 1, 1}, "TwoTone"));
+            list.items.emplace_back(Quad({{100, 0}, {116, 16}}, {1, 1, 1, 1}, "TwoTone"));
+            list.items.emplace_back(Quad({{200, 0}, {230, 60}}, {1, 1, 1, 1}, "Blue"));
+            backend.Draw(list);
+            EXPECT_EQ(backend.CacheStats().spritesRasterised, made) << "shown at " << side;
+        }
+    };
+    open();
+    EXPECT_EQ(backend.CacheStats().spriteTextures, 3);
+    // At the sizes they rest at, the overshoot to 69 stretching the card's 64.
+    EXPECT_EQ(backend.CacheStats().spriteTextureBytes, (64 * 64 + 16 * 16 + 10 * 20) * 4);
+    // Closed for a while, the card's textures go and its packs stay; opening again unpacks
+    // them.
+    RenderList closed = Upcoming(1, list.upcoming);
+    for (int frame = 0; frame < 200; ++frame) backend.Draw(closed);
+    EXPECT_EQ(backend.CacheStats().spriteTextures, 1);
+    EXPECT_EQ(backend.CacheStats().spritePacks, 2);
+    open();
     test::Picture p = Shot();
     struct Case {
         const char* what;
@@ -484,24 +529,36 @@ TEST_F(SdlBackendTest, ArtOfASceneThatIsGoneGoesButArtInUseStays) {
     struct Step {
         const char* change;
         std::vector<UpcomingArt> plan;
-        int textures;
+        int textures, packs;
     };
     // Only the card stays on screen from here on.
     list.items.pop_back();
     for (const Step& s : {Step{"the card planned again, the side piece not",
                                {{"TwoTone", {64, 64}, "Canvas/Card"}},
+                               1,
                                1},
-                          Step{"nothing planned, the card still shown", {}, 1}}) {
+                          Step{"nothing planned, the card still shown", {}, 1, 1}}) {
         list.upcoming = s.plan;
         ++list.upcomingVersion;
         int made = backend.CacheStats().spritesRasterised;
         for (int frame = 0; frame < 200; ++frame) backend.Draw(list);
         EXPECT_EQ(backend.CacheStats().spriteTextures, s.textures) << s.change;
+        EXPECT_EQ(backend.CacheStats().spritePacks, s.packs) << s.change;
         EXPECT_EQ(backend.CacheStats().spritesRasterised, made) << s.change;
     }
     test::Picture p = Shot();
     EXPECT_TRUE(Near(At(p, 32, 50), {0, 255, 0}, 3));
     EXPECT_TRUE(Near(At(p, 215, 30), {255, 255, 255}, 3)) << "the side piece is gone";
+    // Hidden, its texture goes but its pack stays while the scene that showed it lasts; the
+    // next scene, which neither plans nor shows it, lets go of both.
+    list.items.clear();
+    for (int frame = 0; frame < 200; ++frame) backend.Draw(list);
+    EXPECT_EQ(backend.CacheStats().spriteTextures, 0);
+    EXPECT_EQ(backend.CacheStats().spritePacks, 1);
+    ++list.upcomingVersion;
+    for (int frame = 0; frame < 200; ++frame) backend.Draw(list);
+    EXPECT_EQ(backend.CacheStats().spriteTextures, 0);
+    EXPECT_EQ(backend.CacheStats().spritePacks, 0);
 }
 
 // Art of one colour all over fills any size from its one small texture; art with any shape
