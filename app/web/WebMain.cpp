@@ -72,7 +72,7 @@ WebPlayer& Player() {
 // The page's address query as the desktop's command line: ?scene=Level&autoplay becomes
 // --scene Level --autoplay.
 std::vector<std::string> QueryArguments() {
-    std::string text(owie_web_query(nullptr, 0), '\0');
+    std::string text(static_cast<size_t>(owie_web_query(nullptr, 0)), '\0');
     owie_web_query(text.data(), static_cast<int>(text.size()) + 1);
     std::vector<std::string> args;
     std::istringstream parts(text);

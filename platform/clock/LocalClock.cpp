@@ -33,7 +33,7 @@ DateTime SystemNow() {
     using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     const auto wholeSeconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
-    const std::time_t seconds = wholeSeconds.count();
+    const auto seconds = static_cast<std::time_t>(wholeSeconds.count());
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr) {
         Log::Warning("LocalClock: the system time cannot be read as local time");

@@ -213,7 +213,7 @@ void RenderVoice(const Voice& v, int sampleRate, std::vector<double>& out) {
     double phase = 0;
     for (long i = 0; i < count; ++i) {
         const long at = first + i;
-        const double t = i / fs;
+        const double t = static_cast<double>(i) / fs;
         double f = v.frequency * glide.Next();
         if (l.vibrato.depth > 0) {
             f *= std::exp2(l.vibrato.depth / 12.0 * std::sin(kTwoPi * l.vibrato.rate * t));
@@ -230,7 +230,7 @@ void RenderVoice(const Voice& v, int sampleRate, std::vector<double>& out) {
         if (l.tremolo.depth > 0) {
             level *= 1.0 - l.tremolo.depth * (0.5 - 0.5 * std::cos(kTwoPi * l.tremolo.rate * t));
         }
-        if (at >= 0 && at < static_cast<long>(out.size())) out[at] += s * level;
+        if (at >= 0 && at < static_cast<long>(out.size())) out[static_cast<std::size_t>(at)] += s * level;
     }
 }
 
@@ -239,7 +239,7 @@ void RenderVoice(const Voice& v, int sampleRate, std::vector<double>& out) {
 void RenderLoopDrone(const Layer& l, std::uint64_t seed, int sampleRate, std::vector<double>& out) {
     const std::size_t n = out.size();
     const double fs = sampleRate;
-    const double period = n / fs;
+    const double period = static_cast<double>(n) / fs;
     const auto whole = [&](double rate) { return std::round(rate * period) / period; };
     const double vibratoRate = whole(l.vibrato.rate);
     const double tremoloRate = whole(l.tremolo.rate);
@@ -249,7 +249,7 @@ void RenderLoopDrone(const Layer& l, std::uint64_t seed, int sampleRate, std::ve
     for (std::size_t i = 0; i < n; ++i) {
         double f = l.frequency;
         if (l.vibrato.depth > 0) {
-            f *= std::exp2(l.vibrato.depth / 12.0 * std::sin(kTwoPi * vibratoRate * (i / fs)));
+            f *= std::exp2(l.vibrato.depth / 12.0 * std::sin(kTwoPi * vibratoRate * (static_cast<double>(i) / fs)));
         }
         step[i] = f / fs;
         cycles += step[i];
@@ -295,7 +295,7 @@ void RenderLoopDrone(const Layer& l, std::uint64_t seed, int sampleRate, std::ve
             double level = l.gain;
             if (l.tremolo.depth > 0) {
                 level *=
-                    1.0 - l.tremolo.depth * (0.5 - 0.5 * std::cos(kTwoPi * tremoloRate * (i / fs)));
+                    1.0 - l.tremolo.depth * (0.5 - 0.5 * std::cos(kTwoPi * tremoloRate * (static_cast<double>(i) / fs)));
             }
             out[i] += s * level;
         }
@@ -425,7 +425,8 @@ std::vector<float> Render(const Recipe& r) {
         }
         const auto fadeSamples = std::min(static_cast<std::size_t>(r.fade * fs), mix.size() / 4);
         for (std::size_t i = 0; i < fadeSamples; ++i) {
-            const double g = 0.5 - 0.5 * std::cos(std::numbers::pi * (i + 0.5) / fadeSamples);
+            const double g = 0.5 - 0.5 * std::cos(std::numbers::pi * (static_cast<double>(i) + 0.5) /
+                                                static_cast<double>(fadeSamples));
             mix[i] *= g;
             mix[mix.size() - 1 - i] *= g;
         }

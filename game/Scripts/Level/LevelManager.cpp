@@ -100,11 +100,11 @@ void LevelManager::OnCreate() {
 }
 
 void LevelManager::CreatePatient(int patient) {
-    if (patient < 0 || static_cast<size_t>(patient) >= characters.size() || !characters[patient]) {
+    if (patient < 0 || static_cast<size_t>(patient) >= characters.size() || !characters[static_cast<size_t>(patient)]) {
         owie::Log::Warning("LevelManager: no patient template " + std::to_string(patient));
         return;
     }
-    SceneObject& original = *characters[patient];
+    SceneObject& original = *characters[static_cast<size_t>(patient)];
     owie::Vec3 scale = original.LocalScale();
     owie::Vec2 anchored = original.LocalPosition().XY();
     if (auto* rect = original.GetComponent<owie::RectTransform>())

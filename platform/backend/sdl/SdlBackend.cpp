@@ -539,7 +539,7 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
     // A display without OpenGL: the renderer will settle for another, as it would have.
     if (!s.window && (flags & SDL_WINDOW_OPENGL)) {
         s.window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width,
-                                    place.height, flags & ~SDL_WINDOW_OPENGL);
+                                    place.height, flags & ~Uint32{SDL_WINDOW_OPENGL});
     }
     if (!s.window) return fail(std::string("Cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(s.window, kMinimumWidth, kMinimumHeight);

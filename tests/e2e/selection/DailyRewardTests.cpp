@@ -48,7 +48,7 @@ TEST_F(DailyRewardTest, NextDayReturnsStepTheRewardFromDayOneToSixAndRoundAgain)
         // The coins count up in ten steps of 0.07 s; day 6 shows its thousand at once.
         Seconds(0.35);
         if (day < 6) {
-            EXPECT_NE(Coins(), std::to_string(DailyRewards::DailyRewardAmount[day]));
+            EXPECT_NE(Coins(), std::to_string(DailyRewards::DailyRewardAmount[static_cast<size_t>(day)]));
         }
         Seconds(1.5);
         EXPECT_FALSE(Shown()) << days[i];

@@ -16,18 +16,18 @@ std::vector<int> Visit(ActiveList<int>& list) {
 TEST(ActiveListTest, MembersStayInJoiningOrderThroughRemovalsAndSweeps) {
     std::vector<int> values(100);
     ActiveList<int> list;
-    for (int i = 0; i < 100; ++i) {
-        values[i] = i;
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<int>(i);
         list.Add(&values[i]);
     }
     list.Add(&values[3]);  // already a member: no second visit
     // Remove every even one, enough to sweep the blanks out more than once.
     std::vector<int> expected;
-    for (int i = 0; i < 100; ++i) {
+    for (size_t i = 0; i < values.size(); ++i) {
         if (i % 2 == 0) {
             list.Remove(&values[i]);
         } else {
-            expected.push_back(i);
+            expected.push_back(static_cast<int>(i));
         }
     }
     list.Remove(&values[0]);  // not a member any more: nothing happens

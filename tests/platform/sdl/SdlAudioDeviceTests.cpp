@@ -22,7 +22,7 @@ protected:
         device = SdlAudioDevice::Open(&error);
         if (!device) GTEST_SKIP() << "no sound device even with the dummy driver: " << error;
         std::vector<float> samples(22050);
-        for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.5f * std::sin(0.05f * i);
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
         ASSERT_TRUE(WavFile(44100, 1, samples).Save(dir / "Beep.wav", &error)) << error;
         // Flat clips, whose mix is easy to tell: 100 samples each.
         for (auto [name, level] : {std::pair{"Half", 0.5f}, std::pair{"Loud", 0.75f}}) {

@@ -61,16 +61,16 @@ public:
         if (!rgb) return false;
         width = rgb->w;
         height = rgb->h;
-        bytes.resize(static_cast<size_t>(width) * height * 3);
+        bytes.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
         for (int y = 0; y < height; ++y) {
             const auto* row = static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch;
-            std::copy(row, row + width * 3, bytes.begin() + y * width * 3);
+            std::copy(row, row + width * 3, bytes.begin() + static_cast<std::ptrdiff_t>(y) * width * 3);
         }
         SDL_FreeSurface(rgb);
         return true;
     }
     Rgb At(int x, int y) const {
-        const uint8_t* p = &bytes[(static_cast<size_t>(y) * width + x) * 3];
+        const uint8_t* p = &bytes[static_cast<size_t>(y * width + x) * 3];
         return {p[0], p[1], p[2]};
     }
     int width = 0, height = 0;

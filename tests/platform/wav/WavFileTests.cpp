@@ -83,7 +83,7 @@ class WavRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(WavRoundTrip, EncodeThenParseGivesTheSameClip) {
     const RoundTripCase c = GetParam();
-    const WavFile original(c.sampleRate, c.channels, GridSamples(c.frames * c.channels));
+    const WavFile original(c.sampleRate, c.channels, GridSamples(c.frames * static_cast<std::size_t>(c.channels)));
     std::string error;
     const auto parsed = WavFile::Parse(original.Encode(), &error);
     ASSERT_TRUE(parsed) << error;
@@ -209,7 +209,7 @@ TEST(WavFile, GarbageIsRejectedWithoutCrashing) {
             const Bytes head = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
             std::copy(head.begin(), head.end(), junk.begin());
             const auto size = static_cast<std::uint32_t>(junk.size() - 8);
-            for (int i = 0; i < 4; ++i) junk[4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+            for (std::size_t i = 0; i < 4; ++i) junk[4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
         }
         std::string error;
         EXPECT_FALSE(WavFile::Parse(junk, &error)) << round;

@@ -58,7 +58,7 @@ inline double ZeroCrossingHz(std::span<const float> s, int rate) {
         }
     }
     if (count < 3) return 0;
-    return (count - 1) / 2.0 * rate / static_cast<double>(last - first);
+    return static_cast<double>(count - 1) / 2.0 * rate / static_cast<double>(last - first);
 }
 
 // A loop's wrap from its last sample to its first, against the same motion just either side of
