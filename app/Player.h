@@ -10,8 +10,8 @@
 #include "platform/backend/render/RenderList.h"
 #include "platform/core/World.h"
 #include "platform/runtime/Runtime.h"
-#include "tools/bot/Bot.h"
-#include "tools/bot/Journey.h"
+#include "app/bot/Bot.h"
+#include "app/bot/Journey.h"
 
 namespace owie {
 

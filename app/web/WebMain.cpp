@@ -33,7 +33,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
-#include "tools/bot/Bot.h"
+#include "app/bot/Bot.h"
 #include "tools/soundsynth/Recipe.h"
 #include "tools/soundsynth/Synth.h"
 
