@@ -100,9 +100,8 @@ public:
     Runtime& GetRuntime() { return *runtime_; }
     ScriptedInput& Script() { return script_; }
     int FramesRun() const { return framesRun_; }
-    // The bot of --autoplay in the treatment, and the bot's whole journey; null when not playing.
+    // The bot of --autoplay in the treatment; null when it does not play there.
     Bot* AutoPlayer() { return bot_.get(); }
-    Journey* Journeyer() { return journey_.get(); }
     bool Autoplays() const { return bot_ || journey_; }
     // Writes the bot's report; true when everything it played finished.
     bool ReportAutoplay(std::ostream& out) const;

@@ -29,13 +29,11 @@ public:
     // The quit step, then the window's place, the figures and the dump.
     bool Finish(std::string* error);
 
-    Host& GetHost() { return host_; }
     World& GetWorld() { return host_.GetWorld(); }
     Runtime& GetRuntime() { return host_.GetRuntime(); }
     ScriptedInput& Script() { return host_.Script(); }
     int FramesRun() const { return host_.FramesRun(); }
     Bot* AutoPlayer() { return host_.AutoPlayer(); }
-    Journey* Journeyer() { return host_.Journeyer(); }
 
     // The game's data folder (share/owie-clinic of the prefix or the build tree); "" when
     // there is none.

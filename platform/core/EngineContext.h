@@ -77,7 +77,6 @@ public:
         float dpi = 320;
         bool fullScreen = false;
         int sleepTimeout = 0;
-        int requests = 0;
     };
     InputState input;
     TimeState time;

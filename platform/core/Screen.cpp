@@ -12,7 +12,6 @@ Screen::ResolutionHandler& Handler() {
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {
     auto& s = S();
-    ++s.requests;
     s.fullScreen = fullScreen;
     if (Handler()) {
         Handler()(width, height, fullScreen);

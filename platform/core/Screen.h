@@ -26,7 +26,6 @@ public:
 
     // The game's request; the backend decides how to honour it (headless simply takes it).
     static void SetResolution(int width, int height, bool fullScreen);
-    static int ResolutionRequests() { return S().requests; }
 
     // For backends: what the device really is, and who carries out a request.
     static void SetSize(int width, int height, float dpi);

@@ -12,7 +12,6 @@ namespace owie {
 class Time {
 public:
     static float DeltaTime() { return S().delta; }
-    static float FixedDeltaTime() { return kFixedDelta; }
     static double GameTime() { return S().gameTime; }
     // Seconds the world has been stepped, pauses included (game time stands still while
     // paused). Scripted input and a set local clock run on it.

@@ -61,7 +61,6 @@ public:
     // object, then built into the world.
     std::optional<Json> Read(const std::string& name, std::string* error) const;
     bool LoadNow(const std::string& name, Json doc, std::string* error);
-    bool HasPendingLoad() const { return pending_.has_value() || async_ != nullptr; }
 
 private:
     bool InBuild(const std::string& name, std::string* error) const;
