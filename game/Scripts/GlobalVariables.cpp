@@ -1,6 +1,5 @@
 #include "game/Scripts/GlobalVariables.h"
 
-#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
@@ -44,7 +43,6 @@ bool GlobalVariables::SlotUnlocked(int slot) {
 }
 
 void GlobalVariables::OnCreate() {
-    owie::Input::SetMultiTouchEnabled(false);
     unlockables.assign(6, 0);
     playLoadingDepart = false;
     Object().GetWorld().MarkPersistent(&Object());

@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "platform/core/Application.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
-#include "platform/core/World.h"
 #include "platform/scene/Overlay.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 
 namespace owie::ads {
@@ -144,12 +145,18 @@ void HouseAdCard::CloseTapped() {
     if (auto shown = std::move(ad)) shown->Closed();
 }
 
-bool HouseAdCard::TakeBackKey() {
-    if (!World::HasCurrent()) return false;
-    SceneObject* overlay = World::Current().Find("/HouseAdCard");
-    auto* card = overlay ? overlay->GetComponent<HouseAdCard>() : nullptr;
-    if (!card) return false;
-    card->CloseTapped();
+void HouseAdCard::OnEnable() {
+    auto* canvas = Object().GetComponent<Canvas>();
+    Input::AddBackKeyTaker(*this, canvas ? canvas->sortingOrder : 0);
+}
+
+void HouseAdCard::OnDisable() {
+    Input::RemoveBackKeyTaker(*this);
+}
+
+bool HouseAdCard::OnBackKey() {
+    if (!ad || Object().PendingDestroy()) return false;
+    CloseTapped();
     return true;
 }
 

@@ -55,11 +55,13 @@ public:
     void CardTapped();
     void CloseTapped();
 
+    void OnEnable() override;
+    void OnDisable() override;
     void OnFrame() override;
     void OnDestroy() override;
     // The back key belongs to the card while it is up: it closes the card once the close
-    // button works, and does nothing before. False when no card is up.
-    static bool TakeBackKey();
+    // button works, and does nothing before. A banner leaves it to the scene.
+    bool OnBackKey() override;
 
     // Set by the provider when it puts the card up.
     // Held while the card shows: an ad released by the game stays until it is closed.

@@ -41,8 +41,8 @@ void RegisterAnimationTypes() {
         .Operation("Clear", &ParticleEffect::Clear);
 }
 
-int AttachAnimation(World& world) {
-    return world.AddSystem(FramePhase::Advance, [w = &world] {
+void AttachAnimation(WorldHooks& hooks) {
+    hooks.AddSystem(FramePhase::Advance, [w = &hooks.GetWorld()] {
         float dt = Time::DeltaTime();
         Animator::AdvanceAll(dt, w);
         ParticleEffect::AdvanceAll(dt, w);

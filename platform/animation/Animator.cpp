@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "platform/core/ActiveList.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace owie {
 namespace {
@@ -14,9 +16,17 @@ namespace {
 // A frame that jumps over more loops than this fires the events of the last ones only.
 constexpr double kMaxLoopsPerAdvance = 16;
 
-ActiveList<Animator>& Running() {
-    static ActiveList<Animator> list;
-    return list;
+struct RunningAnimators {
+    ActiveList<Animator> list;
+};
+
+ActiveList<Animator>& Running(EngineContext& context) {
+    return context.Service<RunningAnimators>().list;
+}
+
+// One joins and leaves the list of its own world's context, whichever is current.
+ActiveList<Animator>& Running(const Animator& one) {
+    return Running(one.Object().GetWorld().Context());
 }
 
 bool HasState(const Animator& a, const std::string& name) {
@@ -173,7 +183,7 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::AdvanceAll(float dt, const World* world) {
-    Running().ForEach([&](Animator& a) {
+    Running(world ? world->Context() : EngineContext::Current()).ForEach([&](Animator& a) {
         if (!world || &a.Object().GetWorld() == world) a.Advance(dt);
     });
 }
@@ -240,7 +250,7 @@ float Animator::NormalizedTime(int layer) const {
 
 void Animator::OnEnable() {
     if (!listed_) {
-        Running().Add(this);
+        Running(*this).Add(this);
         listed_ = true;
     }
     if (playedWhileOff_) {
@@ -254,13 +264,13 @@ void Animator::OnEnable() {
 void Animator::OnDisable() {
     playedWhileOff_ = false;
     if (listed_) {
-        Running().Remove(this);
+        Running(*this).Remove(this);
         listed_ = false;
     }
 }
 
 Animator::~Animator() {
-    if (listed_) Running().Remove(this);
+    if (listed_) Running(*this).Remove(this);
 }
 
 // Scene fields.

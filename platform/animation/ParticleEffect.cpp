@@ -4,15 +4,25 @@
 #include <cmath>
 
 #include "platform/core/ActiveList.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace owie {
 namespace {
 
-ActiveList<ParticleEffect>& Running() {
-    static ActiveList<ParticleEffect> list;
-    return list;
+struct RunningParticleEffects {
+    ActiveList<ParticleEffect> list;
+};
+
+ActiveList<ParticleEffect>& Running(EngineContext& context) {
+    return context.Service<RunningParticleEffects>().list;
+}
+
+// One joins and leaves the list of its own world's context, whichever is current.
+ActiveList<ParticleEffect>& Running(const ParticleEffect& one) {
+    return Running(one.Object().GetWorld().Context());
 }
 
 float Lerp(float a, float b, float u) {
@@ -103,14 +113,14 @@ void ParticleEffect::Advance(float dt) {
 }
 
 void ParticleEffect::AdvanceAll(float dt, const World* world) {
-    Running().ForEach([&](ParticleEffect& e) {
+    Running(world ? world->Context() : EngineContext::Current()).ForEach([&](ParticleEffect& e) {
         if (!world || &e.Object().GetWorld() == world) e.Advance(dt);
     });
 }
 
 void ParticleEffect::OnEnable() {
     if (!listed_) {
-        Running().Add(this);
+        Running(*this).Add(this);
         listed_ = true;
     }
     if (playOnAwake) Play();
@@ -118,7 +128,7 @@ void ParticleEffect::OnEnable() {
 
 void ParticleEffect::OnDisable() {
     if (listed_) {
-        Running().Remove(this);
+        Running(*this).Remove(this);
         listed_ = false;
     }
     emitting_ = false;
@@ -126,7 +136,7 @@ void ParticleEffect::OnDisable() {
 }
 
 ParticleEffect::~ParticleEffect() {
-    if (listed_) Running().Remove(this);
+    if (listed_) Running(*this).Remove(this);
 }
 
 }  // namespace owie

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 
@@ -25,17 +26,43 @@ struct Child {
     std::string program;
 };
 
+struct Requests {
+    bool quit = false;
+    Application::UrlOpener opener = &Application::SpawnOpener;
+    Application::Gate gate;
+    // Openers started and not yet collected.
+    std::vector<Child> children;
+};
+
+Requests& S() {
+    return EngineContext::Current().Service<Requests>();
+}
+
 std::vector<Child>& Children() {
-    static std::vector<Child> children;
-    return children;
+    return S().children;
 }
 
 Application::UrlOpener& Opener() {
-    static Application::UrlOpener opener = &Application::SpawnOpener;
-    return opener;
+    return S().opener;
+}
+
+Application::Gate& CurrentGate() {
+    return S().gate;
 }
 
 }  // namespace
+
+void Application::Quit() {
+    S().quit = true;
+}
+
+bool Application::QuitRequested() {
+    return S().quit || terminationSignalled_;
+}
+
+void Application::ResetQuit() {
+    S().quit = false;
+}
 
 bool Application::IsAllowedUrl(std::string_view url) {
     static constexpr std::array<std::string_view, 4> schemes = {"https://", "http://", "market://",
@@ -52,11 +79,6 @@ bool Application::IsAllowedUrl(std::string_view url) {
         if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
     }
     return false;
-}
-
-static Application::Gate& CurrentGate() {
-    static Application::Gate gate;
-    return gate;
 }
 
 bool Application::OpenURL(std::string_view url, std::function<void(bool opened)> done) {
@@ -198,7 +220,7 @@ size_t Application::PendingOpeners() {
 
 void Application::QuitOnTerminationSignals() {
     struct sigaction action {};
-    action.sa_handler = [](int) { Quit(); };
+    action.sa_handler = [](int) { terminationSignalled_ = true; };
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);

@@ -8,14 +8,15 @@
 
 namespace owie {
 
-// Process-level requests: quitting, and opening a link with the platform.
+// The application's requests: quitting, and opening a link with the platform.
 class Application {
 public:
-    static void Quit() { quitRequested_ = true; }
-    static bool QuitRequested() { return quitRequested_; }
-    static void ResetQuit() { quitRequested_ = false; }
-    // SIGINT and SIGTERM ask for the same quit as closing the window, so the quit step runs
-    // and pending preferences are written.
+    static void Quit();
+    static bool QuitRequested();
+    // Takes back this runtime's quit request; a termination signal is not taken back.
+    static void ResetQuit();
+    // SIGINT and SIGTERM ask every runtime of the process for the same quit as closing the
+    // window, so the quit step runs and pending preferences are written.
     static void QuitOnTerminationSignals();
 
     // Opens a link with the platform's opener, once a grown-up has passed the gate. Only https,
@@ -48,8 +49,8 @@ public:
     static size_t PendingOpeners();
 
 private:
-    // Set from a signal handler too.
-    static inline std::atomic<bool> quitRequested_ = false;
+    // Set from a signal handler: the process's, not a runtime's.
+    static inline std::atomic<bool> terminationSignalled_ = false;
     static_assert(std::atomic<bool>::is_always_lock_free);
 };
 

@@ -1,5 +1,6 @@
 #include "platform/core/Camera.h"
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -7,7 +8,7 @@
 namespace owie {
 
 Camera* Camera::Main() {
-    static Ref<Camera> cached;
+    Ref<Camera>& cached = EngineContext::Current().mainCamera;
     Camera* c = cached.Get();
     if (c && c->IsActiveAndEnabled()) return c;
     if (!World::HasCurrent()) return nullptr;

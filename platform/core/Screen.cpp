@@ -2,32 +2,35 @@
 
 namespace owie {
 namespace {
+struct Resolution {
+    Screen::ResolutionHandler handler;
+};
 Screen::ResolutionHandler& Handler() {
-    static Screen::ResolutionHandler handler;
-    return handler;
+    return EngineContext::Current().Service<Resolution>().handler;
 }
 }  // namespace
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {
-    ++requests_;
-    fullScreen_ = fullScreen;
+    auto& s = S();
+    s.fullScreen = fullScreen;
     if (Handler()) {
         Handler()(width, height, fullScreen);
     } else {
-        width_ = width;
-        height_ = height;
+        s.width = width;
+        s.height = height;
     }
 }
 
 Vec2 Screen::FromReference(Vec2 reference) {
-    return {reference.x * static_cast<float>(width_) / kReferenceWidth,
-            reference.y * static_cast<float>(height_) / kReferenceHeight};
+    return {reference.x * static_cast<float>(S().width) / kReferenceWidth,
+            reference.y * static_cast<float>(S().height) / kReferenceHeight};
 }
 
 void Screen::SetSize(int width, int height, float dpi) {
-    width_ = width;
-    height_ = height;
-    dpi_ = dpi;
+    auto& s = S();
+    s.width = width;
+    s.height = height;
+    s.dpi = dpi;
 }
 
 void Screen::SetResolutionHandler(ResolutionHandler handler) {

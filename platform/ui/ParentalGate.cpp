@@ -2,33 +2,43 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineContext.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Overlay.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace owie {
 namespace {
 
+struct GateState {
+    Ref<ParentalGate> open;
+    // Game time before which a new gate is refused; set by a wrong answer.
+    double restUntil = -1;
+    // Each wrong answer in a row doubles the next rest, so a child tapping on and on gets a
+    // try only now and then; a grown-up's right answer starts again from the shortest.
+    int wrongInARow = 0;
+};
+
+GateState& S() {
+    return EngineContext::Current().Service<GateState>();
+}
+
 Ref<ParentalGate>& OpenGate() {
-    static Ref<ParentalGate> gate;
-    return gate;
+    return S().open;
 }
 
-// Game time before which a new gate is refused; set by a wrong answer.
 double& RestUntil() {
-    static double until = -1;
-    return until;
+    return S().restUntil;
 }
 
-// Each wrong answer in a row doubles the next rest, so a child tapping on and on gets a try
-// only now and then; a grown-up's right answer starts again from the shortest.
 int& WrongInARow() {
-    static int wrong = 0;
-    return wrong;
+    return S().wrongInARow;
 }
 
 }  // namespace
@@ -49,9 +59,18 @@ bool ParentalGate::IsOpen() {
     return static_cast<bool>(OpenGate());
 }
 
-bool ParentalGate::CloseForBackKey() {
-    if (!OpenGate()) return false;
-    OpenGate()->Close();
+void ParentalGate::OnEnable() {
+    auto* canvas = Object().GetComponent<Canvas>();
+    Input::AddBackKeyTaker(*this, canvas ? canvas->sortingOrder : 0);
+}
+
+void ParentalGate::OnDisable() {
+    Input::RemoveBackKeyTaker(*this);
+}
+
+bool ParentalGate::OnBackKey() {
+    if (OpenGate().Get() != this) return false;
+    Close();
     return true;
 }
 

@@ -22,8 +22,7 @@ public:
     // shows nothing, while a gate is already up or resting.
     static bool Ask(const std::string& url, std::function<void()> pass, Done done);
     static bool IsOpen();
-    // The back key closes the gate that is up, as a decline; false when none is up.
-    static bool CloseForBackKey();
+    // No gate up, and none resting.
     static void Reset();
 
     // Bound to the pad's keys, the close button and the shade beside the card.
@@ -38,7 +37,11 @@ public:
     static constexpr double kLongestRestSeconds = 15 * 60;
     static double RestAfterWrongAnswers(int inARow);
 
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
+    // The back key closes the gate that is up, as a decline.
+    bool OnBackKey() override;
 
 private:
     void Finish(bool passed);

@@ -22,7 +22,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/scene/SceneManager.h"
-#include "tools/bot/Bot.h"
+#include "app/bot/Bot.h"
 
 namespace game {
 namespace {

@@ -33,7 +33,7 @@ protected:
             .Operation("Note", &Recorder::Note)
             .Operation("Vanish", &Recorder::Vanish);
         AnimationClip::SetDirectory(OWIE_TEST_DATA_DIR "/clips");
-        AttachAnimation(world);
+        AttachAnimation(hooks);
     }
 
     // Loads a scene of these objects (a JSON list) and brings it to life.
@@ -70,6 +70,7 @@ protected:
     }
 
     World world;
+    WorldHooks hooks{world};
 };
 
 // A panel playing one clip, "Show", of these tracks and events.

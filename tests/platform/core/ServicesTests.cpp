@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -69,6 +70,58 @@ TEST(InputTest, EdgesLastOneFrameAndAxesMeasureMovement) {
     EXPECT_TRUE(Input::PointerUp());
     EXPECT_FALSE(Input::PointerHeld());
     EXPECT_EQ(Input::Axis("Mouse X"), 0);
+}
+
+// Stands for a widget over the scene (the gate, an ad card) that answers the back key.
+class BackKeyTaker : public Component {
+public:
+    std::string name;
+    bool takes = false;
+    std::vector<std::string>* asked = nullptr;
+    bool OnBackKey() override {
+        asked->push_back(name);
+        return takes;
+    }
+};
+
+TEST(InputTest, TheBackKeyGoesToWhatLiesOnTopFirst) {
+    World world;
+    std::vector<std::string> asked;
+    auto join = [&](const char* name, int sortingOrder, bool takes) {
+        auto* t = world.CreateObject(name)->AddComponent<BackKeyTaker>();
+        t->name = name;
+        t->takes = takes;
+        t->asked = &asked;
+        Input::AddBackKeyTaker(*t, sortingOrder);
+        return t;
+    };
+    auto pressBack = [] {
+        Input::BeginFrame();
+        Input::PressBack();
+        Input::OfferBackKey();
+    };
+    Input::Reset();
+    BackKeyTaker* card = join("card", 150, true);
+    // Drawn above the others, so asked first; it declines, and the key goes on down, the later
+    // of two at the same height first.
+    BackKeyTaker* gate = join("gate", 200, false);
+    join("banner", 150, false);
+    pressBack();
+    EXPECT_EQ(asked, (std::vector<std::string>{"gate", "banner", "card"}));
+    EXPECT_FALSE(Input::BackKeyDown()) << "the card took it: the scene does not see it";
+
+    // One that left, and one that is gone, are not asked; when none takes it, the scene sees it.
+    asked.clear();
+    Input::RemoveBackKeyTaker(*card);
+    world.DestroyImmediate(&gate->Object());
+    pressBack();
+    EXPECT_EQ(asked, std::vector<std::string>{"banner"});
+    EXPECT_TRUE(Input::BackKeyDown());
+
+    asked.clear();
+    Input::BeginFrame();
+    Input::OfferBackKey();
+    EXPECT_TRUE(asked.empty()) << "no back key, no one asked";
 }
 
 TEST(ApplicationTest, OnlyPlainAllowedLinksReachTheOpener) {

@@ -42,10 +42,9 @@ protected:
             R"({"objects": [{"name": "X", "components": [{"type": "Probe", "other": "Nope"}]}]})");
         std::string error;
         ASSERT_TRUE(scenes.Configure(dir.string(), &error)) << error;
-        scenes.Attach(world);
+        scenes.Attach(hooks);
     }
     void TearDown() override {
-        scenes.Detach();
         fs::remove_all(dir);
     }
     void Write(const std::string& name, const std::string& text) {
@@ -54,6 +53,7 @@ protected:
 
     fs::path dir;
     World world;
+    WorldHooks hooks{world};
     SceneManager scenes;
 };
 

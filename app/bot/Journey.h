@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "tools/bot/Bot.h"
+#include "app/bot/Bot.h"
 
 namespace owie {
 

@@ -1,4 +1,4 @@
-#include "tools/bot/Journey.h"
+#include "app/bot/Journey.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "tools/bot/Bot.h"
+#include "app/bot/Bot.h"
 
 #include <algorithm>
 #include <cstdio>
