@@ -120,7 +120,7 @@ TEST(PlayerCommandLineTest, QuietKeepsWarningsAndDropsTheRest) {
 TEST(PlayerCommandLineTest, VersionAndHelpAnswerAndExit) {
     PlayerRun version = Player("", "--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output.rfind("owie-clinic ", 0), 0u) << version.output;
+    EXPECT_EQ(version.output, "owie-clinic " OWIE_PROJECT_VERSION "\n");
     PlayerRun help = Player("", "--help");
     EXPECT_EQ(help.status, 0);
     for (const char* line : {"--quiet", "--version", "Exit status: 0", "3 the"})
