@@ -117,6 +117,14 @@ TEST(PlayerCommandLineTest, QuietKeepsWarningsAndDropsTheRest) {
         << homeless.output;
 }
 
+// The reason, in the game's one line; nothing from the display libraries the window tried.
+TEST(PlayerCommandLineTest, NoDisplayIsOneLineOfTheGames) {
+    PlayerRun run = Player("-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR", "--frames 1");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output.rfind("owie-clinic: No display", 0), 0u) << run.output;
+    EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+}
+
 TEST(PlayerCommandLineTest, VersionAndHelpAnswerAndExit) {
     PlayerRun version = Player("", "--version");
     EXPECT_EQ(version.status, 0);
