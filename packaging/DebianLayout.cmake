@@ -22,13 +22,16 @@ foreach(desktop IN LISTS desktop_files)
   file(WRITE "${desktop}" "${entry}")
 endforeach()
 
+# The licence stays beside the links, where every tree of the game has it.
 set(fonts "${usr}/share/owie-clinic/fonts")
-file(REMOVE_RECURSE "${fonts}")
-file(MAKE_DIRECTORY "${fonts}")
 foreach(face Regular Bold)
+  file(REMOVE "${fonts}/Quicksand-${face}.ttf")
   file(CREATE_LINK "../../fonts/truetype/quicksand/Quicksand-${face}.ttf"
        "${fonts}/Quicksand-${face}.ttf" SYMBOLIC)
 endforeach()
+if(NOT EXISTS "${fonts}/OFL.txt")
+  message(FATAL_ERROR "DebianLayout: no font licence in ${fonts}")
+endif()
 
 # The symbols go to owie-clinic-debug/.build-id/ beside the package, where gdb finds them with
 # `set debug-file-directory`; the package keeps only what runs (and the build id, which the
