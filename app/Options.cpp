@@ -2,10 +2,6 @@
 
 #include <charconv>
 
-#ifndef OWIE_VERSION
-#define OWIE_VERSION "unknown"
-#endif
-
 namespace owie {
 namespace {
 

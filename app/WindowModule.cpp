@@ -17,7 +17,7 @@ struct Module {
     std::string error;
 };
 
-// The module lies in lib/owie-clinic beside the data's share/owie-clinic, in an installed
+// The module lies in OWIE_MODULE_DIR beside the data's share/owie-clinic, in an installed
 // prefix and in the build tree alike. It is loaded once and never unloaded: SDL's threads and
 // exit handlers live in it.
 const Module& WindowModule() {
@@ -25,7 +25,7 @@ const Module& WindowModule() {
         Module m;
         std::string data = Player::DataDirectory();
         std::string path = (data.empty() ? std::string(".") : data + "/../..") +
-                           "/lib/owie-clinic/" OWIE_WINDOW_MODULE;
+                           "/" OWIE_MODULE_DIR "/" OWIE_WINDOW_MODULE;
         void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle) m.make = reinterpret_cast<GameWindow* (*)()>(::dlsym(handle, "OwieMakeWindow"));
         if (!m.make) {

@@ -257,6 +257,9 @@ int main() {
     // Lines go to the browser's console at their own level, so errors show as errors.
     Log::SetStderr(false);
     Log::AddSink([](const LogLine& line) {
+#ifdef NDEBUG
+        if (line.level == LogLevel::Info) return;  // the game's debugging lines: debug builds only
+#endif
         owie_web_console(line.level == LogLevel::Error     ? 2
                          : line.level == LogLevel::Warning ? 1
                                                            : 0,
@@ -265,6 +268,7 @@ int main() {
     std::string error;
     if (!ParseOptions(QueryArguments(), Player().options, &error)) {
         Log::Error("The page address has options the game does not know: " + error);
+        owie_web_notify("onBadAddress", error.c_str());
     }
     owie_web_storage_mount(kStorage);
     return 0;

@@ -2,7 +2,9 @@
 // Plays the browser build in Chromium as a child would on a phone: a 390 x 844 portrait screen
 // with touch. The splash and the main menu must look like the desktop's; a tap on Play, a
 // patient chosen, one tool dragged by touch onto its spot until it counts, and a reload that
-// keeps the sound switch off; no console errors on the way.
+// keeps the sound switch off; no console errors on the way, and none of the game's debugging
+// lines. Then what a grown-up meets: a wrong option in the address said on the page, the
+// icons a home screen takes.
 //
 //   node tests/web/browser-test.mjs [--page build/web/app/web] [--desktop build/ci/app/owie-clinic]
 //                                   [--out build/web-test]
@@ -60,14 +62,17 @@ const launchArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
 if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
 const browser = await chromium.launch({executablePath: chromiumPath, args: launchArgs});
 
-const errors = [];
-async function newPhone(scale = 1) {
+const errors = [], chatter = [];
+// `expectErrors`: a page that is meant to go wrong, whose console errors are its own.
+async function newPhone(scale = 1, expectErrors = false) {
   const context = await browser.newContext({viewport: {width: 390, height: 844},
                                             deviceScaleFactor: scale, hasTouch: true,
                                             isMobile: true});
   const page = await context.newPage();
+  if (expectErrors) return {context, page};
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
+    if (m.type() === 'log' || m.type() === 'info') chatter.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(String(e)));
   return {context, page};
@@ -316,11 +321,15 @@ await context.close();
   });
   check(size[0] === size[2] * 3 && size[1] === size[3] * 3,
         `the canvas has the device's pixels (${size[0]} x ${size[1]} for ${size[2]} x ${size[3]})`);
+  // By the canvas's own touch-action, not by a viewport that forbids zooming everywhere.
   const zoom = await sharp.page.evaluate(() => {
     const v = document.querySelector('meta[name=viewport]').content;
-    return [getComputedStyle(document.body).touchAction, /user-scalable=no/.test(v)];
+    return [getComputedStyle(document.getElementById('canvas')).touchAction,
+            /user-scalable\s*=\s*(no|0)|maximum-scale/.test(v)];
   });
-  check(zoom[0] === 'none' && zoom[1], 'touch neither scrolls nor zooms the page');
+  check(zoom[0] === 'none' && !zoom[1],
+        `touch on the game neither scrolls nor zooms the page (canvas touch-action ${zoom[0]}, ` +
+        `viewport ${zoom[1] ? 'forbids' : 'allows'} zooming)`);
   await sharp.context.close();
 }
 
@@ -358,7 +367,61 @@ await context.close();
   await refused.context.close();
 }
 
+// A wrong option in the address, and one the game cannot start with: said on the page.
+for (const [query, said, plays] of [['?seed=4&no-such-option', 'no-such-option', true],
+                                    ['?scene=Nowhere', 'cannot start', false]]) {
+  const wrong = await newPhone(1, true);
+  await wrong.page.goto(url + query);
+  let shown = null;
+  try {
+    await wrong.page.waitForFunction(() => !document.getElementById('problem').hidden, null,
+                                     {timeout: 30000});
+    shown = await wrong.page.evaluate(() => {
+      const box = document.getElementById('problem').getBoundingClientRect();
+      return {text: document.getElementById('problem-text').textContent,
+              onScreen: box.width > 200 && box.top >= 0 && box.bottom <= innerHeight};
+    });
+  } catch (e) {
+    // Never shown: said below.
+  }
+  check(shown && shown.onScreen && shown.text.includes(said),
+        `${query} is said on the page (${shown ? shown.text : 'nothing shown'})`);
+  if (plays) {
+    const state = await waitFor(wrong.page, `${query}: the game plays on`,
+                                (s) => s.scene === 'Splash' || s.scene === 'MainScene', 30);
+    if (state) check(true, `${query}: the game plays on`);
+  }
+  await wrong.context.close();
+}
+
+// The icons a home screen or an install prompt takes, at the sizes the manifest gives.
+{
+  const icons = await newPhone(1);
+  await icons.page.goto(url);
+  const found = await icons.page.evaluate(async () => {
+    const manifest = await (await fetch('manifest.webmanifest')).json();
+    const touch = document.querySelector('link[rel=apple-touch-icon]');
+    const wanted = manifest.icons.filter((i) => i.type === 'image/png')
+                       .map((i) => ({src: i.src, size: Number(i.sizes.split('x')[0]), purpose: i.purpose}));
+    if (touch) wanted.push({src: touch.getAttribute('href'), size: 180, purpose: 'apple-touch-icon'});
+    const sizes = await Promise.all(wanted.map((i) => new Promise((done) => {
+      const img = new Image();
+      img.onload = () => done(img.naturalWidth === i.size && img.naturalHeight === i.size);
+      img.onerror = () => done(false);
+      img.src = i.src;
+    })));
+    return {wanted, sizes, id: manifest.id};
+  });
+  const purposes = found.wanted.filter((w, k) => found.sizes[k]).map((w) => `${w.purpose} ${w.size}`);
+  check(!!found.id && ['any 192', 'any 512', 'maskable 192', 'maskable 512', 'apple-touch-icon 180']
+                          .every((p) => purposes.includes(p)),
+        `the manifest has an id and PNG icons that load at their sizes (${purposes.join(', ')})`);
+  await icons.context.close();
+}
+
 check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
+check(chatter.length === 0,
+      `none of the game's debugging lines in the console${chatter.length ? ': ' + chatter.slice(0, 5).join(' | ') : ''}`);
 writeFileSync(join(out, 'result.txt'), `${passed} passed, ${failed} failed\n`);
 await browser.close();
 server.close();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/backend/render/Letterbox.h"
+#include "platform/backend/sdl/QuietSystemLibraries.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SpriteCache.h"
 #include "platform/backend/sdl/TextRenderer.h"
@@ -490,6 +491,7 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
         return false;
     };
     SpriteCache::TuneHeap();
+    QuietSystemLibraries();
     state_ = std::make_unique<State>();
     State& s = *state_;
     s.config = config;

@@ -117,10 +117,18 @@ TEST(PlayerCommandLineTest, QuietKeepsWarningsAndDropsTheRest) {
         << homeless.output;
 }
 
+// The reason, in the game's one line; nothing from the display libraries the window tried.
+TEST(PlayerCommandLineTest, NoDisplayIsOneLineOfTheGames) {
+    PlayerRun run = Player("-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR", "--frames 1");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output.rfind("owie-clinic: No display", 0), 0u) << run.output;
+    EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+}
+
 TEST(PlayerCommandLineTest, VersionAndHelpAnswerAndExit) {
     PlayerRun version = Player("", "--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output.rfind("owie-clinic ", 0), 0u) << version.output;
+    EXPECT_EQ(version.output, "owie-clinic " OWIE_PROJECT_VERSION "\n");
     PlayerRun help = Player("", "--help");
     EXPECT_EQ(help.status, 0);
     for (const char* line : {"--quiet", "--version", "Exit status: 0", "3 the"})
