@@ -34,8 +34,8 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
 #include "tools/bot/Bot.h"
-#include "tools/soundsynth/Recipe.h"
-#include "tools/soundsynth/Synth.h"
+#include "platform/audio/synth/Recipe.h"
+#include "platform/audio/synth/Synth.h"
 
 namespace owie {
 namespace {
