@@ -2,7 +2,6 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/ui/RectTransform.h"
 
 namespace owie {
 

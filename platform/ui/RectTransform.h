@@ -5,15 +5,6 @@
 
 namespace owie {
 
-struct Rect {
-    Vec2 min, max;
-    Vec2 Size() const { return max - min; }
-    Vec2 Center() const { return (min + max) * 0.5f; }
-    bool Contains(Vec2 p) const {
-        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
-    }
-};
-
 // A UI object's layout rectangle in layout units, relative to its parent's rectangle: anchors
 // (fractions of the parent), pivot (fraction of its own rectangle), anchored position (pivot
 // from the anchor point) and size delta (size beyond the anchors' span). The object's local

@@ -62,11 +62,7 @@ struct Upright {
 
 std::optional<Upright> AsUpright(const std::vector<RenderVertex>& v) {
     if (v.size() != 6) return std::nullopt;
-    Vec2 lo = v[0].position, hi = lo;
-    for (const auto& p : v) {
-        lo = {std::min(lo.x, p.position.x), std::min(lo.y, p.position.y)};
-        hi = {std::max(hi.x, p.position.x), std::max(hi.y, p.position.y)};
-    }
+    const auto [lo, hi] = Bounds(v, &RenderVertex::position);
     if (!(hi.x > lo.x && hi.y > lo.y)) return std::nullopt;
     // Corners by index: bit 0 set on the right, bit 1 set at the top.
     std::optional<Vec2> uv[4];
@@ -101,12 +97,7 @@ std::optional<Upright> AsUpright(const std::vector<RenderVertex>& v) {
 Vec2 ShownSize(const RenderQuad& quad) {
     if (quad.pixelSize.x > 0 && quad.pixelSize.y > 0) return quad.pixelSize;
     // No size given: the bounds of the triangles will do.
-    Vec2 lo = quad.vertices[0].position, hi = lo;
-    for (const auto& v : quad.vertices) {
-        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
-        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
-    }
-    return hi - lo;
+    return Bounds(quad.vertices, &RenderVertex::position).Size();
 }
 
 constexpr int kMinimumWidth = 90, kMinimumHeight = 160;
@@ -401,15 +392,8 @@ bool SdlBackend::State::SetClip(const std::optional<Rect>& wanted) {
 // texture until it comes in.
 bool SdlBackend::State::InView(const RenderQuad& quad) const {
     Rect view{{0, 0}, {static_cast<float>(area.width), static_cast<float>(area.height)}};
-    if (quad.clip) {
-        view.min = {std::max(view.min.x, quad.clip->min.x), std::max(view.min.y, quad.clip->min.y)};
-        view.max = {std::min(view.max.x, quad.clip->max.x), std::min(view.max.y, quad.clip->max.y)};
-    }
-    Vec2 lo = quad.vertices[0].position, hi = lo;
-    for (const auto& v : quad.vertices) {
-        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
-        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
-    }
+    if (quad.clip) view = Intersection(view, *quad.clip);
+    const auto [lo, hi] = Bounds(quad.vertices, &RenderVertex::position);
     return hi.x > view.min.x && lo.x < view.max.x && hi.y > view.min.y && lo.y < view.max.y;
 }
 

@@ -127,15 +127,9 @@ void TextRenderer::Draw(const RenderText& text, Vec2 topLeft, float layoutScale,
     Layout& layout = it->second;
     layout.lastUsed = frame;
 
-    float boxHeight = text.box.Size().y;
-    float dy = 0;
-    if (text.alignment.starts_with("middle"))
-        dy = (boxHeight - static_cast<float>(layout.height)) / 2;
-    if (text.alignment.starts_with("lower")) dy = boxHeight - static_cast<float>(layout.height);
+    float dy = TextTopOffset(text, layout.height);
     for (const Piece& p : layout.pieces) {
-        const TextRun& run = text.runs[static_cast<size_t>(p.run)];
-        Color c = run.color ? *run.color : text.color;
-        if (run.color) c.a *= text.color.a;
+        Color c = RunColor(text, text.runs[static_cast<size_t>(p.run)]);
         SDL_SetTextureColorMod(p.texture, Byte(c.r), Byte(c.g), Byte(c.b));
         SDL_SetTextureAlphaMod(p.texture, Byte(c.a));
         // Whole pixels keep glyphs as crisp as they were rasterised.
