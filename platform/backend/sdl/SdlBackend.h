@@ -95,7 +95,6 @@ public:
     void SetFullScreen(bool on);
 
 private:
-    FrameEvents PumpWindowEvents();
     struct State;
     std::unique_ptr<State> state_;
 };
