@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <cstdlib>
 #include <future>
 
 #include "platform/backend/sdl/SdlAudioStarter.h"
@@ -16,30 +15,6 @@
 #include "platform/core/Screen.h"
 
 namespace owie {
-namespace {
-
-// The X input method reads the locale's whole compose table when video starts: 5,700 lines
-// for a UTF-8 locale, read a character at a time, about 9 ms of a start in a process that has
-// threads (each character read takes a lock). The game has nothing to type, so its input
-// method gets an empty table. A compose file the family chose is left alone, and the
-// environment is put back afterwards, for the programs the game starts (the link opener).
-class NoComposeTable {
-public:
-    NoComposeTable() : set_(std::getenv(kVariable) == nullptr) {
-        if (set_) setenv(kVariable, "/dev/null", 0);
-    }
-    ~NoComposeTable() {
-        if (set_) unsetenv(kVariable);
-    }
-    NoComposeTable(const NoComposeTable&) = delete;
-    NoComposeTable& operator=(const NoComposeTable&) = delete;
-
-private:
-    static constexpr const char* kVariable = "XCOMPOSEFILE";
-    bool set_;
-};
-
-}  // namespace
 
 // The window's parts, in the order they are made; ~State takes them down in reverse, each
 // before what it was made with.
@@ -112,11 +87,7 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
                     "): set DISPLAY, or run under xvfb-run (Debian package xvfb), or use "
                     "--headless");
     };
-    {
-        NoComposeTable noCompose;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-            return noDisplay(SDL_GetError());
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
     s.videoUp = true;
     // With no display SDL settles for a driver that shows nothing, and the game would play on
     // unseen for ever. Only a run that asks for such a driver by name (tests) gets one.

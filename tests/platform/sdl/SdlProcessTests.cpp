@@ -1,7 +1,9 @@
-// A process of its own: SDL's memory functions are set before anything of SDL runs.
+// A process of its own: SDL's memory functions are set before anything of SDL runs, and the
+// environment's setters are watched.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +14,22 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/ui/Sprite.h"
 #include "tests/platform/sdl/SdlTestSupport.h"
+
+// Every change to the environment made in this process passes here.
+std::atomic<int> environmentChanges{0};
+
+extern "C" int setenv(const char* name, const char* value, int overwrite) {
+    ++environmentChanges;
+    static auto real = reinterpret_cast<int (*)(const char*, const char*, int)>(
+        dlsym(RTLD_NEXT, "setenv"));
+    return real(name, value, overwrite);
+}
+
+extern "C" int unsetenv(const char* name) {
+    ++environmentChanges;
+    static auto real = reinterpret_cast<int (*)(const char*)>(dlsym(RTLD_NEXT, "unsetenv"));
+    return real(name);
+}
 
 namespace owie {
 namespace {
@@ -58,7 +76,7 @@ std::string HeavySvg() {
 
 // A window that cannot get its fonts fails to open while its first frame's art is still being
 // decoded beside it: the decoders are waited for before SDL goes.
-TEST(SdlShutdownTest, AFailedOpenWaitsForTheFirstFramesArtBeforeShuttingSdlDown) {
+TEST(SdlProcessTest, AFailedOpenWaitsForTheFirstFramesArtBeforeShuttingSdlDown) {
     ASSERT_TRUE(kCounted);
     test::UseDummyDrivers();
     test::ScratchDir dir;
@@ -91,6 +109,23 @@ TEST(SdlShutdownTest, AFailedOpenWaitsForTheFirstFramesArtBeforeShuttingSdlDown)
         << "art decoded after SDL was shut down (the opening took "
         << std::chrono::duration<double>(took).count() << " s)";
     Sprite::SetDirectory("");
+}
+
+// Other threads of the game's process may read the environment while the window opens, and
+// changing it under them is not safe: opening leaves it alone.
+TEST(SdlProcessTest, OpeningTheWindowChangesNoEnvironmentVariable) {
+    test::UseDummyDrivers();
+    SdlConfig config;
+    config.windowWidth = 450;
+    config.windowHeight = 800;
+    config.hidden = true;
+    config.fontDirectory = OWIE_GENERATED_DIR "/fonts";
+    SdlBackend backend;
+    std::string error;
+    int before = environmentChanges.load();
+    ASSERT_TRUE(backend.Open(config, &error)) << error;
+    backend.Close();
+    EXPECT_EQ(environmentChanges.load(), before);
 }
 
 }  // namespace
