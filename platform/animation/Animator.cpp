@@ -7,6 +7,7 @@
 #include "platform/core/ActiveList.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace owie {
 namespace {
@@ -440,6 +441,15 @@ void FieldCodec<EntryState>::Read(const Json& j, EntryState& v, LoadContext& ctx
         if (!owner || v.name.empty() || HasState(*owner, v.name)) return "";
         return "no state '" + v.name + "' to start in";
     });
+}
+
+void Animator::RegisterType(TypeRegistry& registry) {
+    registry.Add<Animator>("Animator")
+        .Field("states", &Animator::states)
+        .Field("transitions", &Animator::transitions)
+        .Field("parameters", &Animator::parameters)
+        .Field("entry", &Animator::entry)
+        .Operation("Play", &Animator::PlayState);
 }
 
 }  // namespace owie

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace owie {
 namespace {
@@ -84,6 +85,15 @@ void AudioSource::AdvanceAll(double seconds) {
     auto& all = Sources();
     std::erase_if(all, [](const Ref<AudioSource>& r) { return !r; });
     for (auto& r : all) r->Advance(seconds);
+}
+
+void AudioSource::RegisterType(TypeRegistry& registry) {
+    registry.Add<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("loop", &AudioSource::loop)
+        .Field("mute", &AudioSource::mute)
+        .Field("playOnAwake", &AudioSource::playOnAwake);
 }
 
 }  // namespace owie

@@ -1,6 +1,8 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 
 namespace owie {
@@ -76,6 +78,20 @@ void RectTransform::ApplyLayoutIn(const Rect& parentRect) {
     o.SetLocalPosition(placed);
     applied_ = placed;
     hasApplied_ = true;
+}
+
+void RectTransform::RegisterType(TypeRegistry& registry) {
+    registry.Add<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Validate([](const RectTransform& rt, LoadContext& ctx) {
+            // Listed first, the layout places the object before its other components start.
+            if (rt.Object().Components().front().get() != &rt)
+                ctx.Problem("list RectTransform first on its object");
+        });
 }
 
 }  // namespace owie

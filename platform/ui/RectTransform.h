@@ -5,12 +5,17 @@
 
 namespace owie {
 
+class TypeRegistry;
+
 // A UI object's layout rectangle in layout units, relative to its parent's rectangle: anchors
 // (fractions of the parent), pivot (fraction of its own rectangle), anchored position (pivot
 // from the anchor point) and size delta (size beyond the anchors' span). The object's local
 // position follows the layout; moving the object moves its anchored position with it.
 class RectTransform final : public Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(TypeRegistry& registry);
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
