@@ -46,26 +46,11 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
     ApplyLayout();
 }
 
-Vec2 RectTransform::OffsetMin() const {
-    Vec2 s = sizeDelta;
-    return {anchoredPosition.x - s.x * pivot.x, anchoredPosition.y - s.y * pivot.y};
-}
-
-Vec2 RectTransform::OffsetMax() const {
-    Vec2 s = sizeDelta;
-    return {anchoredPosition.x + s.x * (1 - pivot.x), anchoredPosition.y + s.y * (1 - pivot.y)};
-}
-
 void RectTransform::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
     sizeDelta = offsetMax - offsetMin;
     anchoredPosition = {offsetMin.x + sizeDelta.x * pivot.x, offsetMin.y + sizeDelta.y * pivot.y};
     hasApplied_ = false;
     ApplyLayout();
-}
-
-bool RectTransform::ContainsWorldPoint(Vec3 world) const {
-    Vec3 local = Object().WorldToLocal().Apply(world);
-    return LocalRect().Contains({local.x, local.y});
 }
 
 void RectTransform::ApplyLayoutIn(const Rect& parentRect) {

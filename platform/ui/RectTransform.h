@@ -35,12 +35,8 @@ public:
     void SetSize(Vec2 size);
     Vec2 AnchoredPosition() const;
     void SetAnchoredPosition(Vec2 p);
-    // Corner offsets from the anchors: lower left and upper right.
-    Vec2 OffsetMin() const;
-    Vec2 OffsetMax() const;
+    // Sets the corner offsets from the anchors: lower left and upper right.
     void SetOffsets(Vec2 offsetMin, Vec2 offsetMax);
-    // Whether a world point lies inside the rectangle.
-    bool ContainsWorldPoint(Vec3 world) const;
 
     // Puts the object where its layout says, taking in any move made directly on the object.
     void ApplyLayout() { ApplyLayoutIn(ParentRect()); }

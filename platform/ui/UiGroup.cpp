@@ -5,14 +5,6 @@
 
 namespace owie {
 
-float UiGroup::EffectiveAlpha(const SceneObject& object) {
-    float a = 1;
-    for (const SceneObject* o = &object; o; o = o->Parent()) {
-        if (auto* g = o->GetComponent<UiGroup>(); g && g->Enabled()) a *= g->alpha;
-    }
-    return a;
-}
-
 bool UiGroup::Interactable(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         if (auto* g = o->GetComponent<UiGroup>(); g && g->Enabled() && !g->interactable)

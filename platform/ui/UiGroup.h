@@ -17,8 +17,7 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
 
-    // Products and conjunctions over every group from the object up to the root.
-    static float EffectiveAlpha(const SceneObject& object);
+    // Whether every group from the object up to the root lets it be used.
     static bool Interactable(const SceneObject& object);
 };
 

@@ -77,10 +77,6 @@ SoundManager* SoundManager::Instance() {
     return instance.Get();
 }
 
-bool SoundManager::IsKnownSoundName(const std::string& soundName) {
-    return FindSound(soundName) != nullptr;
-}
-
 void SoundManager::PlaySound(const std::string& soundName) {
     if (owie::AudioSource* s = SourceFor(soundName)) s->Play();
 }

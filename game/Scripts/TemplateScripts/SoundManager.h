@@ -41,8 +41,6 @@ public:
     // Flips the sound switch: mutes or unmutes the manager's direct children, stores "SoundOn",
     // restarts the music when sound comes back and swaps the main menu's button images.
     static void ToggleSound();
-    // Whether a name selects a sound at all (the scene checker uses it).
-    static bool IsKnownSoundName(const std::string& soundName);
 
     void OnFirstFrame() override;
     void OnSceneLoaded(const owie::SceneInfo& scene) override;

@@ -229,12 +229,6 @@ bool SdlBackend::FullScreen() const {
     return state_ && IsFullScreen(state_->output.window);
 }
 
-void SdlBackend::SetFullScreen(bool on) {
-    if (!state_) return;
-    SDL_SetWindowFullscreen(state_->output.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    state_->output.Refresh();
-}
-
 AudioDevice* SdlBackend::Audio() {
     return state_ ? state_->audio.Device() : nullptr;
 }

@@ -92,7 +92,6 @@ public:
     // Where the window is now, to be remembered.
     WindowPlacement Placement() const;
     bool FullScreen() const;
-    void SetFullScreen(bool on);
 
 private:
     struct State;
