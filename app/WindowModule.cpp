@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <future>
 
@@ -41,6 +42,12 @@ const Module& WindowModule() {
 }  // namespace
 
 void PreloadGameWindow() {
+    // The X input method reads the locale's whole compose table when the window's video starts,
+    // a character at a time under a lock once the process has threads: about 9 ms of a start.
+    // The game has nothing to type, so it gets an empty table, unless the family chose a compose
+    // file. Set here, before the process's first thread: the environment cannot be changed
+    // safely once another thread may read it. Programs the game starts (the link opener) see it.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     // Waited for at exit, so a start that fails early never quits under a half-loaded module.
     static std::future<void> loading =
         std::async(std::launch::async, [] { static_cast<void>(WindowModule()); });

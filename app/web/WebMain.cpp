@@ -27,8 +27,8 @@
 #include "platform/core/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/RectTransform.h"
-#include "tools/soundsynth/Recipe.h"
-#include "tools/soundsynth/Synth.h"
+#include "platform/audio/synth/Recipe.h"
+#include "platform/audio/synth/Synth.h"
 
 namespace owie {
 namespace {

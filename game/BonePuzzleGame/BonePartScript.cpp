@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "game/BonePuzzleGame/BonePuzzleManager.h"
+#include "game/ComponentChecks.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "platform/animation/Animator.h"
@@ -9,6 +10,8 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxShape.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace game {
 
@@ -126,6 +129,55 @@ void BonePartScript::OnOverlapBegin(owie::TriggerShape& other) {
         anim->Play("BonesSuccess", 0, 0);
     if (BonePuzzleManager* manager = BonePuzzleManager::bonePuzzleManager.Get())
         manager->UpdateProgressBar();
+}
+
+namespace {
+
+using owie::SceneObject;
+
+// Presses go to the first component of an object that takes them: a drag component listed
+// before the piece's script would keep every press from it.
+bool ListedBefore(const SceneObject& o, const owie::Component* first,
+                  const owie::Component* second) {
+    for (const auto& c : o.Components()) {
+        if (c.get() == first) return true;
+        if (c.get() == second) return false;
+    }
+    return false;
+}
+
+void CheckPiece(const SceneObject& o, owie::LoadContext& ctx, const std::string& field) {
+    const auto* script = o.GetComponent<BonePartScript>();
+    const auto* drag = o.GetComponent<ItemDragScript>();
+    const std::string type = "BonePartScript";
+    if (!drag) Problem(ctx, type, field, o.Name() + " needs an ItemDragScript");
+    if (!o.GetComponent<owie::BoxShape>())
+        Problem(ctx, type, field, o.Name() + " needs a BoxShape for its matches");
+    if (script && drag && !ListedBefore(o, script, drag))
+        Problem(ctx, type, field, o.Name() + ": BonePartScript must come before ItemDragScript");
+}
+
+void CheckPart(const BonePartScript& b, owie::LoadContext& ctx) {
+    const SceneObject& o = b.Object();
+    if (b.part) {
+        CheckPiece(o, ctx, "part");
+        return;
+    }
+    if (!o.GetComponent<owie::TriggerShape>())
+        Problem(ctx, "BonePartScript", "part", "a bone slot needs a trigger shape");
+    if (!o.GetComponent<owie::Animator>())
+        Problem(ctx, "BonePartScript", "part",
+                "a bone slot needs an Animator with \"BonesSuccess\"");
+}
+
+}  // namespace
+
+void BonePartScript::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<BonePartScript>("BonePartScript")
+        .Field("boneIndex", &BonePartScript::boneIndex)
+        .Field("part", &BonePartScript::part)
+        .Operation("ReturnToStartPosition", &BonePartScript::ReturnToStartPosition)
+        .Validate(CheckPart);
 }
 
 }  // namespace game

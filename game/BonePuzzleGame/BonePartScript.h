@@ -3,6 +3,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 class ItemDragScript;
@@ -11,6 +15,9 @@ class ItemDragScript;
 // the slot of its own index glides into it; a piece let go elsewhere travels back home.
 class BonePartScript : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     int32_t boneIndex = 0;
     bool boneMatched = false;
     owie::Vec3 startPosition;

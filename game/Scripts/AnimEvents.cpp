@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace game {
 
@@ -19,6 +20,13 @@ void AnimEvents::PlayButtonClickSound(bool playButtonSound) {
 
 void AnimEvents::OpenUrl(std::string url) {
     owie::Application::OpenURL(url);
+}
+
+void AnimEvents::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<AnimEvents>("AnimEvents")
+        .Operation("LoadScene", &AnimEvents::LoadScene)
+        .Operation("PlayButtonClickSound", &AnimEvents::PlayButtonClickSound)
+        .Operation("OpenUrl", &AnimEvents::OpenUrl);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace game {
@@ -75,6 +76,11 @@ void GlobalVariables::ResetShared() {
     playLoadingDepart = false;
     unlockingCharacter = nullptr;
     globalVariables = nullptr;
+}
+
+void GlobalVariables::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<GlobalVariables>("GlobalVariables")
+        .Operation("DisableLog", &GlobalVariables::DisableLog);
 }
 
 }  // namespace game

@@ -5,6 +5,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 class HoldItemOverItem;
@@ -14,6 +18,9 @@ class HoldItemOverItem;
 // every thread finishes the needle tool's current wound.
 class NeedleControls : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     float needleMovementSpeed = 10;
     bool holdingMouseDown = false;
     std::vector<owie::Ref<owie::SceneObject>> threads;

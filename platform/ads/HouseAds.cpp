@@ -172,11 +172,14 @@ void HouseAdCard::OnDestroy() {
     if (auto shown = std::move(ad)) shown->Closed();
 }
 
-void RegisterAdsTypes() {
-    TypeRegistry::Get()
-        .Add<HouseAdCard>("HouseAdCard")
+void HouseAdCard::RegisterType(TypeRegistry& registry) {
+    registry.Add<HouseAdCard>("HouseAdCard")
         .Operation("CardTapped", &HouseAdCard::CardTapped)
         .Operation("CloseTapped", &HouseAdCard::CloseTapped);
+}
+
+void RegisterAdsTypes() {
+    HouseAdCard::RegisterType(TypeRegistry::Get());
 }
 
 }  // namespace owie::ads

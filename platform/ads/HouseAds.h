@@ -7,6 +7,10 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Component.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace owie::ads {
 
 class HouseInterstitial;
@@ -51,6 +55,9 @@ private:
 // close button ends the ad. Also the banner strip, which has no close button.
 class HouseAdCard final : public Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(TypeRegistry& registry);
+
     // Bound to the card's picture and to its close button.
     void CardTapped();
     void CloseTapped();

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace owie {
 namespace {
@@ -450,6 +451,15 @@ void FieldCodec<EntryState>::Read(const Json& j, EntryState& v, LoadContext& ctx
         if (!owner || v.name.empty() || HasState(*owner, v.name)) return "";
         return "no state '" + v.name + "' to start in";
     });
+}
+
+void Animator::RegisterType(TypeRegistry& registry) {
+    registry.Add<Animator>("Animator")
+        .Field("states", &Animator::states)
+        .Field("transitions", &Animator::transitions)
+        .Field("parameters", &Animator::parameters)
+        .Field("entry", &Animator::entry)
+        .Operation("Play", &Animator::PlayState);
 }
 
 }  // namespace owie

@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace owie {
 namespace {
@@ -137,6 +138,32 @@ void ParticleEffect::OnDisable() {
 
 ParticleEffect::~ParticleEffect() {
     if (listed_) Running(*this).Remove(this);
+}
+
+void ParticleEffect::RegisterType(TypeRegistry& registry) {
+    registry.Add<ParticleEffect>("ParticleEffect")
+        .Field("rate", &ParticleEffect::rate)
+        .Field("burst", &ParticleEffect::burst)
+        .Field("duration", &ParticleEffect::duration)
+        .Field("looping", &ParticleEffect::looping)
+        .Field("life", &ParticleEffect::life)
+        .Field("speed", &ParticleEffect::speed)
+        .Field("speedVariation", &ParticleEffect::speedVariation)
+        .Field("direction", &ParticleEffect::direction)
+        .Field("spread", &ParticleEffect::spread)
+        .Field("gravity", &ParticleEffect::gravity)
+        .Field("spin", &ParticleEffect::spin)
+        .Field("startSize", &ParticleEffect::startSize)
+        .Field("endSize", &ParticleEffect::endSize)
+        .Field("startColor", &ParticleEffect::startColor)
+        .Field("endColor", &ParticleEffect::endColor)
+        .Field("sprite", &ParticleEffect::sprite)
+        .Field("playOnAwake", &ParticleEffect::playOnAwake)
+        .Field("worldSpace", &ParticleEffect::worldSpace)
+        .Field("maxParticles", &ParticleEffect::maxParticles)
+        .Operation("Play", &ParticleEffect::Play)
+        .Operation("Stop", &ParticleEffect::Stop)
+        .Operation("Clear", &ParticleEffect::Clear);
 }
 
 }  // namespace owie

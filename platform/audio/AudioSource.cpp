@@ -7,6 +7,7 @@
 #include "platform/core/EngineContext.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace owie {
 namespace {
@@ -94,6 +95,15 @@ void AudioSource::AdvanceAll(double seconds) {
     auto& all = S(EngineContext::Current()).sources;
     std::erase_if(all, [](const Ref<AudioSource>& r) { return !r; });
     for (auto& r : all) r->Advance(seconds);
+}
+
+void AudioSource::RegisterType(TypeRegistry& registry) {
+    registry.Add<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("loop", &AudioSource::loop)
+        .Field("mute", &AudioSource::mute)
+        .Field("playOnAwake", &AudioSource::playOnAwake);
 }
 
 }  // namespace owie

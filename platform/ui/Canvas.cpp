@@ -3,6 +3,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace owie {
 
@@ -28,6 +29,13 @@ void Canvas::Fit() {
         Vec3 eye = cam->Object().Position();
         o.SetPosition({eye.x, eye.y, o.Position().z});
     }
+}
+
+void Canvas::RegisterType(TypeRegistry& registry) {
+    registry.Add<Canvas>("Canvas")
+        .Field("referenceWidth", &Canvas::referenceWidth)
+        .Field("referenceHeight", &Canvas::referenceHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder);
 }
 
 }  // namespace owie

@@ -6,11 +6,16 @@
 
 namespace owie {
 
+class TypeRegistry;
+
 enum class FillMethod { Horizontal, Vertical, Radial };
 
 // A UI picture with a tint. A filled image shows the share `fillAmount` (0..1) of itself.
 class Image final : public Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(TypeRegistry& registry);
+
     Sprite sprite;
     Color color;
     bool filled = false;
@@ -22,7 +27,6 @@ public:
     void OnCreate() override { SetFillAmount(fillAmount_); }
 
 private:
-    friend void RegisterUiTypes();
     float fillAmount_ = 1;
 };
 

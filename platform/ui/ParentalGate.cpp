@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/scene/Overlay.h"
 #include "platform/ui/Canvas.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -157,6 +158,12 @@ void ParentalGate::OnDestroy() {
         if (OpenGate().Get() == this) OpenGate() = nullptr;
         if (done_) done_(false);
     }
+}
+
+void ParentalGate::RegisterType(TypeRegistry& registry) {
+    registry.Add<ParentalGate>("ParentalGate")
+        .Operation("Digit", &ParentalGate::Digit)
+        .Operation("Close", &ParentalGate::Close);
 }
 
 }  // namespace owie

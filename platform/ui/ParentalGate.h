@@ -9,6 +9,8 @@
 
 namespace owie {
 
+class TypeRegistry;
+
 // The grown-ups' gate in front of every link out of the game. It asks for three digits
 // written out as words ("seven two five"), drawn anew each time, on a number pad: a grown-up
 // passes in seconds, a child who cannot read yet does not pass by chance. A wrong answer, the
@@ -16,6 +18,9 @@ namespace owie {
 // while (longer after each wrong answer in a row), so that tapping on and on gives few tries.
 class ParentalGate final : public Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(TypeRegistry& registry);
+
     using Done = std::function<void(bool passed)>;
 
     // Puts the gate up for `url`; `pass` runs once an adult has answered. Returns false, and

@@ -1,6 +1,8 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 
 namespace owie {
@@ -44,26 +46,11 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
     ApplyLayout();
 }
 
-Vec2 RectTransform::OffsetMin() const {
-    Vec2 s = sizeDelta;
-    return {anchoredPosition.x - s.x * pivot.x, anchoredPosition.y - s.y * pivot.y};
-}
-
-Vec2 RectTransform::OffsetMax() const {
-    Vec2 s = sizeDelta;
-    return {anchoredPosition.x + s.x * (1 - pivot.x), anchoredPosition.y + s.y * (1 - pivot.y)};
-}
-
 void RectTransform::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
     sizeDelta = offsetMax - offsetMin;
     anchoredPosition = {offsetMin.x + sizeDelta.x * pivot.x, offsetMin.y + sizeDelta.y * pivot.y};
     hasApplied_ = false;
     ApplyLayout();
-}
-
-bool RectTransform::ContainsWorldPoint(Vec3 world) const {
-    Vec3 local = Object().WorldToLocal().Apply(world);
-    return LocalRect().Contains({local.x, local.y});
 }
 
 void RectTransform::ApplyLayoutIn(const Rect& parentRect) {
@@ -76,6 +63,20 @@ void RectTransform::ApplyLayoutIn(const Rect& parentRect) {
     o.SetLocalPosition(placed);
     applied_ = placed;
     hasApplied_ = true;
+}
+
+void RectTransform::RegisterType(TypeRegistry& registry) {
+    registry.Add<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Validate([](const RectTransform& rt, LoadContext& ctx) {
+            // Listed first, the layout places the object before its other components start.
+            if (rt.Object().Components().front().get() != &rt)
+                ctx.Problem("list RectTransform first on its object");
+        });
 }
 
 }  // namespace owie

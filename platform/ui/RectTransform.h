@@ -5,14 +5,7 @@
 
 namespace owie {
 
-struct Rect {
-    Vec2 min, max;
-    Vec2 Size() const { return max - min; }
-    Vec2 Center() const { return (min + max) * 0.5f; }
-    bool Contains(Vec2 p) const {
-        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
-    }
-};
+class TypeRegistry;
 
 // A UI object's layout rectangle in layout units, relative to its parent's rectangle: anchors
 // (fractions of the parent), pivot (fraction of its own rectangle), anchored position (pivot
@@ -20,6 +13,9 @@ struct Rect {
 // position follows the layout; moving the object moves its anchored position with it.
 class RectTransform final : public Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(TypeRegistry& registry);
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -39,12 +35,8 @@ public:
     void SetSize(Vec2 size);
     Vec2 AnchoredPosition() const;
     void SetAnchoredPosition(Vec2 p);
-    // Corner offsets from the anchors: lower left and upper right.
-    Vec2 OffsetMin() const;
-    Vec2 OffsetMax() const;
+    // Sets the corner offsets from the anchors: lower left and upper right.
     void SetOffsets(Vec2 offsetMin, Vec2 offsetMax);
-    // Whether a world point lies inside the rectangle.
-    bool ContainsWorldPoint(Vec3 world) const;
 
     // Puts the object where its layout says, taking in any move made directly on the object.
     void ApplyLayout() { ApplyLayoutIn(ParentRect()); }

@@ -5,10 +5,15 @@
 
 namespace owie {
 
+class TypeRegistry;
+
 // Drags its content inside a viewport, with inertia that dies away after the finger lifts.
 // `velocity` (layout units per second) is public: code may read it and reset it.
 class ScrollView final : public Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(TypeRegistry& registry);
+
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;
     bool horizontal = true;

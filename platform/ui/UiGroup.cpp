@@ -1,6 +1,7 @@
 #include "platform/ui/UiGroup.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace owie {
 
@@ -10,6 +11,13 @@ bool UiGroup::Interactable(const SceneObject& object) {
             return false;
     }
     return true;
+}
+
+void UiGroup::RegisterType(TypeRegistry& registry) {
+    registry.Add<UiGroup>("UiGroup")
+        .Field("alpha", &UiGroup::alpha)
+        .Field("interactable", &UiGroup::interactable)
+        .Field("blocksRaycasts", &UiGroup::blocksRaycasts);
 }
 
 }  // namespace owie

@@ -5,10 +5,14 @@
 namespace owie {
 
 class SceneObject;
+class TypeRegistry;
 
 // Fades, locks or lets input through a whole UI subtree.
 class UiGroup final : public Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(TypeRegistry& registry);
+
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

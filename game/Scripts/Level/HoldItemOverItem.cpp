@@ -1,5 +1,6 @@
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include <algorithm>
+#include "game/ComponentChecks.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/LevelManager.h"
 #include "game/Scripts/Level/TargetItem.h"
@@ -12,6 +13,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/TriggerShape.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UiGroup.h"
 
 namespace game {
@@ -713,6 +716,161 @@ void HoldItemOverItem::SetSpriteForImageHolderAndPlayAnimation() {
         if (auto* a = graphics->GetComponent<owie::Animator>())
             a->Play(target->Name() + "Active", 0, 0);
     }
+}
+
+namespace {
+
+// The most spots a tool can draw.
+size_t MostDrawn(const HoldItemOverItem& t) {
+    if (t.targetItemsCountMin == t.targetItemsCountMax)
+        return static_cast<size_t>(std::max(t.targetItemsCountMin, 0));
+    int most = std::max(t.targetItemsCountMin, t.targetItemsCountMax - 1);
+    return static_cast<size_t>(std::max(most, 0));
+}
+
+void CheckTool(const HoldItemOverItem& t, owie::LoadContext& ctx) {
+    const std::string type = "HoldItemOverItem";
+    size_t candidates = t.allTargetItems.size();
+    if (!t.itemNeedsToBeDoneBeforeThisOne) {
+        if (t.targetItemsCountMin < 0 || static_cast<size_t>(t.targetItemsCountMin) > candidates) {
+            Problem(ctx, type, "targetItemsCountMin",
+                    "draws at least " + std::to_string(t.targetItemsCountMin) + " of " +
+                        std::to_string(candidates) + " candidates");
+        } else if (MostDrawn(t) > candidates) {
+            Problem(ctx, type, "targetItemsCountMax",
+                    "may draw " + std::to_string(MostDrawn(t)) + " of " +
+                        std::to_string(candidates) + " candidates");
+        }
+    }
+    if (!t.allIndicatorImagesObjectHolders.empty() &&
+        t.allIndicatorImagesObjectHolders.size() != candidates) {
+        Problem(ctx, type, "allIndicatorImagesObjectHolders",
+                "has " + std::to_string(t.allIndicatorImagesObjectHolders.size()) +
+                    " entries for " + std::to_string(candidates) + " candidates");
+    }
+    if (t.fadeout && t.allFadeoutImages.size() != candidates) {
+        Problem(ctx, type, "allFadeoutImages",
+                "has " + std::to_string(t.allFadeoutImages.size()) + " entries for " +
+                    std::to_string(candidates) + " candidates");
+    }
+    if (t.itemDependsOnThisItem) {
+        const HoldItemOverItem* d = t.itemThatDependsOnThisItem.Get();
+        if (!d) {
+            Problem(ctx, type, "itemThatDependsOnThisItem",
+                    "a tool with a dependent tool needs it set");
+        } else if (!d->itemNeedsToBeDoneBeforeThisOne) {
+            Problem(ctx, type, "itemThatDependsOnThisItem",
+                    "the dependent tool '" + d->Object().Name() +
+                        "' needs itemNeedsToBeDoneBeforeThisOne");
+        } else if (d->allTargetItems.size() < candidates) {
+            Problem(ctx, type, "itemThatDependsOnThisItem",
+                    "the dependent tool '" + d->Object().Name() +
+                        "' has fewer candidates than this one");
+        }
+    }
+    if (t.itemNeedsToBeDoneBeforeThisOne && !t.itemThatNeedToBeDone) {
+        Problem(ctx, type, "itemThatNeedToBeDone", "a tool with a prerequisite needs it set");
+    }
+    if (t.opensAppropriatePanel) {
+        const HoldItemOverItem* drawer =
+            t.itemNeedsToBeDoneBeforeThisOne ? t.itemThatNeedToBeDone.Get() : &t;
+        size_t most = drawer ? MostDrawn(*drawer) : candidates;
+        if (t.popupItems.size() < most) {
+            Problem(ctx, type, "popupItems",
+                    "has " + std::to_string(t.popupItems.size()) + " popups for up to " +
+                        std::to_string(most) + " spots");
+        }
+    }
+    if (t.subItem && (!t.parentItem || !t.parentItem->GetComponent<HoldItemOverItem>())) {
+        Problem(ctx, type, "parentItem", "a sub-tool needs the object of its parent tool");
+    }
+    // The tool must see the press before the drag component takes it.
+    bool toolSeen = false;
+    bool dragSeen = false;
+    for (const auto& c : t.Object().Components()) {
+        if (c.get() == &t) toolSeen = true;
+        if (dynamic_cast<const ItemDragScript*>(c.get())) {
+            dragSeen = true;
+            if (!toolSeen)
+                Problem(ctx, type, "", "must come before the ItemDragScript on its object");
+        }
+    }
+    if (!dragSeen) Problem(ctx, type, "", "a tool needs an ItemDragScript on its object");
+}
+
+}  // namespace
+
+void HoldItemOverItem::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<HoldItemOverItem>("HoldItemOverItem")
+        .Field("allTargetItems", &HoldItemOverItem::allTargetItems)
+        .Field("targetItemsCountMin", &HoldItemOverItem::targetItemsCountMin)
+        .Field("targetItemsCountMax", &HoldItemOverItem::targetItemsCountMax)
+        .Field("targetItems", &HoldItemOverItem::targetItems)
+        .Field("progressTime", &HoldItemOverItem::progressTime)
+        .Field("itemAnimatedWhenOverItem", &HoldItemOverItem::itemAnimatedWhenOverItem)
+        .Field("anim", &HoldItemOverItem::anim)
+        .Field("animationName", &HoldItemOverItem::animationName)
+        .Field("itemParticlePlayWhenOverItem", &HoldItemOverItem::itemParticlePlayWhenOverItem)
+        .Field("itemParticlePlayWhenGrabed", &HoldItemOverItem::itemParticlePlayWhenGrabed)
+        .Field("playAnimationWhenGrabbed", &HoldItemOverItem::playAnimationWhenGrabbed)
+        .Field("grabbedAnimationName", &HoldItemOverItem::grabbedAnimationName)
+        .Field("itemsProgressSpeed", &HoldItemOverItem::itemsProgressSpeed)
+        .Field("fadeout", &HoldItemOverItem::fadeout)
+        .Field("allFadeoutImages", &HoldItemOverItem::allFadeoutImages)
+        .Field("fadeoutImages", &HoldItemOverItem::fadeoutImages)
+        .Field("allIndicatorImagesObjectHolders",
+               &HoldItemOverItem::allIndicatorImagesObjectHolders)
+        .Field("indicatorImagesObjects", &HoldItemOverItem::indicatorImagesObjects)
+        .Field("justDragToAppropriatePlace", &HoldItemOverItem::justDragToAppropriatePlace)
+        .Field("animateWhenJustDragIsTrue", &HoldItemOverItem::animateWhenJustDragIsTrue)
+        .Field("rub", &HoldItemOverItem::rub)
+        .Field("opensPopup", &HoldItemOverItem::opensPopup)
+        .Field("itemPopup", &HoldItemOverItem::itemPopup)
+        .Field("justOpensPopup", &HoldItemOverItem::justOpensPopup)
+        .Field("tutorialObjectHolder", &HoldItemOverItem::tutorialObjectHolder)
+        .Field("buttonsHolder", &HoldItemOverItem::buttonsHolder)
+        .Field("tutorialImageHolder", &HoldItemOverItem::tutorialImageHolder)
+        .Field("thisItemTutorialImage", &HoldItemOverItem::thisItemTutorialImage)
+        .Field("tutorialCheckImageObjectHolder", &HoldItemOverItem::tutorialCheckImageObjectHolder)
+        .Field("needsWaitTime", &HoldItemOverItem::needsWaitTime)
+        .Field("waitTime", &HoldItemOverItem::waitTime)
+        .Field("subItem", &HoldItemOverItem::subItem)
+        .Field("parentItem", &HoldItemOverItem::parentItem)
+        .Field("opensPanel", &HoldItemOverItem::opensPanel)
+        .Field("itemPanel", &HoldItemOverItem::itemPanel)
+        .Field("playFinishedItemUsingParticle", &HoldItemOverItem::playFinishedItemUsingParticle)
+        .Field("needSpriteSetAndAnimationPlay", &HoldItemOverItem::needSpriteSetAndAnimationPlay)
+        .Field("spriteThatNeedsToBeSet", &HoldItemOverItem::spriteThatNeedsToBeSet)
+        .Field("hideTargetGraphics", &HoldItemOverItem::hideTargetGraphics)
+        .Field("itemDependsOnThisItem", &HoldItemOverItem::itemDependsOnThisItem)
+        .Field("itemThatDependsOnThisItem", &HoldItemOverItem::itemThatDependsOnThisItem)
+        .Field("itemNeedsToBeDoneBeforeThisOne", &HoldItemOverItem::itemNeedsToBeDoneBeforeThisOne)
+        .Field("itemThatNeedToBeDone", &HoldItemOverItem::itemThatNeedToBeDone)
+        .Field("additionalObjectAppearWhenItemIsActive",
+               &HoldItemOverItem::additionalObjectAppearWhenItemIsActive)
+        .Field("additionalObjectWhenItemActiveAnimated",
+               &HoldItemOverItem::additionalObjectWhenItemActiveAnimated)
+        .Field("additionalObjectAnimator", &HoldItemOverItem::additionalObjectAnimator)
+        .Field("thisItemMakesCharacterSad", &HoldItemOverItem::thisItemMakesCharacterSad)
+        .Field("thisItemOpensMiniGame", &HoldItemOverItem::thisItemOpensMiniGame)
+        .Field("opensAppropriatePanel", &HoldItemOverItem::opensAppropriatePanel)
+        .Field("popupItems", &HoldItemOverItem::popupItems)
+        .Field("soundNeedsToPlayWhenOnTarget", &HoldItemOverItem::soundNeedsToPlayWhenOnTarget)
+        .Field("soundName", &HoldItemOverItem::soundName)
+        .Field("needsToShowClockAnimation", &HoldItemOverItem::needsToShowClockAnimation)
+        .Field("goesToAppropriatePositionAndAnimate",
+               &HoldItemOverItem::goesToAppropriatePositionAndAnimate)
+        .Field("showAdditionalItem", &HoldItemOverItem::showAdditionalItem)
+        .Field("additionalObjectHolder", &HoldItemOverItem::additionalObjectHolder)
+        .Field("graphicsDissappearWhenTargetReached",
+               &HoldItemOverItem::graphicsDissappearWhenTargetReached)
+        .Field("itemDoneMark", &HoldItemOverItem::itemDoneMark)
+        .Operation("StopHoldingItem", &HoldItemOverItem::StopHoldingItem)
+        .Operation("EnableMovementForAllItems", &HoldItemOverItem::EnableMovementForAllItems)
+        .Operation("WaitForItemToFinishWorking", &HoldItemOverItem::WaitForItemToFinishWorking)
+        .Operation("SetSpriteForImageHolderAndPlayAnimation",
+                   &HoldItemOverItem::SetSpriteForImageHolderAndPlayAnimation)
+        .Validate(CheckTool);
 }
 
 }  // namespace game

@@ -8,6 +8,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 class ItemDragScript;
@@ -19,6 +23,9 @@ class LevelManager;
 // other tools are locked.
 class HoldItemOverItem : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     std::vector<owie::Ref<owie::SceneObject>> allTargetItems;
     int32_t targetItemsCountMin = 0;
     int32_t targetItemsCountMax = 0;

@@ -8,6 +8,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace game {
 
@@ -74,6 +75,16 @@ void ItemDragScript::ReleaseItem(bool /*paused*/) {
     isHoldingItem = false;
     if (scaleWhenGrabbed) Object().SetLocalScale({1, 1, 1});
     returningToStartPosition = true;
+}
+
+void ItemDragScript::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<ItemDragScript>("ItemDragScript")
+        .Field("draggingSpeed", &ItemDragScript::draggingSpeed)
+        .Field("offsetVector", &ItemDragScript::offsetVector)
+        .Field("scaleWhenGrabbed", &ItemDragScript::scaleWhenGrabbed)
+        .Field("scaleVector", &ItemDragScript::scaleVector)
+        .Field("returnToStartPosition", &ItemDragScript::returnToStartPosition)
+        .Operation("ReleaseItem", &ItemDragScript::ReleaseItem);
 }
 
 }  // namespace game

@@ -3,12 +3,19 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 // Makes a tool or bone piece follow the finger while it is pressed on it, and glide home
 // when it is let go. Switching the component off locks the object where it is.
 class ItemDragScript : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     float draggingSpeed = 10;
     bool isHoldingItem = false;
     owie::Vec3 startPosition;

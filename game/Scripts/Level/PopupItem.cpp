@@ -1,9 +1,12 @@
 #include "game/Scripts/Level/PopupItem.h"
+#include "game/ComponentChecks.h"
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/LevelManager.h"
 #include "game/Scripts/Menu/MenuManager.h"
 #include "platform/core/Log.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Image.h"
 
 namespace game {
@@ -54,6 +57,27 @@ void PopupItem::PopupItemClicked() {
     } else {
         owie::Log::Warning(Object().Name() + ": no menu manager to close the popup");
     }
+}
+
+void PopupItem::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<PopupItem>("PopupItem")
+        .Field("itemForThisPopup", &PopupItem::itemForThisPopup)
+        .Field("popupItemSprite", &PopupItem::popupItemSprite)
+        .Field("needsWaitTime", &PopupItem::needsWaitTime)
+        .Field("timeWait", &PopupItem::timeWait)
+        .Field("locked", &PopupItem::locked)
+        .Field("lockIndex", &PopupItem::lockIndex)
+        .Field("popup", &PopupItem::popup)
+        .Operation("PopupItemClicked", &PopupItem::PopupItemClicked)
+        .Validate([](const PopupItem& p, owie::LoadContext& ctx) {
+            if (!p.itemForThisPopup || !p.itemForThisPopup->GetComponent<HoldItemOverItem>()) {
+                Problem(ctx, "PopupItem", "itemForThisPopup",
+                        "needs the object of a HoldItemOverItem");
+            }
+            if (p.locked && (p.lockIndex < 0 || p.lockIndex >= 6)) {
+                Problem(ctx, "PopupItem", "lockIndex", "must name one of the 6 unlock slots");
+            }
+        });
 }
 
 }  // namespace game

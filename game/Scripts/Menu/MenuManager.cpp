@@ -11,7 +11,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
+#include "platform/scene/LoadContext.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -334,6 +336,42 @@ void MenuManager::ToggleSound() {
 
 void MenuManager::PlayButtonClickSound() {
     SoundManager::PlaySound("ButtonClick");
+}
+
+void MenuManager::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<MenuManager>("MenuManager")
+        .Field("currentMenu", &MenuManager::currentMenu)
+        .Field("disabledObjects", &MenuManager::disabledObjects)
+        .Field("soundButton", &MenuManager::soundButton)
+        .Field("loadingHolder", &MenuManager::loadingHolder)
+        .Operation("ShowMenu", &MenuManager::ShowMenu)
+        .Operation("CloseMenu", &MenuManager::CloseMenu)
+        .Operation("ShowPopUpMenu", &MenuManager::ShowPopUpMenu)
+        .Operation("ClosePopUpMenu", &MenuManager::ClosePopUpMenu)
+        .Operation("EnableObject", &MenuManager::EnableObject)
+        .Operation("DisableObject", &MenuManager::DisableObject)
+        .Operation("ShowMessage", &MenuManager::ShowMessage)
+        .Operation("ShowPopUpMessageTitleText", &MenuManager::ShowPopUpMessageTitleText)
+        .Operation("ShowPopUpMessageCustomMessageText",
+                   &MenuManager::ShowPopUpMessageCustomMessageText)
+        .Operation("ShowPopUpDialogTitleText", &MenuManager::ShowPopUpDialogTitleText)
+        .Operation("ShowPopUpDialogCustomMessageText",
+                   &MenuManager::ShowPopUpDialogCustomMessageText)
+        .Operation("LoadScene", &MenuManager::LoadScene)
+        .Operation("LoadSceneAsync", &MenuManager::LoadSceneAsync)
+        .Operation("OpenLevelScene", &MenuManager::OpenLevelScene)
+        .Operation("LoadSceneWithLoading", &MenuManager::LoadSceneWithLoading)
+        .Operation("HomeButtonPressed", &MenuManager::HomeButtonPressed)
+        .Operation("NextPatientPressed", &MenuManager::NextPatientPressed)
+        .Operation("RateButtonClicked", &MenuManager::RateButtonClicked)
+        .Operation("OpenPrivacyPolicyLink", &MenuManager::OpenPrivacyPolicyLink)
+        .Operation("PlayButtonPressed", &MenuManager::PlayButtonPressed)
+        .Operation("ToggleSound", &MenuManager::ToggleSound)
+        .Operation("PlayButtonClickSound", &MenuManager::PlayButtonClickSound)
+        .Validate([](const MenuManager& m, owie::LoadContext& ctx) {
+            if (m.Object().Name() != "Canvas")
+                ctx.Problem("the menu manager belongs on the object named \"Canvas\"");
+        });
 }
 
 }  // namespace game

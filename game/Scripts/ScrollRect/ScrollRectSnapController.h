@@ -9,9 +9,10 @@
 #include "platform/ui/Image.h"
 
 namespace owie {
-class ScrollView;
 class GridLayout;
 class RectTransform;
+class ScrollView;
+class TypeRegistry;
 }  // namespace owie
 
 namespace game {
@@ -22,6 +23,9 @@ namespace game {
 // and, 1.2 s later, opens the treatment behind the loading screen.
 class ScrollRectSnapController : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     std::vector<float> snapPositions;
     float cellSizeX = 0, cellSizeY = 0;
     float spacing = 0;

@@ -8,6 +8,7 @@
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 
@@ -207,6 +208,16 @@ void DailyRewards::OnQuit() {
 void DailyRewards::ResetShared() {
     LevelReward = 0;
     DailyRewardAmount = {0, 100, 200, 300, 400, 500, 1000};
+}
+
+void DailyRewards::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<DailyRewards>("DailyRewards")
+        .Field("rewardCompleted", &DailyRewards::rewardCompleted)
+        .Operation("TakeReward", &DailyRewards::TakeReward)
+        .Operation("Collect", &DailyRewards::Collect)
+        .Operation("TakeSixthReward", &DailyRewards::TakeSixthReward)
+        .Operation("HideAfterSixtDay", &DailyRewards::HideAfterSixtDay)
+        .Operation("SetActiveDay", &DailyRewards::SetActiveDay);
 }
 
 }  // namespace game

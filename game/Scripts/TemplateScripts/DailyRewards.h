@@ -11,6 +11,10 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 // The six-day reward cycle of the main menu. Coming back on the next calendar day moves the
@@ -19,6 +23,9 @@ namespace game {
 // day's coins up on the popup and sends it away.
 class DailyRewards : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     static inline std::array<int32_t, 7> DailyRewardAmount = {0, 100, 200, 300, 400, 500, 1000};
     int32_t OneDayTime = 86400;
     static inline int32_t LevelReward = 0;

@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 
@@ -74,6 +75,19 @@ void Rate::HideRateMenu(owie::SceneObject* menu) {
 void Rate::NoThanks() {
     StoreAnswer();
     HideRateMenu(owie::World::Current().Find("PopUpRate"));
+}
+
+void Rate::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<Rate>("Rate")
+        .Field("rateUrlAndroid", &Rate::rateUrlAndroid)
+        .Field("rateUrlIOS", &Rate::rateUrlIOS)
+        .Field("rateUrlWinPhone", &Rate::rateUrlWinPhone)
+        .Field("rateUrlWinStore", &Rate::rateUrlWinStore)
+        .Field("rateUrlMAC", &Rate::rateUrlMAC)
+        .Operation("RateClicked", &Rate::RateClicked)
+        .Operation("ShowRateMenu", &Rate::ShowRateMenu)
+        .Operation("HideRateMenu", &Rate::HideRateMenu)
+        .Operation("NoThanks", &Rate::NoThanks);
 }
 
 }  // namespace game

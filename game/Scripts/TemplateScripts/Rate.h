@@ -6,12 +6,19 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 // The main menu's rate popup: a star press or "no thanks" answers it for good ("alreadyRated"),
 // and a star press sends the grown-up to the store page.
 class Rate : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     std::string rateURL;
     std::string rateUrlAndroid;
     std::string rateUrlIOS;

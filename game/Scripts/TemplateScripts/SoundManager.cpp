@@ -5,6 +5,7 @@
 #include "game/Scripts/Menu/MenuManager.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 
@@ -74,10 +75,6 @@ SoundManager* SoundManager::Instance() {
     instance = world.FindObjectOfType<SoundManager>();
     searchedAt = instance ? 0 : world.StructureVersion();
     return instance.Get();
-}
-
-bool SoundManager::IsKnownSoundName(const std::string& soundName) {
-    return FindSound(soundName) != nullptr;
 }
 
 void SoundManager::PlaySound(const std::string& soundName) {
@@ -168,6 +165,46 @@ void SoundManager::ResetShared() {
     soundOn = 1;
     forceTurnOff = false;
     instance = nullptr;
+}
+
+void SoundSettings::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<SoundSettings>("SoundSettings");
+}
+
+void SoundManager::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<SoundManager>("SoundManager")
+        .Field("buttonClick", &SoundManager::buttonClick)
+        .Field("popupArrive", &SoundManager::popupArrive)
+        .Field("popupDepart", &SoundManager::popupDepart)
+        .Field("smallParticle", &SoundManager::smallParticle)
+        .Field("bigParticle", &SoundManager::bigParticle)
+        .Field("iceMelting", &SoundManager::iceMelting)
+        .Field("liquidSuck", &SoundManager::liquidSuck)
+        .Field("rendgenSound", &SoundManager::rendgenSound)
+        .Field("laserSound", &SoundManager::laserSound)
+        .Field("spraySound", &SoundManager::spraySound)
+        .Field("bandageSound", &SoundManager::bandageSound)
+        .Field("powderSound", &SoundManager::powderSound)
+        .Field("grickalicaSound", &SoundManager::grickalicaSound)
+        .Field("polishingSound", &SoundManager::polishingSound)
+        .Field("fillingSound", &SoundManager::fillingSound)
+        .Field("zanokticaSound", &SoundManager::zanokticaSound)
+        .Field("boneMatchedSound", &SoundManager::boneMatchedSound)
+        .Field("woundStichedSound", &SoundManager::woundStichedSound)
+        .Field("smallClockSound", &SoundManager::smallClockSound)
+        .Field("characterSelected", &SoundManager::characterSelected)
+        .Field("cameraSound", &SoundManager::cameraSound)
+        .Field("cremeTubeSound", &SoundManager::cremeTubeSound)
+        .Field("blueDirtSound", &SoundManager::blueDirtSound)
+        .Field("glassSound", &SoundManager::glassSound)
+        .Field("menuMusic", &SoundManager::menuMusic)
+        .Field("gameplayMusic", &SoundManager::gameplayMusic)
+        .Field("musicObjectsHolder", &SoundManager::musicObjectsHolder)
+        .Field("fxObjectsHolder", &SoundManager::fxObjectsHolder)
+        .Field("musicOffImageHolder", &SoundManager::musicOffImageHolder)
+        .Field("musicOffSprite", &SoundManager::musicOffSprite)
+        .Field("musicOnImageHolder", &SoundManager::musicOnImageHolder)
+        .Field("musicOnSprite", &SoundManager::musicOnSprite);
 }
 
 }  // namespace game

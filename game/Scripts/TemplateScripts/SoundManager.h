@@ -7,12 +7,19 @@
 #include "platform/core/Component.h"
 #include "platform/ui/Sprite.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 // Plays every sound of the game by name. Its object survives scene loads, so the menu music
 // keeps playing across scenes. `soundOn` switches all sound, music included.
 class SoundManager : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     static inline int32_t musicOn = 1;
     static inline int32_t soundOn = 1;
     static inline bool forceTurnOff = false;
@@ -34,8 +41,6 @@ public:
     // Flips the sound switch: mutes or unmutes the manager's direct children, stores "SoundOn",
     // restarts the music when sound comes back and swaps the main menu's button images.
     static void ToggleSound();
-    // Whether a name selects a sound at all (the scene checker uses it).
-    static bool IsKnownSoundName(const std::string& soundName);
 
     void OnFirstFrame() override;
     void OnSceneLoaded(const owie::SceneInfo& scene) override;
@@ -49,6 +54,10 @@ private:
 };
 
 // Marks the object that holds the sound sources; it has no behaviour.
-class SoundSettings : public owie::Component {};
+class SoundSettings : public owie::Component {
+public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+};
 
 }  // namespace game

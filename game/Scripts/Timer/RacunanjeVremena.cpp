@@ -8,6 +8,7 @@
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace game {
@@ -178,6 +179,10 @@ void RacunanjeVremena::ResetShared() {
     waitTimeInSeconds = 7200;
     waitTimeInSeconds2 = 86400;
     counting = false;
+}
+
+void RacunanjeVremena::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<RacunanjeVremena>("RacunanjeVremena");
 }
 
 }  // namespace game

@@ -8,6 +8,10 @@
 #include "platform/clock/DateTime.h"
 #include "platform/core/Component.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 // The two patient countdowns (2 hours and 24 hours). They run down every frame, and on pause
@@ -17,6 +21,9 @@ namespace game {
 // scene is showing.
 class RacunanjeVremena : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     static inline float VremeBrojaca = 0;
     static inline float VremeBrojaca2 = 0;
     owie::DateTime VremeQuitDateTime;

@@ -10,6 +10,7 @@
 #include "platform/clock/DateFormat.h"
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Log.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace game {
@@ -138,6 +139,17 @@ void TimeReward::PokupiNagradu() {
 void TimeReward::ResetShared() {
     VremeBrojaca = 0;
     PokupiTimeNagradu = false;
+}
+
+void TimeReward::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<TimeReward>("TimeReward")
+        .Field("rewardTextHolder", &TimeReward::rewardTextHolder)
+        .Field("rewardObjectAnim", &TimeReward::rewardObjectAnim)
+        .Field("timerCharacter", &TimeReward::timerCharacter)
+        .Field("clockFill", &TimeReward::clockFill)
+        .Field("characterUnlocked", &TimeReward::characterUnlocked)
+        .Field("characterIndex", &TimeReward::characterIndex)
+        .Operation("PokupiNagradu", &TimeReward::PokupiNagradu);
 }
 
 }  // namespace game

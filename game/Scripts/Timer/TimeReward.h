@@ -10,6 +10,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 // The wait on a timed patient lock ("Character6": countdown 1, "Character7": countdown 2). It
@@ -18,6 +22,9 @@ namespace game {
 // carousel select the patient.
 class TimeReward : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     static inline float VremeBrojaca = 0;
     float VremeZaOduzimanje = 0;
     int32_t Minuti = 0, Sekunde = 0, Sati = 0;

@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiGroup.h"
 
@@ -26,14 +27,9 @@ struct Walk {
     }
 
     Rect ScreenBounds(const Affine2D& m, const Rect& r) const {
-        Vec2 c[4] = {ToScreen(m, r.min), ToScreen(m, {r.max.x, r.min.y}), ToScreen(m, r.max),
-                     ToScreen(m, {r.min.x, r.max.y})};
-        Rect b{c[0], c[0]};
-        for (const Vec2& p : c) {
-            b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
-            b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
-        }
-        return b;
+        const Vec2 corners[4] = {ToScreen(m, r.min), ToScreen(m, {r.max.x, r.min.y}),
+                                 ToScreen(m, r.max), ToScreen(m, {r.min.x, r.max.y})};
+        return Bounds(corners);
     }
 
     // The rectangle's own width and height on screen, turned or not: a turned picture is
@@ -46,9 +42,7 @@ struct Walk {
     }
 
     static std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
-        if (!a) return b;
-        return Rect{{std::max(a->min.x, b.min.x), std::max(a->min.y, b.min.y)},
-                    {std::min(a->max.x, b.max.x), std::min(a->max.y, b.max.y)}};
+        return a ? Intersection(*a, b) : b;
     }
 
     void AddQuad(RenderQuad& q, const Affine2D& m, Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB) const {

@@ -92,10 +92,8 @@ public:
     // Where the window is now, to be remembered.
     WindowPlacement Placement() const;
     bool FullScreen() const;
-    void SetFullScreen(bool on);
 
 private:
-    FrameEvents PumpWindowEvents();
     struct State;
     std::unique_ptr<State> state_;
 };

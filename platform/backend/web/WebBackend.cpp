@@ -278,14 +278,8 @@ struct WebBackend::State {
         int texture = kWebWhiteTexture;
         if (!quad.sprite.empty()) {
             Vec2 size = quad.pixelSize;
-            if (!(size.x > 0 && size.y > 0)) {
-                Vec2 lo = quad.vertices[0].position, hi = lo;
-                for (const auto& v : quad.vertices) {
-                    lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
-                    hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
-                }
-                size = hi - lo;
-            }
+            if (!(size.x > 0 && size.y > 0))
+                size = Bounds(quad.vertices, &RenderVertex::position).Size();
             texture = sprites.Get(quad.sprite, size, quad.objectPath, frameCount);
             if (texture == 0) return;
         }
@@ -306,14 +300,9 @@ struct WebBackend::State {
         int wrapWidth = std::max(1, static_cast<int>(std::lround(t.box.Size().x)));
         const WebText::Layout& layout = text.Get(t, wrapWidth, frameCount);
         Vec2 topLeft = area.ToOutput({t.box.min.x, t.box.max.y});
-        float boxHeight = t.box.Size().y, dy = 0;
-        if (t.alignment.starts_with("middle"))
-            dy = (boxHeight - static_cast<float>(layout.height)) / 2;
-        if (t.alignment.starts_with("lower")) dy = boxHeight - static_cast<float>(layout.height);
+        float dy = TextTopOffset(t, layout.height);
         for (const auto& p : layout.pieces) {
-            const TextRun& run = t.runs[static_cast<size_t>(p.run)];
-            Color c = run.color ? *run.color : t.color;
-            if (run.color) c.a *= t.color.a;
+            Color c = RunColor(t, t.runs[static_cast<size_t>(p.run)]);
             // Whole pixels keep glyphs as crisp as they were rasterised.
             float x0 = std::round(topLeft.x) + static_cast<float>(p.x);
             float y0 = std::round(topLeft.y + dy) + static_cast<float>(p.y);

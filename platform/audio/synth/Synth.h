@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/audio/wav/WavFile.h"
-#include "tools/soundsynth/Recipe.h"
+#include "platform/audio/synth/Recipe.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "tools/soundsynth/Recipe.h"
+#include "platform/audio/synth/Recipe.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "tools/soundsynth/Synth.h"
+#include "platform/audio/synth/Synth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/ads/ScriptedAds.h"
+#include "tests/support/ScriptedAds.h"
 
 #include "platform/core/Time.h"
 

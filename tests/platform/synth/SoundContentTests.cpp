@@ -1,7 +1,7 @@
 #include "platform/audio/wav/WavFile.h"
-#include "tests/tools/soundsynth/SignalMeasures.h"
-#include "tools/soundsynth/Recipe.h"
-#include "tools/soundsynth/Synth.h"
+#include "tests/platform/synth/SignalMeasures.h"
+#include "platform/audio/synth/Recipe.h"
+#include "platform/audio/synth/Synth.h"
 
 #include <gtest/gtest.h>
 
