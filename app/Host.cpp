@@ -62,7 +62,9 @@ Host::FrameTiming Host::Frame() {
     double length = kFixedFrame;
     if (platform_.clock) {
         timing.start = platform_.clock();
-        if (lastFrameStart_ >= 0)
+        if (platform_.fixedFrames)
+            length = kFixedFrame;
+        else if (lastFrameStart_ >= 0)
             length = std::min(timing.start - lastFrameStart_, kLongestFrame);
         else
             length = kFirstFrame;

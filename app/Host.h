@@ -22,7 +22,8 @@ namespace owie {
 // and pass on what their device reports. One frame of the application:
 //   1. Its length: the time since the last frame on the driver's clock, at most kLongestFrame
 //      so that a stall never makes the game skip through things; kFirstFrame for the first
-//      frame and after a resume; always kFixedFrame without a clock (headless).
+//      frame and after a resume; always kFixedFrame without a clock (headless) or when the
+//      driver asks for fixed frames.
 //   2. The world's frame, as the runtime wires it: the input state cleared, then the device's
 //      events, the scripted events and the bot's finger, in that order; then physics, pointer,
 //      components, routines, animation, sound, ads, layout and drawing, saves due, scene loads.
@@ -56,6 +57,8 @@ public:
         std::function<void(const std::string& report)> autoplayDone;
         // Keep each frame's timing and when each scene was first drawn (needs a clock).
         bool keepsFigures = false;
+        // Every frame is kFixedFrame long even with a clock, which then only times them.
+        bool fixedFrames = false;
     };
 
     // When a frame started on the driver's clock, and how long its work (update and drawing)

@@ -34,6 +34,8 @@ std::string UsageText() {
            "  --culture NAME        date and time culture (invariant, en-US, en-GB, de-DE, fr-FR)\n"
            "  --content DIR         the game's content folder\n"
            "  --fullscreen          start full screen (F11 or Alt+Enter switches while playing)\n"
+           "  --fixed-frames        each window frame moves the game on by 1/60 s, however long\n"
+           "                        it takes (screenshots that come out the same every run)\n"
            "  --stats FILE          write timing figures as JSON to FILE at exit (benchmarks)\n"
            "  --quiet               print only warnings and errors\n"
            "  --version             show the version\n"
@@ -76,6 +78,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
             if (!value(o.statsFile)) return fail("--stats needs a file path");
         } else if (a == "--fullscreen") {
             o.fullScreen = true;
+        } else if (a == "--fixed-frames") {
+            o.fixedFrames = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--frames") {

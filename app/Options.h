@@ -26,6 +26,9 @@ struct Options {
     std::string culture;
     std::string contentDir;
     bool fullScreen = false;
+    // Each window frame moves the game on by 1/60 s, however long it took, so that runs with
+    // the same input show the same frames (screenshots to compare, figures to repeat).
+    bool fixedFrames = false;
     // Timing figures (first drawn frame of each scene, frame times, memory) written at exit.
     std::string statsFile;
     bool help = false;

@@ -134,6 +134,7 @@ bool Player::Start(const Options& options, std::string* error) {
         platform.pumpEvents = [this] { PumpWindow(); };
         platform.draw = [this](const RenderList& list) { Draw(list); };
         platform.keepsFigures = !options.statsFile.empty();
+        platform.fixedFrames = options.fixedFrames;
     }
     if (!host_.Start(options, content, sounds, std::move(platform), error)) return false;
     for (const auto& shot : options.screenshots) {
