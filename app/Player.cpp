@@ -350,6 +350,10 @@ bool Player::WriteStats(std::string* error) const {
                         {"textureMiB", static_cast<double>(cache.spriteTextureBytes) / (1 << 20)},
                         {"packs", cache.spritePacks},
                         {"packedMiB", static_cast<double>(cache.spritePackedBytes) / (1 << 20)}};
+        stats["drawing"] = {{"framesDrawn", cache.framesDrawn},
+                            {"framesUnchanged", cache.framesUnchanged},
+                            {"overdraw", cache.overdraw},
+                            {"wholeOverdraw", cache.wholeOverdraw}};
     }
     std::ofstream out(options_.statsFile);
     out << stats.dump(1) << "\n";

@@ -203,6 +203,8 @@ FrameEvents SdlBackend::PumpEvents() {
     if (!state_) return {};
     State& s = *state_;
     FrameEvents out = s.events.Pump(s.audio.AwaitingDevice());
+    // Frames that change nothing are not presented: what the window lost is shown again.
+    if (s.events.TakeExposed()) s.drawer->ShowAgain();
     s.NoteWindowed();
     out.audioArrived = s.audio.Collect(out.audioArrived, s.events.Paused());
     // Nobody wants music from a window in the background.

@@ -54,6 +54,11 @@ struct SdlCacheStats {
     int spritePacks = 0;
     int64_t spritePackedBytes = 0;
     int textsRasterised = 0, textLayouts = 0;
+    // Frames drawn and frames that changed nothing on screen, so were neither drawn nor shown.
+    int framesDrawn = 0, framesUnchanged = 0;
+    // Overdraw: pixels drawn per frame over the game area's pixels, counted by each picture's
+    // bounding box; and what drawing every frame whole, every picture, would have been.
+    double overdraw = 0, wholeOverdraw = 0;
 };
 
 // The desktop window: draws render lists into a letterboxed portrait game area, turns mouse,

@@ -87,7 +87,16 @@ SdlDrawer::SdlDrawer(SdlOutput& output, std::unique_ptr<TextRenderer> text)
     : output_(output),
       renderer_(output.renderer),
       text_(std::move(text)),
-      sprites_(std::make_unique<SpriteCache>(output.renderer)) {}
+      sprites_(std::make_unique<SpriteCache>(output.renderer)) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        // OpenGL clips by its scissor test, which leaves the pixels inside alone; SDL's own
+        // software renderer moves a scaled picture's source to the clip and so samples it
+        // differently.
+        std::string name = info.name ? info.name : "";
+        exactClip_ = name == "opengl" || name == "opengles2";
+    }
+}
 
 SdlDrawer::~SdlDrawer() {
     text_.reset();
@@ -111,69 +120,67 @@ void SdlDrawer::Draw(const RenderList& list) {
         sprites_->Plan(upcoming);
     }
     sprites_->Prepare(wanted_, frameCount_);
-    bool toFrame = readBack_ && EnsureFrame();
-    Render(list, toFrame);
-    if (toFrame) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    Resolve(list, next_);
+    areaPixels_ = int64_t{next_.area.w} * next_.area.h;
+    for (const DrawOp& op : next_.ops) pixelsWhole_ += OverlapPixels(op.bounds, next_.area);
+
+    Damage damage = FindDamage(last_, next_);
+    if (damage.Empty() && !showAgain_) {
+        ++framesUnchanged_;
+    } else {
+        ++framesDrawn_;
+        bool whole = damage.whole || !exactClip_ ||
+                     static_cast<double>(damage.Pixels(next_)) >
+                         kWholeShare * static_cast<double>(areaPixels_);
+        if (damage.Empty() && frameHolds_) {
+            ShowFrame();
+        } else if (whole && !readBack_) {
+            pixelsDrawn_ += Render(next_, {}, true, nullptr);
+            SDL_RenderPresent(renderer_);
+            frameHolds_ = false;
+        } else if (EnsureFrame()) {
+            pixelsDrawn_ += Render(next_, damage.rects, whole || !frameHolds_, frame_);
+            frameHolds_ = true;
+            ShowFrame();
+        }
+        showAgain_ = false;
     }
-    SDL_RenderPresent(renderer_);
-    if (!readBack_) {
-        last_.background = list.background;
-        last_.items = list.items;
-        drawn_ = true;
-    }
+    std::swap(last_, next_);
     if (frameCount_ % kSweepEvery == 0) {
         sprites_->Sweep(frameCount_);
         text_->Sweep(frameCount_);
     }
 }
 
-void SdlDrawer::Render(const RenderList& list, bool toFrame) {
-    const Letterbox& area = output_.area;
-    SDL_SetRenderTarget(renderer_, toFrame ? frame_ : nullptr);
+void SdlDrawer::ShowFrame() {
+    SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Letterbox::kBarRed, Letterbox::kBarGreen,
-                           Letterbox::kBarBlue, 255);
-    SDL_RenderClear(renderer_);
-    const Color& bg = list.background;
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlDrawer::Resolve(const RenderList& list, DrawFrame& frame) {
+    const Letterbox& area = output_.area;
     SDL_Rect whole{area.x, area.y, area.width, area.height};
+    frame.Begin(output_.width, output_.height, whole);
     // The background is the white texture tinted, drawn the way art is: llvmpipe makes its
     // drawing code for each kind of drawing the first time it meets one (about 2.5 ms in that
     // frame), and the first frame, mostly art on the background, then needs only one kind.
-    SDL_Texture* white = sprites_->White();
-    SDL_SetTextureColorMod(white, ColorByte(bg.r), ColorByte(bg.g), ColorByte(bg.b));
-    SDL_SetTextureAlphaMod(white, 255);
-    SDL_RenderCopy(renderer_, white, nullptr, &whole);
-    // Everything is kept inside the game area; the bars stay clean.
-    clip_ = whole;
-    SDL_RenderSetClipRect(renderer_, &clip_);
+    const Color& bg = list.background;
+    SDL_FRect all{static_cast<float>(whole.x), static_cast<float>(whole.y),
+                  static_cast<float>(whole.w), static_cast<float>(whole.h)};
+    frame.AddCopy(sprites_->White(), true, {ColorByte(bg.r), ColorByte(bg.g), ColorByte(bg.b), 255},
+                  {0, 0, 1, 1}, all, SDL_FLIP_NONE, whole);
     for (const auto& item : list.items) {
         if (const auto* q = std::get_if<RenderQuad>(&item)) {
-            DrawQuad(*q);
+            ResolveQuad(*q, frame);
         } else {
-            DrawText(std::get<RenderText>(item));
+            ResolveText(std::get<RenderText>(item), frame);
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-bool SdlDrawer::EnsureFrame() {
-    output_.Refresh();
-    int w = output_.width, h = output_.height;
-    if (frame_ && frameWidth_ == w && frameHeight_ == h) return true;
-    if (frame_) SDL_DestroyTexture(frame_);
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                               std::max(w, 1), std::max(h, 1));
-    if (!frame_) return false;
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    frameWidth_ = w;
-    frameHeight_ = h;
-    return true;
-}
-
-bool SdlDrawer::SetClip(const std::optional<Rect>& wanted) {
+std::optional<SDL_Rect> SdlDrawer::ClipOf(const std::optional<Rect>& wanted) const {
     const Letterbox& area = output_.area;
     SDL_Rect r{area.x, area.y, area.width, area.height};
     if (wanted) {
@@ -183,37 +190,33 @@ bool SdlDrawer::SetClip(const std::optional<Rect>& wanted) {
         int x1 = static_cast<int>(std::lround(br.x)), y1 = static_cast<int>(std::lround(br.y));
         SDL_Rect c{x0, y0, x1 - x0, y1 - y0};
         SDL_Rect both;
-        if (c.w <= 0 || c.h <= 0 || !SDL_IntersectRect(&r, &c, &both)) return false;
+        if (c.w <= 0 || c.h <= 0 || !SDL_IntersectRect(&r, &c, &both)) return std::nullopt;
         r = both;
     }
-    if (!SDL_RectEquals(&r, &clip_)) {
-        clip_ = r;
-        SDL_RenderSetClipRect(renderer_, &clip_);
-    }
-    return true;
+    return r;
 }
 
-void SdlDrawer::DrawQuad(const RenderQuad& quad) {
+void SdlDrawer::ResolveQuad(const RenderQuad& quad, DrawFrame& frame) {
     const Letterbox& area = output_.area;
     size_t count = quad.vertices.size() / 3 * 3;
     if (count == 0 || quad.color.a <= 0 || !InView(quad, area)) return;
-    if (!SetClip(quad.clip)) return;
-    SDL_Texture* texture = sprites_->White();
+    auto clip = ClipOf(quad.clip);
+    if (!clip) return;
+    SpriteCache::Shown texture{sprites_->White(), true};
     if (!quad.sprite.empty())
         texture = sprites_->Get(quad.sprite, ShownSize(quad), quad.objectPath);
     SDL_Color c{ColorByte(quad.color.r), ColorByte(quad.color.g), ColorByte(quad.color.b),
                 ColorByte(quad.color.a)};
+    if (c.a == 0) return;
     if (auto up = AsUpright(quad.vertices)) {
         Vec2 tl = area.ToOutput({up->screen.min.x, up->screen.max.y});
         SDL_FRect dst{tl.x, tl.y, up->screen.Size().x, up->screen.Size().y};
         if (quad.sprite.empty()) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(renderer_, &dst);
+            frame.AddFill(c, dst, *clip);
             return;
         }
         int tw = 0, th = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        SDL_QueryTexture(texture.texture, nullptr, nullptr, &tw, &th);
         Vec2 a = up->uvTopLeft, b = up->uvBottomRight;
         int flip = (a.x > b.x ? SDL_FLIP_HORIZONTAL : 0) | (a.y > b.y ? SDL_FLIP_VERTICAL : 0);
         float u0 = std::min(a.x, b.x), u1 = std::max(a.x, b.x);
@@ -223,33 +226,114 @@ void SdlDrawer::DrawQuad(const RenderQuad& quad) {
         SDL_Rect src{x0, y0, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - x0,
                      static_cast<int>(std::lround(v1 * static_cast<float>(th))) - y0};
         if (src.w <= 0 || src.h <= 0) return;
-        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture, c.a);
-        if (flip == 0) {
-            SDL_RenderCopyF(renderer_, texture, &src, &dst);
-        } else {
-            SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-        }
+        frame.AddCopy(texture.texture, texture.opaque, c, src, dst, flip, *clip);
         return;
     }
     // Triangles take their tint from the vertices alone.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
     vertices_.clear();
     for (size_t i = 0; i < count; ++i) {
         const RenderVertex& v = quad.vertices[i];
         Vec2 p = area.ToOutput(v.position);
         vertices_.push_back({{p.x, p.y}, c, {v.uv.x, v.uv.y}});
     }
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(count), nullptr, 0);
+    frame.AddTriangles(texture.texture, vertices_.data(), count, *clip);
 }
 
-void SdlDrawer::DrawText(const RenderText& t) {
-    if (t.color.a <= 0 || !SetClip(t.clip)) return;
+void SdlDrawer::ResolveText(const RenderText& t, DrawFrame& frame) {
+    if (t.color.a <= 0) return;
+    auto clip = ClipOf(t.clip);
+    if (!clip) return;
     Vec2 topLeft = output_.area.ToOutput({t.box.min.x, t.box.max.y});
+    pieces_.clear();
     // Run sizes arrive in pixels, like the font size.
-    text_->Draw(t, topLeft, 1.0f, frameCount_);
+    text_->Place(t, topLeft, 1.0f, frameCount_, pieces_);
+    for (const auto& p : pieces_) {
+        SDL_FRect dst{static_cast<float>(p.dst.x), static_cast<float>(p.dst.y),
+                      static_cast<float>(p.dst.w), static_cast<float>(p.dst.h)};
+        frame.AddCopy(p.texture, false, p.color, {0, 0, p.dst.w, p.dst.h}, dst, SDL_FLIP_NONE,
+                      *clip);
+    }
+}
+
+int64_t SdlDrawer::Render(const DrawFrame& frame, const std::vector<SDL_Rect>& rects, bool whole,
+                          SDL_Texture* target) {
+    int64_t pixels = 0;
+    SDL_SetRenderTarget(renderer_, target);
+    if (whole) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, Letterbox::kBarRed, Letterbox::kBarGreen,
+                               Letterbox::kBarBlue, 255);
+        SDL_RenderClear(renderer_);
+    }
+    // Everything is kept inside the game area; the bars stay clean.
+    clip_ = {0, 0, -1, -1};
+    const std::vector<SDL_Rect> all{frame.area};
+    for (const SDL_Rect& rect : whole ? all : rects) {
+        FindHidden(frame, rect, hidden_);
+        for (size_t i = 0; i < frame.ops.size(); ++i) {
+            if (hidden_[i]) continue;
+            const DrawOp& op = frame.ops[i];
+            SDL_Rect clip;
+            if (!SDL_IntersectRect(&op.clip, &rect, &clip)) continue;
+            SetClip(clip);
+            Issue(frame, op);
+            pixels += OverlapPixels(op.bounds, rect);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return pixels;
+}
+
+void SdlDrawer::SetClip(const SDL_Rect& clip) {
+    if (SDL_RectEquals(&clip, &clip_)) return;
+    clip_ = clip;
+    SDL_RenderSetClipRect(renderer_, &clip_);
+}
+
+void SdlDrawer::Issue(const DrawFrame& frame, const DrawOp& op) {
+    const SDL_Color& c = op.color;
+    SDL_BlendMode blend = op.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    switch (op.kind) {
+        case DrawOp::Kind::Copy:
+            SDL_SetTextureBlendMode(op.texture, blend);
+            SDL_SetTextureColorMod(op.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(op.texture, c.a);
+            if (op.flip == SDL_FLIP_NONE) {
+                SDL_RenderCopyF(renderer_, op.texture, &op.src, &op.dst);
+            } else {
+                SDL_RenderCopyExF(renderer_, op.texture, &op.src, &op.dst, 0, nullptr,
+                                  static_cast<SDL_RendererFlip>(op.flip));
+            }
+            break;
+        case DrawOp::Kind::Fill:
+            SDL_SetRenderDrawBlendMode(renderer_, blend);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &op.dst);
+            break;
+        case DrawOp::Kind::Triangles:
+            SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(op.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(op.texture, 255);
+            SDL_RenderGeometry(renderer_, op.texture, &frame.vertices[op.first],
+                               static_cast<int>(op.count), nullptr, 0);
+            break;
+    }
+}
+
+bool SdlDrawer::EnsureFrame() {
+    output_.Refresh();
+    int w = output_.width, h = output_.height;
+    if (frame_ && frameWidth_ == w && frameHeight_ == h) return true;
+    if (frame_) SDL_DestroyTexture(frame_);
+    frameHolds_ = false;
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               std::max(w, 1), std::max(h, 1));
+    if (!frame_) return false;
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    frameWidth_ = w;
+    frameHeight_ = h;
+    return true;
 }
 
 bool SdlDrawer::SaveScreenshot(const std::string& pngPath, std::string* error) {
@@ -257,15 +341,13 @@ bool SdlDrawer::SaveScreenshot(const std::string& pngPath, std::string* error) {
         if (error) *error = why;
         return false;
     };
-    // Frames go straight to the window until a screenshot is wanted: the one shown last is
-    // drawn again where it can be read, and from then on every frame is drawn there first.
-    if (!readBack_) {
-        readBack_ = true;
-        if (drawn_ && EnsureFrame()) {
-            Render(last_, true);
-            SDL_SetRenderTarget(renderer_, nullptr);
-        }
-        last_ = {};
+    // Frames drawn whole go straight to the window: the one shown last is drawn again where it
+    // can be read, and from then on every frame goes there first.
+    readBack_ = true;
+    if (!frameHolds_ && !last_.ops.empty() && EnsureFrame()) {
+        Render(last_, {}, true, frame_);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        frameHolds_ = true;
     }
     int w = frame_ ? frameWidth_ : output_.width, h = frame_ ? frameHeight_ : output_.height;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
@@ -291,6 +373,14 @@ SdlCacheStats SdlDrawer::CacheStats() const {
     stats.spritePackedBytes = sprites_->PackedBytes();
     stats.textsRasterised = text_->Rasterised();
     stats.textLayouts = text_->Live();
+    stats.framesDrawn = framesDrawn_;
+    stats.framesUnchanged = framesUnchanged_;
+    double frames = static_cast<double>(framesDrawn_ + framesUnchanged_);
+    if (frames > 0 && areaPixels_ > 0) {
+        double perFrame = frames * static_cast<double>(areaPixels_);
+        stats.overdraw = static_cast<double>(pixelsDrawn_) / perFrame;
+        stats.wholeOverdraw = static_cast<double>(pixelsWhole_) / perFrame;
+    }
     return stats;
 }
 

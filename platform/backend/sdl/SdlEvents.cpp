@@ -22,6 +22,9 @@ FrameEvents SdlEvents::Pump(bool awaitingAudio) {
                     case SDL_WINDOWEVENT_CLOSE:
                         out.quit = true;
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        exposed_ = true;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
                         paused_ = true;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlOutput.h"
 
@@ -17,10 +19,13 @@ public:
     // Call after Input::BeginFrame(). `awaitingAudio`: a device plugged in now is news.
     FrameEvents Pump(bool awaitingAudio);
     bool Paused() const { return paused_; }
+    // The window showed nothing of ours for a while (uncovered, restored) since last asked.
+    bool TakeExposed() { return std::exchange(exposed_, false); }
 
 private:
     SdlOutput& output_;
     bool paused_ = false;
+    bool exposed_ = false;
     bool touching_ = false;
     SDL_FingerID finger_ = 0;
 };

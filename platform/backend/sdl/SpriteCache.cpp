@@ -91,6 +91,20 @@ bool OneColour(SDL_Surface* s) {
     return true;
 }
 
+// No pixel lets what is under it show through.
+bool Opaque(const SDL_Surface* s) {
+    const Uint32 alpha = s->format->Amask;
+    if (alpha == 0) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * s->pitch);
+        if (!std::all_of(row, row + s->w, [&](uint32_t p) { return (p & alpha) == alpha; }))
+            return false;
+    }
+    return true;
+}
+
 int64_t Bytes(SDL_Texture* t) {
     int w = 0, h = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
@@ -195,7 +209,7 @@ int SpriteCache::FrameStep(const Art& art, int step) const {
     return std::max(step, std::min(up, Steps(art.natural, maxSide_).second));
 }
 
-SDL_Texture* SpriteCache::Find(Art& art, int step, bool anyLarger) {
+SpriteCache::Shown SpriteCache::Find(Art& art, int step, bool anyLarger) {
     Scaled* best = nullptr;
     for (auto& s : art.scales) {
         if (Serves(s.step, step, s.atRest)) {
@@ -205,23 +219,23 @@ SDL_Texture* SpriteCache::Find(Art& art, int step, bool anyLarger) {
     }
     if (!best && anyLarger && !art.scales.empty() && art.scales.back().step > step)
         best = &art.scales.back();
-    if (!best) return nullptr;
+    if (!best) return {};
     best->lastUsed = frame_;
     art.seenInPlan = plans_;
-    return best->texture;
+    return {best->texture, best->opaque};
 }
 
-SDL_Texture* SpriteCache::Ready(const std::string& name, Art& art, int step) {
-    if (SDL_Texture* t = Find(art, step, false)) return t;
+SpriteCache::Shown SpriteCache::Ready(const std::string& name, Art& art, int step) {
+    if (Shown t = Find(art, step, false); t.texture) return t;
     auto& packs = art.packs;
     auto serving = std::find_if(packs.begin(), packs.end(),
                                 [&](const Packed& p) { return Serves(p.step, step, true); });
     if (serving != packs.end()) return Unpack(name, art, *serving);
     // Far smaller than anything made: a popup closing, or opening again. The largest shrinks
     // well enough for the moment such a size lasts, and nothing is rasterised again.
-    if (SDL_Texture* t = Find(art, step, true)) return t;
+    if (Shown t = Find(art, step, true); t.texture) return t;
     if (!packs.empty() && packs.back().step > step) return Unpack(name, art, packs.back());
-    return nullptr;
+    return {};
 }
 
 void SpriteCache::Sweep(uint64_t frame) {
@@ -258,22 +272,22 @@ SpriteCache::Art* SpriteCache::Usable(const std::string& name, const std::string
     return art.failed ? nullptr : &art;
 }
 
-SDL_Texture* SpriteCache::Get(const std::string& name, Vec2 pixelSize,
-                              const std::string& objectPath) {
+SpriteCache::Shown SpriteCache::Get(const std::string& name, Vec2 pixelSize,
+                                    const std::string& objectPath) {
     Art* art = Usable(name, objectPath);
-    if (!art) return checker_;
+    if (!art) return {checker_, true};
     int step = StepFor(*art, pixelSize);
     Uint64 began = SDL_GetPerformanceCounter();
-    if (SDL_Texture* t = Ready(name, *art, step)) {
+    if (Shown t = Ready(name, *art, step); t.texture) {
         rasterSeconds_ += SecondsSince(began);
         return t;
     }
     std::string why;
     int made = FrameStep(*art, step);
     SDL_Surface* surface = Decode(*art->bytes, art->natural, made, maxSide_, &why);
-    SDL_Texture* t = Adopt(name, *art, made, surface, why, objectPath, false);
+    Shown t = Adopt(name, *art, made, surface, why, objectPath, false);
     rasterSeconds_ += SecondsSince(began);
-    return t ? t : checker_;
+    return t.texture ? t : Shown{checker_, true};
 }
 
 void SpriteCache::Prepare(const std::vector<Wanted>& wanted, uint64_t frame) {
@@ -286,7 +300,7 @@ void SpriteCache::Prepare(const std::vector<Wanted>& wanted, uint64_t frame) {
         Art* art = Usable(*w.name, *w.objectPath);
         if (!art) continue;
         int step = StepFor(*art, w.pixelSize);
-        if (Ready(*w.name, *art, step)) continue;
+        if (Ready(*w.name, *art, step).texture) continue;
         if (std::any_of(jobs.begin(), jobs.end(),
                         [&](const Job& j) { return Covers(j, art, step, true); }))
             continue;
@@ -591,32 +605,35 @@ SDL_Surface* SpriteCache::Decode(const std::string& bytes, Vec2 natural, int ste
     return surface;
 }
 
-SDL_Texture* SpriteCache::Adopt(const std::string& name, Art& art, int step, SDL_Surface* surface,
-                                std::string why, const std::string& objectPath, bool atRest) {
+SpriteCache::Shown SpriteCache::Adopt(const std::string& name, Art& art, int step,
+                                      SDL_Surface* surface, std::string why,
+                                      const std::string& objectPath, bool atRest) {
     SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (surface && !t) why = SDL_GetError();
+    bool opaque = t && Opaque(surface);
     if (surface) SDL_FreeSurface(surface);
     if (t) {
         ++rasterised_;
-        return AddTexture(art, step, t, atRest);
+        return AddTexture(art, step, t, atRest, opaque);
     }
     // Decoding is deterministic, so one failure means every size fails: stop trying.
     art.failed = true;
     art.bytes.reset();
     Log::Warning("Art '" + name + "' cannot be decoded (" + ArtPath(name) + ": " + why +
                  "), shown by " + objectPath + ": drawing a checker instead");
-    return nullptr;
+    return {};
 }
 
-SDL_Texture* SpriteCache::AddTexture(Art& art, int step, SDL_Texture* texture, bool atRest) {
+SpriteCache::Shown SpriteCache::AddTexture(Art& art, int step, SDL_Texture* texture, bool atRest,
+                                           bool opaque) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     textureBytes_ += Bytes(texture);
     auto at = std::find_if(art.scales.begin(), art.scales.end(),
                            [&](const Scaled& s) { return s.step > step; });
-    art.scales.insert(at, {step, texture, frame_, atRest});
+    art.scales.insert(at, {step, texture, frame_, atRest, opaque});
     art.seenInPlan = plans_;
-    return texture;
+    return {texture, opaque};
 }
 
 bool SpriteCache::Pack(const SDL_Surface* surface, int step, Packed& out) {
@@ -640,7 +657,8 @@ bool SpriteCache::Pack(const SDL_Surface* surface, int step, Packed& out) {
     if (ZSTD_isError(packed)) return false;
     bytes.resize(packed);
     bytes.shrink_to_fit();
-    out = {step, surface->w, surface->h, surface->format->format, std::move(bytes)};
+    out = {
+        step, surface->w, surface->h, surface->format->format, Opaque(surface), std::move(bytes)};
     return true;
 }
 
@@ -656,7 +674,7 @@ bool SpriteCache::Keep(Art& art, Packed&& pack) {
     return true;
 }
 
-SDL_Texture* SpriteCache::Unpack(const std::string& name, Art& art, const Packed& pack) {
+SpriteCache::Shown SpriteCache::Unpack(const std::string& name, Art& art, const Packed& pack) {
     size_t size = static_cast<size_t>(pack.width) * static_cast<size_t>(pack.height) * 4;
     // Not zeroed first: every byte is written.
     std::unique_ptr<char[]> pixels(new char[size]);
@@ -666,14 +684,14 @@ SDL_Texture* SpriteCache::Unpack(const std::string& name, Art& art, const Packed
         t = TextureFromPixels(renderer_, pack.format, pack.width, pack.height, pixels.get(),
                               SDL_ScaleModeLinear);
     }
-    if (t) return AddTexture(art, pack.step, t, true);
+    if (t) return AddTexture(art, pack.step, t, true, pack.opaque);
     // Rasterised again instead, in this frame.
     Log::Warning("Art '" + name + "' cannot be unpacked (" +
                  (ZSTD_isError(got) ? ZSTD_getErrorName(got) : SDL_GetError()) + ")");
     int step = pack.step;
     packedBytes_ -= static_cast<int64_t>(pack.bytes.size());
     std::erase_if(art.packs, [&](const Packed& p) { return p.step == step; });
-    return nullptr;
+    return {};
 }
 
 }  // namespace owie

@@ -36,7 +36,13 @@ public:
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
-    SDL_Texture* Get(const std::string& name, Vec2 pixelSize, const std::string& objectPath);
+    // A texture to draw and whether every one of its pixels is opaque, so that what lies under
+    // it never shows.
+    struct Shown {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+    };
+    Shown Get(const std::string& name, Vec2 pixelSize, const std::string& objectPath);
     struct Wanted {
         const std::string* name;
         Vec2 pixelSize;
@@ -104,11 +110,13 @@ private:
         SDL_Texture* texture;
         uint64_t lastUsed;
         bool atRest;  // made at a size the scene's plan or first frame asked for
+        bool opaque;
     };
     // Pixels of one step, rows of `width` without gaps, compressed.
     struct Packed {
         int step = 0, width = 0, height = 0;
         Uint32 format = 0;
+        bool opaque = false;
         std::vector<char> bytes;
     };
     struct Art {
@@ -148,9 +156,9 @@ private:
     int FrameStep(const Art& art, int step) const;
     // A texture within the larger steps that serve `step`, or with `anyLarger`, the largest
     // when it is larger still.
-    SDL_Texture* Find(Art& art, int step, bool anyLarger);
+    Shown Find(Art& art, int step, bool anyLarger);
     // A texture for the step from what is there: a texture, or else a pack unpacked.
-    SDL_Texture* Ready(const std::string& name, Art& art, int step);
+    Shown Ready(const std::string& name, Art& art, int step);
     // Whether art made at step `made` serves `step`; art made at rest also serves an overshoot.
     static bool Serves(int made, int step, bool atRest) {
         return made >= step - (atRest ? kOvershootSteps : 0) && made <= step + kLargerSteps;
@@ -172,12 +180,12 @@ private:
     static bool Pack(const SDL_Surface* surface, int step, Packed& out);
     // Keeps the pack unless one of its step is there; false when there was one.
     bool Keep(Art& art, Packed&& pack);
-    SDL_Texture* Unpack(const std::string& name, Art& art, const Packed& pack);
-    SDL_Texture* AddTexture(Art& art, int step, SDL_Texture* texture, bool atRest);
+    Shown Unpack(const std::string& name, Art& art, const Packed& pack);
+    Shown AddTexture(Art& art, int step, SDL_Texture* texture, bool atRest, bool opaque);
     // On the renderer's thread: the surface becomes the texture for the step, or the art is
     // marked broken.
-    SDL_Texture* Adopt(const std::string& name, Art& art, int step, SDL_Surface* surface,
-                       std::string why, const std::string& objectPath, bool atRest);
+    Shown Adopt(const std::string& name, Art& art, int step, SDL_Surface* surface, std::string why,
+                const std::string& objectPath, bool atRest);
 
     SDL_Renderer* renderer_;
     SDL_Texture* white_ = nullptr;

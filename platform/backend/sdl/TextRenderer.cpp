@@ -113,7 +113,8 @@ TextRenderer::Layout TextRenderer::Build(const RenderText& text, float layoutSca
     return layout;
 }
 
-void TextRenderer::Draw(const RenderText& text, Vec2 topLeft, float layoutScale, uint64_t frame) {
+void TextRenderer::Place(const RenderText& text, Vec2 topLeft, float layoutScale, uint64_t frame,
+                         std::vector<Placed>& out) {
     if (regular_.empty() || text.runs.empty()) return;
     int wrapWidth = std::max(1, static_cast<int>(std::lround(text.box.Size().x)));
     TextLayoutKey(text, layoutScale, wrapWidth, key_);
@@ -127,12 +128,11 @@ void TextRenderer::Draw(const RenderText& text, Vec2 topLeft, float layoutScale,
     float dy = TextTopOffset(text, layout.height);
     for (const Piece& p : layout.pieces) {
         Color c = RunColor(text, text.runs[static_cast<size_t>(p.run)]);
-        SDL_SetTextureColorMod(p.texture, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
-        SDL_SetTextureAlphaMod(p.texture, ColorByte(c.a));
         // Whole pixels keep glyphs as crisp as they were rasterised.
         SDL_Rect dst{static_cast<int>(std::lround(topLeft.x)) + p.x,
                      static_cast<int>(std::lround(topLeft.y + dy)) + p.y, p.width, p.height};
-        SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
+        out.push_back(
+            {p.texture, dst, {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}});
     }
 }
 

@@ -27,9 +27,17 @@ public:
     // Reads Quicksand-Regular.ttf (required) and Quicksand-Bold.ttf from the folder.
     bool LoadFonts(const std::string& directory, std::string* error);
 
-    // `topLeft` is the box's upper-left corner in output pixels (y down). `layoutScale` turns
-    // the <size=N> of runs (layout units) into pixels.
-    void Draw(const RenderText& text, Vec2 topLeft, float layoutScale, uint64_t frame);
+    // A piece of laid-out text where it is drawn: its white texture, tinted.
+    struct Placed {
+        SDL_Texture* texture;
+        SDL_Rect dst;
+        SDL_Color color;
+    };
+    // The pieces of `text`, appended to `out`. `topLeft` is the box's upper-left corner in
+    // output pixels (y down). `layoutScale` turns the <size=N> of runs (layout units) into
+    // pixels.
+    void Place(const RenderText& text, Vec2 topLeft, float layoutScale, uint64_t frame,
+               std::vector<Placed>& out);
     void Sweep(uint64_t frame);
 
     int Rasterised() const { return rasterised_; }
