@@ -51,11 +51,11 @@ SDL_Rect Outer(float x0, float y0, float x1, float y1, const SDL_Rect& clip) {
     return Intersect(r, clip);
 }
 
-// The pixels wholly inside, less one all round.
-SDL_Rect Inner(const SDL_FRect& d, const SDL_Rect& clip) {
-    SDL_Rect r{Ceil(d.x) + 1, Ceil(d.y) + 1, 0, 0};
-    r.w = Floor(d.x + d.w) - 1 - r.x;
-    r.h = Floor(d.y + d.h) - 1 - r.y;
+// The pixels wholly inside, less `inset` all round.
+SDL_Rect Inner(const SDL_FRect& d, int inset, const SDL_Rect& clip) {
+    SDL_Rect r{Ceil(d.x) + inset, Ceil(d.y) + inset, 0, 0};
+    r.w = Floor(d.x + d.w) - inset - r.x;
+    r.h = Floor(d.y + d.h) - inset - r.y;
     if (r.w <= 0 || r.h <= 0) return {};
     return Intersect(r, clip);
 }
@@ -134,19 +134,26 @@ void DrawFrame::Begin(int outputWidth, int outputHeight, const SDL_Rect& gameAre
     area = gameArea;
 }
 
-void DrawFrame::AddCopy(SDL_Texture* texture, bool opaque, SDL_Color color, const SDL_Rect& src,
+void DrawFrame::AddCopy(SDL_Texture* texture, Opacity opacity, SDL_Color color, const SDL_Rect& src,
                         const SDL_FRect& dst, int flip, const SDL_Rect& clip) {
     DrawOp op;
     op.kind = DrawOp::Kind::Copy;
     op.texture = texture;
-    op.opaque = opaque && color.a == 255;
+    op.opaque = opacity == Opacity::Whole && color.a == 255;
     op.color = color;
     op.src = src;
     op.dst = dst;
     op.flip = static_cast<uint8_t>(flip);
     op.clip = clip;
     op.bounds = Outer(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, clip);
-    if (op.opaque) op.cover = Inner(dst, clip);
+    if (op.opaque) {
+        op.cover = Inner(dst, 1, clip);
+    } else if (opacity == Opacity::Inside && color.a == 255 && src.w > 0 && src.h > 0) {
+        // Filtering reaches a texel and a half in from the soft ring, each texel this wide.
+        float texel =
+            std::max(dst.w / static_cast<float>(src.w), dst.h / static_cast<float>(src.h));
+        op.cover = Inner(dst, 1 + Ceil(1.5f * texel), clip);
+    }
     if (Pixels(op.bounds) > 0) ops.push_back(op);
 }
 
@@ -158,7 +165,7 @@ void DrawFrame::AddFill(SDL_Color color, const SDL_FRect& dst, const SDL_Rect& c
     op.dst = dst;
     op.clip = clip;
     op.bounds = Outer(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, clip);
-    if (op.opaque) op.cover = Inner(dst, clip);
+    if (op.opaque) op.cover = Inner(dst, 1, clip);
     if (Pixels(op.bounds) > 0) ops.push_back(op);
 }
 
@@ -209,6 +216,8 @@ Damage FindDamage(const DrawFrame& last, const DrawFrame& next) {
     const auto& a = last.ops;
     const auto& b = next.ops;
     size_t i = 0, j = 0;
+    while (i < a.size() && i < b.size() && SameDrawing(last, a[i], next, b[i])) ++i;
+    damage.same = j = i;
     while (i < a.size() && j < b.size()) {
         if (SameDrawing(last, a[i], next, b[j])) {
             ++i;
@@ -240,14 +249,26 @@ Damage FindDamage(const DrawFrame& last, const DrawFrame& next) {
     return damage;
 }
 
-void FindHidden(const DrawFrame& frame, const SDL_Rect& rect, std::vector<char>& hidden) {
+Damage BoundsOf(const DrawFrame& frame, size_t from, size_t to) {
+    Damage damage;
+    for (size_t i = from; i < std::min(to, frame.ops.size()); ++i) {
+        SDL_Rect r = Intersect(frame.ops[i].bounds, frame.area);
+        if (Pixels(r) > 0) damage.rects.push_back(r);
+    }
+    Merge(damage.rects);
+    return damage;
+}
+
+void FindHidden(const DrawFrame& frame, const SDL_Rect& rect, size_t end,
+                std::vector<char>& hidden) {
     const auto& ops = frame.ops;
+    end = std::min(end, ops.size());
     hidden.assign(ops.size(), 0);
     // The covers met so far, from the top down; a few large ones hide nearly everything.
     constexpr size_t kCovers = 8;
     SDL_Rect covers[kCovers];
     size_t count = 0;
-    for (size_t n = ops.size(); n-- > 0;) {
+    for (size_t n = end; n-- > 0;) {
         const DrawOp& op = ops[n];
         SDL_Rect shown = Intersect(op.bounds, rect);
         bool under = Pixels(shown) == 0;
@@ -256,7 +277,6 @@ void FindHidden(const DrawFrame& frame, const SDL_Rect& rect, std::vector<char>&
             hidden[n] = 1;
             continue;
         }
-        if (!op.opaque) continue;
         SDL_Rect cover = Intersect(op.cover, rect);
         if (Pixels(cover) == 0) continue;
         if (count < kCovers) {

@@ -7,13 +7,17 @@
 
 namespace owie {
 
+// How much of a picture hides what lies under it: none of it, all but a ring at its edges
+// (art filling its box, whose edges the rasteriser softens), or every pixel.
+enum class Opacity : uint8_t { None, Inside, Whole };
+
 // One call to the renderer, resolved to a texture and output pixels (y down): what a frame
 // draws, in the order it draws it, so that two frames can be compared and only what differs
 // drawn again.
 struct DrawOp {
     enum class Kind : uint8_t { Copy, Fill, Triangles };
     Kind kind = Kind::Copy;
-    // Paints every pixel of `cover` with its own colour, whatever lies under it.
+    // Every pixel it draws is opaque: it needs no blending.
     bool opaque = false;
     uint8_t flip = SDL_FLIP_NONE;  // of a copy
     SDL_Color color{255, 255, 255, 255};
@@ -24,7 +28,8 @@ struct DrawOp {
     SDL_Rect clip{};
     // Every pixel the op may touch, inside the clip.
     SDL_Rect bounds{};
-    // Pixels it surely paints over (opaque ops only), inside the clip.
+    // Pixels it surely paints over with its own colour, whatever lies under them, inside the
+    // clip; empty for ops that let anything show through.
     SDL_Rect cover{};
 };
 
@@ -38,7 +43,7 @@ struct DrawFrame {
     SDL_Rect area{};            // the game area inside them
 
     void Begin(int outputWidth, int outputHeight, const SDL_Rect& gameArea);
-    void AddCopy(SDL_Texture* texture, bool opaque, SDL_Color color, const SDL_Rect& src,
+    void AddCopy(SDL_Texture* texture, Opacity opacity, SDL_Color color, const SDL_Rect& src,
                  const SDL_FRect& dst, int flip, const SDL_Rect& clip);
     void AddFill(SDL_Color color, const SDL_FRect& dst, const SDL_Rect& clip);
     // `count` vertices, three to a triangle, tinted by their own colours.
@@ -50,6 +55,8 @@ struct DrawFrame {
 struct Damage {
     bool whole = false;
     std::vector<SDL_Rect> rects;  // inside the game area, apart from each other
+    // The leading ops both frames draw alike: the layers under every change.
+    size_t same = 0;
 
     int64_t Pixels(const DrawFrame& frame) const;
     bool Empty() const { return !whole && rects.empty(); }
@@ -63,9 +70,13 @@ constexpr size_t kMaxDamageRects = 8;
 // in both frames, so they are the same.
 Damage FindDamage(const DrawFrame& last, const DrawFrame& next);
 
-// Marks the ops that leave `rect` alone or lie wholly under an opaque op drawn after them
-// there: drawing them would change no pixel of it.
-void FindHidden(const DrawFrame& frame, const SDL_Rect& rect, std::vector<char>& hidden);
+// Where ops [from, to) of the frame draw, as damage: what drawing the frame without them changes.
+Damage BoundsOf(const DrawFrame& frame, size_t from, size_t to);
+
+// Marks the ops before `end` that leave `rect` alone or lie wholly under an opaque op drawn
+// after them there, before `end`: drawing them would change no pixel of it.
+void FindHidden(const DrawFrame& frame, const SDL_Rect& rect, size_t end,
+                std::vector<char>& hidden);
 
 // Pixels of the intersection; 0 when there is none.
 int64_t OverlapPixels(const SDL_Rect& a, const SDL_Rect& b);

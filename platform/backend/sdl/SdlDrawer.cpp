@@ -83,11 +83,12 @@ void ArtWanted(const RenderList& list, const Letterbox& area,
     }
 }
 
-SdlDrawer::SdlDrawer(SdlOutput& output, std::unique_ptr<TextRenderer> text)
+SdlDrawer::SdlDrawer(SdlOutput& output, std::unique_ptr<TextRenderer> text, bool leaveOutHidden)
     : output_(output),
       renderer_(output.renderer),
       text_(std::move(text)),
-      sprites_(std::make_unique<SpriteCache>(output.renderer)) {
+      sprites_(std::make_unique<SpriteCache>(output.renderer)),
+      leaveOutHidden_(leaveOutHidden) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         // OpenGL clips by its scissor test, which leaves the pixels inside alone; SDL's own
@@ -122,29 +123,66 @@ void SdlDrawer::Draw(const RenderList& list) {
     sprites_->Prepare(wanted_, frameCount_);
     Resolve(list, next_);
     areaPixels_ = int64_t{next_.area.w} * next_.area.h;
-    for (const DrawOp& op : next_.ops) pixelsWhole_ += OverlapPixels(op.bounds, next_.area);
+    const size_t end = next_.ops.size();
+    pixelsWhole_ += Pixels(next_, 0, end);
 
     Damage damage = FindDamage(last_, next_);
+    const std::vector<SDL_Rect> all{next_.area};
+    const double area = static_cast<double>(areaPixels_);
+    bool large = damage.whole || static_cast<double>(damage.Pixels(next_)) > kLargeShare * area;
+    // Layers held under a change that leaves them alone.
+    bool layersStill = held_ == Held::Layers && heldLayers_ <= damage.same;
     if (damage.Empty() && !showAgain_) {
         ++framesUnchanged_;
-    } else {
-        ++framesDrawn_;
-        bool whole = damage.whole || !exactClip_ ||
-                     static_cast<double>(damage.Pixels(next_)) >
-                         kWholeShare * static_cast<double>(areaPixels_);
-        if (damage.Empty() && frameHolds_) {
-            ShowFrame();
-        } else if (whole && !readBack_) {
-            pixelsDrawn_ += Render(next_, {}, true, nullptr);
-            SDL_RenderPresent(renderer_);
-            frameHolds_ = false;
-        } else if (EnsureFrame()) {
-            pixelsDrawn_ += Render(next_, damage.rects, whole || !frameHolds_, frame_);
-            frameHolds_ = true;
-            ShowFrame();
+    } else if (!exactClip_) {
+        pixelsDrawn_ += Render(next_, all, 0, end, nullptr, true);
+        SDL_RenderPresent(renderer_);
+        held_ = Held::Nothing;
+    } else if (damage.Empty() && held_ != Held::Nothing) {
+        Show(next_, held_ == Held::Layers ? heldLayers_ : end);
+    } else if (!large && EnsureFrame()) {
+        // The picture in the frame texture, the damage drawn again.
+        if (held_ == Held::Picture) {
+            pixelsDrawn_ += Render(next_, damage.rects, 0, end, frame_, false);
+        } else if (layersStill) {
+            pixelsDrawn_ += Render(next_, all, heldLayers_, end, frame_, false);
+        } else {
+            pixelsDrawn_ += Render(next_, all, 0, end, frame_, true);
         }
-        showAgain_ = false;
+        held_ = Held::Picture;
+        Show(next_, end);
+    } else if (!readBack_ && layersStill) {
+        Show(next_, heldLayers_);
+    } else if (!readBack_ && damage.same > 0 &&
+               static_cast<double>(Pixels(next_, 0, damage.same)) >= kLayersWorthKeeping * area &&
+               EnsureFrame()) {
+        // What lies under the change is kept for the frames of the change that follow. The
+        // frame texture holds the last frame's layers and more above them: where the more lay,
+        // the layers alone are drawn again.
+        size_t heldEnd = held_ == Held::Picture  ? last_.ops.size()
+                         : held_ == Held::Layers ? heldLayers_
+                                                 : 0;
+        Damage above = BoundsOf(last_, damage.same, heldEnd);
+        if (heldEnd >= damage.same &&
+            static_cast<double>(above.Pixels(next_)) <= kLargeShare * area) {
+            pixelsDrawn_ += Render(next_, above.rects, 0, damage.same, frame_, false);
+        } else {
+            pixelsDrawn_ += Render(next_, all, 0, damage.same, frame_, true);
+        }
+        held_ = Held::Layers;
+        heldLayers_ = damage.same;
+        Show(next_, heldLayers_);
+    } else if (readBack_ && EnsureFrame()) {
+        pixelsDrawn_ += Render(next_, all, 0, end, frame_, true);
+        held_ = Held::Picture;
+        Show(next_, end);
+    } else {
+        pixelsDrawn_ += Render(next_, all, 0, end, nullptr, true);
+        SDL_RenderPresent(renderer_);
+        held_ = Held::Nothing;
     }
+    if (!damage.Empty() || showAgain_) ++framesDrawn_;
+    showAgain_ = false;
     std::swap(last_, next_);
     if (frameCount_ % kSweepEvery == 0) {
         sprites_->Sweep(frameCount_);
@@ -152,11 +190,19 @@ void SdlDrawer::Draw(const RenderList& list) {
     }
 }
 
-void SdlDrawer::ShowFrame() {
+void SdlDrawer::Show(const DrawFrame& frame, size_t from) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    if (from < frame.ops.size())
+        pixelsDrawn_ += Render(frame, {frame.area}, from, frame.ops.size(), nullptr, false);
     SDL_RenderPresent(renderer_);
+}
+
+int64_t SdlDrawer::Pixels(const DrawFrame& frame, size_t from, size_t to) const {
+    int64_t pixels = 0;
+    for (size_t i = from; i < to; ++i) pixels += OverlapPixels(frame.ops[i].bounds, frame.area);
+    return pixels;
 }
 
 void SdlDrawer::Resolve(const RenderList& list, DrawFrame& frame) {
@@ -169,8 +215,9 @@ void SdlDrawer::Resolve(const RenderList& list, DrawFrame& frame) {
     const Color& bg = list.background;
     SDL_FRect all{static_cast<float>(whole.x), static_cast<float>(whole.y),
                   static_cast<float>(whole.w), static_cast<float>(whole.h)};
-    frame.AddCopy(sprites_->White(), true, {ColorByte(bg.r), ColorByte(bg.g), ColorByte(bg.b), 255},
-                  {0, 0, 1, 1}, all, SDL_FLIP_NONE, whole);
+    frame.AddCopy(sprites_->White(), Opacity::Whole,
+                  {ColorByte(bg.r), ColorByte(bg.g), ColorByte(bg.b), 255}, {0, 0, 1, 1}, all,
+                  SDL_FLIP_NONE, whole);
     for (const auto& item : list.items) {
         if (const auto* q = std::get_if<RenderQuad>(&item)) {
             ResolveQuad(*q, frame);
@@ -202,7 +249,7 @@ void SdlDrawer::ResolveQuad(const RenderQuad& quad, DrawFrame& frame) {
     if (count == 0 || quad.color.a <= 0 || !InView(quad, area)) return;
     auto clip = ClipOf(quad.clip);
     if (!clip) return;
-    SpriteCache::Shown texture{sprites_->White(), true};
+    SpriteCache::Shown texture{sprites_->White(), Opacity::Whole};
     if (!quad.sprite.empty())
         texture = sprites_->Get(quad.sprite, ShownSize(quad), quad.objectPath);
     SDL_Color c{ColorByte(quad.color.r), ColorByte(quad.color.g), ColorByte(quad.color.b),
@@ -226,7 +273,7 @@ void SdlDrawer::ResolveQuad(const RenderQuad& quad, DrawFrame& frame) {
         SDL_Rect src{x0, y0, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - x0,
                      static_cast<int>(std::lround(v1 * static_cast<float>(th))) - y0};
         if (src.w <= 0 || src.h <= 0) return;
-        frame.AddCopy(texture.texture, texture.opaque, c, src, dst, flip, *clip);
+        frame.AddCopy(texture.texture, texture.opacity, c, src, dst, flip, *clip);
         return;
     }
     // Triangles take their tint from the vertices alone.
@@ -250,16 +297,15 @@ void SdlDrawer::ResolveText(const RenderText& t, DrawFrame& frame) {
     for (const auto& p : pieces_) {
         SDL_FRect dst{static_cast<float>(p.dst.x), static_cast<float>(p.dst.y),
                       static_cast<float>(p.dst.w), static_cast<float>(p.dst.h)};
-        frame.AddCopy(p.texture, false, p.color, {0, 0, p.dst.w, p.dst.h}, dst, SDL_FLIP_NONE,
-                      *clip);
+        frame.AddCopy(p.texture, Opacity::None, p.color, {0, 0, p.dst.w, p.dst.h}, dst,
+                      SDL_FLIP_NONE, *clip);
     }
 }
 
-int64_t SdlDrawer::Render(const DrawFrame& frame, const std::vector<SDL_Rect>& rects, bool whole,
-                          SDL_Texture* target) {
-    int64_t pixels = 0;
+int64_t SdlDrawer::Render(const DrawFrame& frame, const std::vector<SDL_Rect>& rects, size_t from,
+                          size_t to, SDL_Texture* target, bool clear) {
     SDL_SetRenderTarget(renderer_, target);
-    if (whole) {
+    if (clear) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, Letterbox::kBarRed, Letterbox::kBarGreen,
@@ -268,10 +314,10 @@ int64_t SdlDrawer::Render(const DrawFrame& frame, const std::vector<SDL_Rect>& r
     }
     // Everything is kept inside the game area; the bars stay clean.
     clip_ = {0, 0, -1, -1};
-    const std::vector<SDL_Rect> all{frame.area};
-    for (const SDL_Rect& rect : whole ? all : rects) {
-        FindHidden(frame, rect, hidden_);
-        for (size_t i = 0; i < frame.ops.size(); ++i) {
+    int64_t pixels = 0;
+    for (const SDL_Rect& rect : rects) {
+        FindHidden(frame, rect, leaveOutHidden_ ? to : 0, hidden_);
+        for (size_t i = from; i < to; ++i) {
             if (hidden_[i]) continue;
             const DrawOp& op = frame.ops[i];
             SDL_Rect clip;
@@ -326,7 +372,7 @@ bool SdlDrawer::EnsureFrame() {
     int w = output_.width, h = output_.height;
     if (frame_ && frameWidth_ == w && frameHeight_ == h) return true;
     if (frame_) SDL_DestroyTexture(frame_);
-    frameHolds_ = false;
+    held_ = Held::Nothing;
     frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                std::max(w, 1), std::max(h, 1));
     if (!frame_) return false;
@@ -341,13 +387,13 @@ bool SdlDrawer::SaveScreenshot(const std::string& pngPath, std::string* error) {
         if (error) *error = why;
         return false;
     };
-    // Frames drawn whole go straight to the window: the one shown last is drawn again where it
-    // can be read, and from then on every frame goes there first.
+    // Until a screenshot is wanted the frame texture may hold only some of the picture: the one
+    // shown last is drawn again there, and from then on every frame is drawn there first.
     readBack_ = true;
-    if (!frameHolds_ && !last_.ops.empty() && EnsureFrame()) {
-        Render(last_, {}, true, frame_);
+    if (held_ != Held::Picture && !last_.ops.empty() && EnsureFrame()) {
+        Render(last_, {last_.area}, 0, last_.ops.size(), frame_, true);
         SDL_SetRenderTarget(renderer_, nullptr);
-        frameHolds_ = true;
+        held_ = Held::Picture;
     }
     int w = frame_ ? frameWidth_ : output_.width, h = frame_ ? frameHeight_ : output_.height;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);

@@ -20,14 +20,16 @@ namespace owie {
 // Draws render lists with SDL's renderer into the game area, the bars around it in their own
 // colour, and reads back what was shown. A frame is drawn again only where it differs from the
 // one before: each list becomes the renderer's calls (DrawFrame), and the calls one frame has
-// and the other lacks mark the damage. A frame with none is not drawn or presented at all;
-// small damage is drawn again into a frame texture that holds the picture, which is then
-// shown; large damage draws everything straight to the window. Pictures wholly under an opaque
-// one drawn later are left out, and opaque pictures are copied without blending.
+// and the other lacks mark the damage. A frame with none is not drawn or presented at all. A
+// frame texture keeps either the whole picture, of which small damage is drawn again, or the
+// still layers under a large change (a popup's shade fading in over the room), which are
+// copied under the changing ones. Pictures wholly under an opaque one drawn later are left
+// out, and opaque pictures are copied without blending.
 class SdlDrawer {
 public:
-    // `text` has its fonts; the art cache is made here, on the output's renderer.
-    SdlDrawer(SdlOutput& output, std::unique_ptr<TextRenderer> text);
+    // `text` has its fonts; the art cache is made here, on the output's renderer. Without
+    // `leaveOutHidden` every picture is drawn, hidden or not, as a reference to check against.
+    SdlDrawer(SdlOutput& output, std::unique_ptr<TextRenderer> text, bool leaveOutHidden = true);
     ~SdlDrawer();
     SdlDrawer(const SdlDrawer&) = delete;
     SdlDrawer& operator=(const SdlDrawer&) = delete;
@@ -42,40 +44,47 @@ public:
     bool SaveScreenshot(const std::string& pngPath, std::string* error);
     SdlCacheStats CacheStats() const;
 
-    // Damage over this share of the game area is drawn whole, straight to the window.
-    static constexpr double kWholeShare = 0.5;
+    // Damage over this share of the game area is a large change.
+    static constexpr double kLargeShare = 0.5;
+    // Still layers are kept when they draw at least this many game areas of pixels.
+    static constexpr double kLayersWorthKeeping = 1.0;
 
 private:
+    // What the frame texture holds.
+    enum class Held { Nothing, Picture, Layers };
+
     bool EnsureFrame();
     std::optional<SDL_Rect> ClipOf(const std::optional<Rect>& wanted) const;
     void Resolve(const RenderList& list, DrawFrame& frame);
     void ResolveQuad(const RenderQuad& quad, DrawFrame& frame);
     void ResolveText(const RenderText& text, DrawFrame& frame);
-    // Draws the frame's ops inside the rectangles, or everything with the bars when `whole`;
-    // returns the pixels drawn.
-    int64_t Render(const DrawFrame& frame, const std::vector<SDL_Rect>& rects, bool whole,
-                   SDL_Texture* target);
+    // Draws ops [from, to) of the frame inside the rectangles into the target (null: the
+    // window), the bars first when `clear`; returns the pixels drawn.
+    int64_t Render(const DrawFrame& frame, const std::vector<SDL_Rect>& rects, size_t from,
+                   size_t to, SDL_Texture* target, bool clear);
     void Issue(const DrawFrame& frame, const DrawOp& op);
     void SetClip(const SDL_Rect& clip);
-    // The frame texture onto the window, and presented.
-    void ShowFrame();
+    // Presents the frame texture, and over it the frame's ops from `from` on (its held layers'
+    // end), or nothing more when it holds the picture.
+    void Show(const DrawFrame& frame, size_t from);
+    int64_t Pixels(const DrawFrame& frame, size_t from, size_t to) const;
 
     SdlOutput& output_;
     SDL_Renderer* renderer_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<SpriteCache> sprites_;
-    // Holds the picture where only the damage is drawn again, and what screenshots read.
     SDL_Texture* frame_ = nullptr;
     int frameWidth_ = 0, frameHeight_ = 0;
-    // The frame texture holds the picture last shown.
-    bool frameHolds_ = false;
-    // Once a screenshot is wanted every frame goes through the frame texture, so it always
-    // holds what was shown.
-    bool readBack_ = false;
-    bool showAgain_ = false;
+    Held held_ = Held::Nothing;
+    size_t heldLayers_ = 0;
     // Renderers whose clipping leaves every pixel inside it as a whole frame would draw it;
     // others draw every changed frame whole.
     bool exactClip_ = false;
+    // Once a screenshot is wanted every frame is drawn into the frame texture and shown from
+    // there, so that it always holds what was shown.
+    bool readBack_ = false;
+    bool showAgain_ = false;
+    bool leaveOutHidden_;
     // The ops of the frame shown last and of the one being made; each keeps its room.
     DrawFrame last_, next_;
     std::vector<char> hidden_;

@@ -91,18 +91,29 @@ bool OneColour(SDL_Surface* s) {
     return true;
 }
 
-// No pixel lets what is under it show through.
-bool Opaque(const SDL_Surface* s) {
+// Which of the pixels let nothing under them show through: every one, all but the outermost
+// ring (art that fills its box, with edges the rasteriser softened), or not so many.
+Opacity OpacityOf(const SDL_Surface* s) {
     const Uint32 alpha = s->format->Amask;
-    if (alpha == 0) return true;
-    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
-    for (int y = 0; y < s->h; ++y) {
+    if (alpha == 0) return Opacity::Whole;
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return Opacity::None;
+    auto opaque = [&](int y, int from, int to) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
                                                             static_cast<ptrdiff_t>(y) * s->pitch);
-        if (!std::all_of(row, row + s->w, [&](uint32_t p) { return (p & alpha) == alpha; }))
-            return false;
+        return std::all_of(row + from, row + to, [&](uint32_t p) { return (p & alpha) == alpha; });
+    };
+    if (s->w < 3 || s->h < 3) {
+        for (int y = 0; y < s->h; ++y) {
+            if (!opaque(y, 0, s->w)) return Opacity::None;
+        }
+        return Opacity::Whole;
     }
-    return true;
+    for (int y = 1; y + 1 < s->h; ++y) {
+        if (!opaque(y, 1, s->w - 1)) return Opacity::None;
+    }
+    bool ring = opaque(0, 0, s->w) && opaque(s->h - 1, 0, s->w);
+    for (int y = 1; ring && y + 1 < s->h; ++y) ring = opaque(y, 0, 1) && opaque(y, s->w - 1, s->w);
+    return ring ? Opacity::Whole : Opacity::Inside;
 }
 
 int64_t Bytes(SDL_Texture* t) {
@@ -222,7 +233,7 @@ SpriteCache::Shown SpriteCache::Find(Art& art, int step, bool anyLarger) {
     if (!best) return {};
     best->lastUsed = frame_;
     art.seenInPlan = plans_;
-    return {best->texture, best->opaque};
+    return {best->texture, best->opacity};
 }
 
 SpriteCache::Shown SpriteCache::Ready(const std::string& name, Art& art, int step) {
@@ -275,7 +286,7 @@ SpriteCache::Art* SpriteCache::Usable(const std::string& name, const std::string
 SpriteCache::Shown SpriteCache::Get(const std::string& name, Vec2 pixelSize,
                                     const std::string& objectPath) {
     Art* art = Usable(name, objectPath);
-    if (!art) return {checker_, true};
+    if (!art) return {checker_, Opacity::Whole};
     int step = StepFor(*art, pixelSize);
     Uint64 began = SDL_GetPerformanceCounter();
     if (Shown t = Ready(name, *art, step); t.texture) {
@@ -287,7 +298,7 @@ SpriteCache::Shown SpriteCache::Get(const std::string& name, Vec2 pixelSize,
     SDL_Surface* surface = Decode(*art->bytes, art->natural, made, maxSide_, &why);
     Shown t = Adopt(name, *art, made, surface, why, objectPath, false);
     rasterSeconds_ += SecondsSince(began);
-    return t.texture ? t : Shown{checker_, true};
+    return t.texture ? t : Shown{checker_, Opacity::Whole};
 }
 
 void SpriteCache::Prepare(const std::vector<Wanted>& wanted, uint64_t frame) {
@@ -610,11 +621,11 @@ SpriteCache::Shown SpriteCache::Adopt(const std::string& name, Art& art, int ste
                                       const std::string& objectPath, bool atRest) {
     SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (surface && !t) why = SDL_GetError();
-    bool opaque = t && Opaque(surface);
+    Opacity opacity = t ? OpacityOf(surface) : Opacity::None;
     if (surface) SDL_FreeSurface(surface);
     if (t) {
         ++rasterised_;
-        return AddTexture(art, step, t, atRest, opaque);
+        return AddTexture(art, step, t, atRest, opacity);
     }
     // Decoding is deterministic, so one failure means every size fails: stop trying.
     art.failed = true;
@@ -625,15 +636,15 @@ SpriteCache::Shown SpriteCache::Adopt(const std::string& name, Art& art, int ste
 }
 
 SpriteCache::Shown SpriteCache::AddTexture(Art& art, int step, SDL_Texture* texture, bool atRest,
-                                           bool opaque) {
+                                           Opacity opacity) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     textureBytes_ += Bytes(texture);
     auto at = std::find_if(art.scales.begin(), art.scales.end(),
                            [&](const Scaled& s) { return s.step > step; });
-    art.scales.insert(at, {step, texture, frame_, atRest, opaque});
+    art.scales.insert(at, {step, texture, frame_, atRest, opacity});
     art.seenInPlan = plans_;
-    return {texture, opaque};
+    return {texture, opacity};
 }
 
 bool SpriteCache::Pack(const SDL_Surface* surface, int step, Packed& out) {
@@ -657,8 +668,12 @@ bool SpriteCache::Pack(const SDL_Surface* surface, int step, Packed& out) {
     if (ZSTD_isError(packed)) return false;
     bytes.resize(packed);
     bytes.shrink_to_fit();
-    out = {
-        step, surface->w, surface->h, surface->format->format, Opaque(surface), std::move(bytes)};
+    out = {step,
+           surface->w,
+           surface->h,
+           surface->format->format,
+           OpacityOf(surface),
+           std::move(bytes)};
     return true;
 }
 
@@ -684,7 +699,7 @@ SpriteCache::Shown SpriteCache::Unpack(const std::string& name, Art& art, const 
         t = TextureFromPixels(renderer_, pack.format, pack.width, pack.height, pixels.get(),
                               SDL_ScaleModeLinear);
     }
-    if (t) return AddTexture(art, pack.step, t, true, pack.opaque);
+    if (t) return AddTexture(art, pack.step, t, true, pack.opacity);
     // Rasterised again instead, in this frame.
     Log::Warning("Art '" + name + "' cannot be unpacked (" +
                  (ZSTD_isError(got) ? ZSTD_getErrorName(got) : SDL_GetError()) + ")");

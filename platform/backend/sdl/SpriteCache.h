@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backend/sdl/DrawOps.h"
 #include "platform/core/Math.h"
 
 namespace owie {
@@ -36,11 +37,10 @@ public:
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
-    // A texture to draw and whether every one of its pixels is opaque, so that what lies under
-    // it never shows.
+    // A texture to draw, and how much of it hides what lies under it.
     struct Shown {
         SDL_Texture* texture = nullptr;
-        bool opaque = false;
+        Opacity opacity = Opacity::None;
     };
     Shown Get(const std::string& name, Vec2 pixelSize, const std::string& objectPath);
     struct Wanted {
@@ -110,13 +110,13 @@ private:
         SDL_Texture* texture;
         uint64_t lastUsed;
         bool atRest;  // made at a size the scene's plan or first frame asked for
-        bool opaque;
+        Opacity opacity;
     };
     // Pixels of one step, rows of `width` without gaps, compressed.
     struct Packed {
         int step = 0, width = 0, height = 0;
         Uint32 format = 0;
-        bool opaque = false;
+        Opacity opacity = Opacity::None;
         std::vector<char> bytes;
     };
     struct Art {
@@ -181,7 +181,7 @@ private:
     // Keeps the pack unless one of its step is there; false when there was one.
     bool Keep(Art& art, Packed&& pack);
     Shown Unpack(const std::string& name, Art& art, const Packed& pack);
-    Shown AddTexture(Art& art, int step, SDL_Texture* texture, bool atRest, bool opaque);
+    Shown AddTexture(Art& art, int step, SDL_Texture* texture, bool atRest, Opacity opacity);
     // On the renderer's thread: the surface becomes the texture for the step, or the art is
     // marked broken.
     Shown Adopt(const std::string& name, Art& art, int step, SDL_Surface* surface, std::string why,

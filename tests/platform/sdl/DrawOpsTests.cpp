@@ -28,8 +28,9 @@ DrawFrame Frame(const std::vector<Piece>& pieces, int width = kSide) {
     DrawFrame f;
     f.Begin(width, kSide, {0, 0, width, kSide});
     for (const Piece& p : pieces) {
-        f.AddCopy(FakeTexture(p.texture), p.opaque, {p.shade, p.shade, p.shade, 255}, {0, 0, 8, 8},
-                  {p.x, p.y, p.w, p.h}, SDL_FLIP_NONE, f.area);
+        f.AddCopy(FakeTexture(p.texture), p.opaque ? Opacity::Whole : Opacity::None,
+                  {p.shade, p.shade, p.shade, 255}, {0, 0, 8, 8}, {p.x, p.y, p.w, p.h},
+                  SDL_FLIP_NONE, f.area);
     }
     return f;
 }
@@ -46,7 +47,7 @@ uint64_t Paint(const DrawFrame& f, int x, int y, const std::vector<char>* hidden
         const DrawOp& op = f.ops[i];
         if ((hidden && (*hidden)[i]) || !Inside(op.bounds, x, y)) continue;
         uint64_t mine = reinterpret_cast<uintptr_t>(op.texture) * 131 + op.color.r;
-        value = op.opaque && Inside(op.cover, x, y) ? mine : value * 1000003 + mine;
+        value = Inside(op.cover, x, y) ? mine : value * 1000003 + mine;
     }
     return value;
 }
@@ -140,14 +141,17 @@ TEST(DrawOpsTest, WhatAnOpaquePictureCoversIsLeftOutAndTheRestIsNot) {
                          {10, 10, 30, 30, 3, 3, true},
                          {20, 20, 4, 4, 2, 2, false}});
     std::vector<char> hidden;
-    FindHidden(f, kArea, hidden);
+    FindHidden(f, kArea, f.ops.size(), hidden);
     EXPECT_EQ(hidden, (std::vector<char>{0, 1, 0, 0, 0}));
     // Inside the middle alone, everything under it goes.
-    FindHidden(f, {15, 15, 10, 10}, hidden);
+    FindHidden(f, {15, 15, 10, 10}, f.ops.size(), hidden);
     EXPECT_EQ(hidden, (std::vector<char>{1, 1, 1, 0, 0}));
     // A rectangle none of them reaches but the background.
-    FindHidden(f, {1, 44, 3, 3}, hidden);
+    FindHidden(f, {1, 44, 3, 3}, f.ops.size(), hidden);
     EXPECT_EQ(hidden, (std::vector<char>{0, 1, 1, 1, 1}));
+    // The layers under the middle, without it: nothing hides them.
+    FindHidden(f, kArea, 3, hidden);
+    EXPECT_EQ(hidden, (std::vector<char>{0, 0, 0, 0, 0}));
 
     std::mt19937 rng(5);
     for (int trial = 0; trial < 200; ++trial) {
@@ -157,7 +161,7 @@ TEST(DrawOpsTest, WhatAnOpaquePictureCoversIsLeftOutAndTheRestIsNot) {
         DrawFrame g = Frame(pieces);
         SDL_Rect rect{static_cast<int>(rng() % 30), static_cast<int>(rng() % 30),
                       1 + static_cast<int>(rng() % 18), 1 + static_cast<int>(rng() % 18)};
-        FindHidden(g, rect, hidden);
+        FindHidden(g, rect, g.ops.size(), hidden);
         for (int y = rect.y; y < rect.y + rect.h; ++y) {
             for (int x = rect.x; x < rect.x + rect.w; ++x) {
                 ASSERT_EQ(Paint(g, x, y, &hidden), Paint(g, x, y)) << "trial " << trial;
