@@ -182,6 +182,7 @@ bool Player::OpenWindow(std::function<bool(RenderList&, std::string*)> firstFram
     config.iconPath = DataDirectory() + "/../icons/hicolor/256x256/apps/" OWIE_APP_ID ".png";
     // The frame loop paces itself.
     config.vsync = false;
+    config.holdForArt = !options_.fixedFrames;
     if (std::string memory = WindowMemoryPath(); !memory.empty()) {
         PreferenceStore remembered;
         std::string ignored;
@@ -352,6 +353,7 @@ bool Player::WriteStats(std::string* error) const {
                         {"packedMiB", static_cast<double>(cache.spritePackedBytes) / (1 << 20)}};
         stats["drawing"] = {{"framesDrawn", cache.framesDrawn},
                             {"framesUnchanged", cache.framesUnchanged},
+                            {"framesHeld", cache.framesHeld},
                             {"overdraw", cache.overdraw},
                             {"wholeOverdraw", cache.wholeOverdraw}};
     }

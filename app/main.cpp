@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +7,16 @@
 #include "app/Player.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+
+// Builds with the address sanitizer take everything down at exit, so that its leak check sees
+// all of it.
+#if defined(__SANITIZE_ADDRESS__)
+#define OWIE_TEAR_DOWN_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OWIE_TEAR_DOWN_AT_EXIT 1
+#endif
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -35,5 +46,13 @@ int main(int argc, char** argv) {
         std::cerr << "owie-clinic: " << error << "\n";
         return owie::kExitBadStart;
     }
-    return player.Run();
+    int code = player.Run();
+#ifndef OWIE_TEAR_DOWN_AT_EXIT
+    // What must last is written by now (the preferences, the window's place, --stats and
+    // --dump); the world, the window and the sound device go with the process, sooner than
+    // taking each down would.
+    std::cout.flush();
+    std::_Exit(code);
+#endif
+    return code;
 }

@@ -177,6 +177,7 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
     std::string why;
     if (!text->LoadFonts(config.fontDirectory, &why)) return fail(why);
     s.drawer = std::make_unique<SdlDrawer>(s.output, std::move(text));
+    s.drawer->HoldForArt(config.holdForArt);
     if (s.early) {
         s.drawer->Adopt(*s.early);
         s.early.reset();

@@ -27,6 +27,10 @@ struct SdlConfig {
     bool hidden = false;  // no visible window (tests)
     // Presenting waits for the display; where it cannot, SDL waits out a refresh itself.
     bool vsync = true;
+    // A frame whose art is still being made keeps showing the last picture, for at most a
+    // quarter of a second, while the art cache's threads make it; without, the frame makes it
+    // itself (runs that must show the same frames every time).
+    bool holdForArt = false;
     std::string title = "Owie Clinic";
     std::string fontDirectory;
     // A PNG for the window's icon; none is fine.
@@ -56,6 +60,8 @@ struct SdlCacheStats {
     int textsRasterised = 0, textLayouts = 0;
     // Frames drawn and frames that changed nothing on screen, so were neither drawn nor shown.
     int framesDrawn = 0, framesUnchanged = 0;
+    // Frames that kept the last picture while their art was made.
+    int framesHeld = 0;
     // Overdraw: pixels drawn per frame over the game area's pixels, counted by each picture's
     // bounding box; and what drawing every frame whole, every picture, would have been.
     double overdraw = 0, wholeOverdraw = 0;

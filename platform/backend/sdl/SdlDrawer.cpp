@@ -120,7 +120,18 @@ void SdlDrawer::Draw(const RenderList& list) {
             upcoming.push_back({&u.sprite, u.pixelSize, &u.objectPath});
         sprites_->Plan(upcoming);
     }
-    sprites_->Prepare(wanted_, frameCount_);
+    if (holdForArt_ && !last_.ops.empty() && heldFor_ < kMostFramesHeld) {
+        if (!sprites_->PrepareAhead(wanted_, frameCount_)) {
+            ++heldFor_;
+            ++framesHeld_;
+            if (showAgain_ && held_ == Held::Picture) Show(last_, last_.ops.size());
+            showAgain_ = false;
+            return;
+        }
+    } else {
+        sprites_->Prepare(wanted_, frameCount_);
+    }
+    heldFor_ = 0;
     Resolve(list, next_);
     areaPixels_ = int64_t{next_.area.w} * next_.area.h;
     const size_t end = next_.ops.size();
@@ -421,6 +432,7 @@ SdlCacheStats SdlDrawer::CacheStats() const {
     stats.textLayouts = text_->Live();
     stats.framesDrawn = framesDrawn_;
     stats.framesUnchanged = framesUnchanged_;
+    stats.framesHeld = framesHeld_;
     double frames = static_cast<double>(framesDrawn_ + framesUnchanged_);
     if (frames > 0 && areaPixels_ > 0) {
         double perFrame = frames * static_cast<double>(areaPixels_);

@@ -38,6 +38,9 @@ public:
     void Adopt(SpriteCache::Early& early);
     // Draws what the list changes and presents it; a list that changes nothing is not drawn.
     void Draw(const RenderList& list);
+    // See SdlConfig::holdForArt.
+    void HoldForArt(bool hold) { holdForArt_ = hold; }
+    static constexpr int kMostFramesHeld = 15;
     // The window lost what it showed (uncovered, restored): the next frame shows it again.
     void ShowAgain() { showAgain_ = true; }
     // The window as last drawn (bars included), as PNG.
@@ -85,6 +88,8 @@ private:
     bool readBack_ = false;
     bool showAgain_ = false;
     bool leaveOutHidden_;
+    bool holdForArt_ = false;
+    int heldFor_ = 0;
     // The ops of the frame shown last and of the one being made; each keeps its room.
     DrawFrame last_, next_;
     std::vector<char> hidden_;
@@ -96,7 +101,7 @@ private:
     SDL_Rect clip_{};
     // Pixels drawn, and what drawing every frame whole would have drawn, by bounding boxes.
     int64_t pixelsDrawn_ = 0, pixelsWhole_ = 0, areaPixels_ = 0;
-    int framesDrawn_ = 0, framesUnchanged_ = 0;
+    int framesDrawn_ = 0, framesUnchanged_ = 0, framesHeld_ = 0;
 };
 
 // The art a list shows inside the game area, at the sizes it is shown at, into `wanted`

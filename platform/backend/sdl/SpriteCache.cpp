@@ -350,6 +350,39 @@ void SpriteCache::Prepare(const std::vector<Wanted>& wanted, uint64_t frame) {
     rasterSeconds_ += SecondsSince(began);
 }
 
+bool SpriteCache::PrepareAhead(const std::vector<Wanted>& wanted, uint64_t frame) {
+    frame_ = frame;
+    Collect();
+    Uint64 began = SDL_GetPerformanceCounter();
+    bool all = true;
+    bool queued = false;
+    for (const Wanted& w : wanted) {
+        Art* art = Usable(*w.name, *w.objectPath);
+        if (!art) continue;
+        int step = StepFor(*art, w.pixelSize);
+        if (Ready(*w.name, *art, step).texture) continue;
+        all = false;
+        auto covers = [&](const Job& j) { return Covers(j, art, step, true); };
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (std::any_of(done_.begin(), done_.end(), covers) ||
+            std::any_of(working_.begin(), working_.end(), covers))
+            continue;
+        // Wanted now: ahead of the rest of the plan.
+        if (auto it = std::find_if(queue_.begin(), queue_.end(), covers); it != queue_.end()) {
+            Job j = std::move(*it);
+            queue_.erase(it);
+            queue_.push_front(std::move(j));
+        } else {
+            queue_.push_front(
+                {*w.name, *w.objectPath, art, step, art->bytes, nullptr, {}, true, {}});
+        }
+        queued = true;
+    }
+    if (queued) wake_.notify_all();
+    rasterSeconds_ += SecondsSince(began);
+    return all;
+}
+
 std::optional<SpriteCache::Job> SpriteCache::TakePlanned(const Art* art, int step,
                                                          std::unique_lock<std::mutex>& lock) {
     auto covers = [&](const Job& j) { return Covers(j, art, step, true); };

@@ -52,6 +52,9 @@ public:
     // is not there yet: a scene's first frame or a popup opening need many at once. Called
     // once a frame, before the Gets; `frame` counts drawn frames.
     void Prepare(const std::vector<Wanted>& wanted, uint64_t frame);
+    // The same without making anything in the frame: true when all of it is there; what is
+    // not is made first on the threads of the plan, for a later frame.
+    bool PrepareAhead(const std::vector<Wanted>& wanted, uint64_t frame);
     // A window's first picture, rasterised before its renderer exists: Begin reads the art
     // and decodes it on threads of its own while the caller makes the renderer, and Adopt
     // takes the pictures into the cache made with it.

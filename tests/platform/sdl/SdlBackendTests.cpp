@@ -9,6 +9,7 @@
 #include "platform/backend/render/Letterbox.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlDrawer.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -350,6 +351,36 @@ TEST_F(SdlBackendTest, ArtNewInOneFrameIsAllDrawnRightAndBrokenArtStillWarnsOnce
         EXPECT_TRUE(Near(got, c.expected, 3))
             << c.what << ": got " << got.r << "," << got.g << "," << got.b;
     }
+}
+
+// A scene's first frame wants art nobody has made yet: the window shows the last picture a
+// few frames longer while the art cache's threads make it, and never longer than its limit.
+TEST_F(SdlBackendTest, ArtStillBeingMadeKeepsTheLastPictureForAFewFramesAtMost) {
+    backend.Close();
+    SdlConfig config;
+    config.windowWidth = 500;
+    config.windowHeight = 800;
+    config.hidden = true;
+    config.vsync = false;
+    config.holdForArt = true;
+    config.fontDirectory = OWIE_GENERATED_DIR "/fonts";
+    std::string error;
+    ASSERT_TRUE(backend.Open(config, &error)) << error;
+    RenderList before;
+    before.background = kBackground;
+    backend.Draw(before);
+    RenderList after = before;
+    after.items.emplace_back(Quad({{100, 100}, {300, 300}}, {1, 1, 1, 1}, "TwoTone"));
+    backend.Draw(after);
+    EXPECT_EQ(backend.CacheStats().framesHeld, 1);
+    EXPECT_TRUE(Near(At(Shot(), 200, 250), kBackgroundRgb, 3)) << "the last picture, still";
+    int frames = 1;
+    while (backend.CacheStats().framesHeld == frames && frames <= SdlDrawer::kMostFramesHeld) {
+        backend.Draw(after);
+        ++frames;
+    }
+    EXPECT_LE(backend.CacheStats().framesHeld, SdlDrawer::kMostFramesHeld);
+    EXPECT_TRUE(Near(At(Shot(), 200, 250), {0, 255, 0}, 3)) << "the new art, at last";
 }
 
 // A loading cover waiting above the screen, or a picture its mask hides: nothing to rasterise
