@@ -10,6 +10,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Overlay.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -54,7 +55,12 @@ bool Host::Start(const Options& options, const std::string& content, const std::
 }
 
 bool Host::LoadFirstScene(const std::function<bool()>& buildListChecked, std::string* error) {
-    return owie::LoadFirstScene(options_, content_, buildListChecked, error);
+    if (!owie::LoadFirstScene(options_, content_, buildListChecked, error)) return false;
+    if (options_.fps && !OpenOverlay("Diagnostics", "FrameRate")) {
+        *error = "The frame rate cannot be shown (content/templates/Diagnostics.json)";
+        return false;
+    }
+    return true;
 }
 
 Host::FrameTiming Host::Frame() {

@@ -86,7 +86,8 @@ public:
     // in "Level", else the whole journey). False with a message for the user on failure.
     bool Start(const Options& options, const std::string& contentDirectory,
                const std::string& soundDirectory, Platform platform, std::string* error);
-    // The first scene (see LoadFirstScene in GameStart.h).
+    // The first scene (see LoadFirstScene in GameStart.h), and with --fps the frame rate over
+    // it and every scene after.
     bool LoadFirstScene(const std::function<bool()>& buildListChecked, std::string* error);
 
     FrameTiming Frame();

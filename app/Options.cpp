@@ -36,6 +36,7 @@ std::string UsageText() {
            "  --fullscreen          start full screen (F11 or Alt+Enter switches while playing)\n"
            "  --fixed-frames        each window frame moves the game on by 1/60 s, however long\n"
            "                        it takes (screenshots that come out the same every run)\n"
+           "  --fps                 show the frame rate and the screen's size in a corner\n"
            "  --stats FILE          write timing figures as JSON to FILE at exit (benchmarks)\n"
            "  --quiet               print only warnings and errors\n"
            "  --version             show the version\n"
@@ -80,6 +81,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
             o.fullScreen = true;
         } else if (a == "--fixed-frames") {
             o.fixedFrames = true;
+        } else if (a == "--fps") {
+            o.fps = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--frames") {

@@ -29,6 +29,8 @@ struct Options {
     // Each window frame moves the game on by 1/60 s, however long it took, so that runs with
     // the same input show the same frames (screenshots to compare, figures to repeat).
     bool fixedFrames = false;
+    // The frame rate and the screen's size in a corner (FPS_Counter).
+    bool fps = false;
     // Timing figures (first drawn frame of each scene, frame times, memory) written at exit.
     std::string statsFile;
     bool help = false;

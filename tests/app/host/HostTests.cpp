@@ -7,6 +7,8 @@
 #include "game/GameTypes.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Text.h"
 
 namespace owie {
 namespace {
@@ -25,8 +27,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove(prefs, ec);
     }
-    bool Start(Host& host, Host::Platform platform) {
-        Options options;
+    bool Start(Host& host, Host::Platform platform, Options options = {}) {
         options.prefsPath = prefs;
         std::string error;
         bool ok = host.Start(options, OWIE_CONTENT_DIR, OWIE_GENERATED_DIR "/sounds",
@@ -62,6 +63,30 @@ TEST_F(HostTest, FramesLastTheClocksTimeUpToALimitOrAFixedStepWhenAsked) {
             host.Frame();
             EXPECT_NEAR(Time::DeltaTime(), c.lengths[i], 1e-6) << "frame " << i + 1;
         }
+    }
+}
+
+TEST_F(HostTest, TheFrameRateShowsOverEverySceneWithFpsOnly) {
+    for (bool fps : {false, true}) {
+        SCOPED_TRACE(fps ? "--fps" : "without");
+        Host host;
+        Host::Platform platform;
+        platform.clock = [this] { return now; };
+        Options options;
+        options.fps = fps;
+        if (!Start(host, std::move(platform), options)) return;
+        // Past the first scene, at 60 frames a second.
+        for (int frame = 0; frame < 90; ++frame, now += 1.0 / 60) host.Frame();
+        EXPECT_EQ(SceneManager::Get().ActiveScene().name, "Splash");
+        SceneObject* rate = host.GetWorld().Find("FrameRate/Rate");
+        SceneObject* size = host.GetWorld().Find("FrameRate/Resolution");
+        if (!fps) {
+            EXPECT_EQ(rate, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(rate && size);
+        EXPECT_EQ(rate->GetComponent<Text>()->text, "60.00 FPS");
+        EXPECT_EQ(size->GetComponent<Text>()->text, "720      1280");
     }
 }
 
