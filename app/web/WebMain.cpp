@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -27,25 +28,22 @@
 #include "platform/core/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/audio/synth/Recipe.h"
-#include "platform/audio/synth/Synth.h"
 
 namespace owie {
 namespace {
 
 constexpr const char* kContent = "/content";
 constexpr const char* kStorage = "/storage";
-// Clips are made ahead in frames that left this much of a 60 Hz frame's time unused.
-constexpr double kIdleForSynth = 0.008;
 
 struct WebPlayer {
     Options options;
     WebBackend page;
     Host host;
-    std::vector<std::string> clipsToMake;
+    // The clips the worker makes, in the order asked for.
+    std::vector<std::string> clips;
     bool started = false;
     bool drawn = false;
-    // For the benchmarks: how long each clip made ahead took.
+    // For the benchmarks: how long the worker took over each clip.
     std::vector<std::pair<std::string, double>> synthMs;
 };
 
@@ -71,27 +69,31 @@ std::vector<std::string> QueryArguments() {
 }
 
 // The clips come from their recipes, made in the page: the recipes are a few kilobytes where
-// the rendered clips would be seven megabytes to download. The short effects (a few
-// milliseconds each) are made ahead in quiet frames; the two tunes take over half a second each,
-// so each is made when it first plays, in the frame that changes the scene.
-void UseRecipesForClips(WebPlayer& p) {
+// the rendered clips would be seven megabytes to download. A worker makes them one after
+// another beside the frames, the menu's tune first, so that no frame waits for one; a tune
+// asked for before it is made starts when it is, and an effect that is not made yet is left
+// out.
+void MakeClipsFromRecipes(WebPlayer& p) {
     std::string folder = std::string(kContent) + "/sounds";
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
     }
-    std::sort(names.begin(), names.end());
-    std::copy_if(names.begin(), names.end(), std::back_inserter(p.clipsToMake),
-                 [](const std::string& name) { return name.find("Music") == std::string::npos; });
-    AudioClip::SetMaker(names, [folder](const std::string& name) -> std::optional<WavFile> {
-        try {
-            return RenderWav(LoadRecipe(folder + "/" + name + ".json"));
-        } catch (const std::exception& e) {
-            Log::Error("Sound recipe " + name + ": " + e.what());
-            return std::nullopt;
-        }
+    auto rank = [](const std::string& name) {
+        return name == "Music" ? 0 : name.find("Music") == std::string::npos ? 1 : 2;
+    };
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a < b;
     });
+    AudioClip::ExpectMade(names);
+    p.clips = names;
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::ifstream in(folder + "/" + names[i] + ".json", std::ios::binary);
+        std::string recipe((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        owie_web_make_clip(static_cast<int>(i), names[i].c_str(), recipe.data(),
+                           static_cast<int>(recipe.size()));
+    }
 }
 
 void Draw(WebPlayer& p, const RenderList& list) {
@@ -103,16 +105,7 @@ void Draw(WebPlayer& p, const RenderList& list) {
 }
 
 void Frame() {
-    WebPlayer& p = Player();
-    Host::FrameTiming frame = p.host.Frame();
-    // One clip made ahead per quiet frame, so that no sound waits to be made when it is first
-    // played; a frame that was busy leaves it for later.
-    if (!p.clipsToMake.empty() && frame.work < kIdleForSynth) {
-        double before = emscripten_get_now();
-        if (auto clip = AudioClip::Find(p.clipsToMake.back())) clip->Duration();
-        p.synthMs.emplace_back(p.clipsToMake.back(), emscripten_get_now() - before);
-        p.clipsToMake.pop_back();
-    }
+    Player().host.Frame();
 }
 
 void Start(bool storage) {
@@ -142,9 +135,10 @@ void Start(bool storage) {
     if (!p.host.Start(p.options, kContent, std::string(kContent) + "/sounds", std::move(platform),
                       &error))
         return fail(error);
-    UseRecipesForClips(p);
     if (!p.page.Open(&error)) return fail(error);
-    bool loaded = p.host.LoadFirstScene([] { return false; }, &error);
+    MakeClipsFromRecipes(p);
+    // The page's build checked every scene it packs (owie-page-check).
+    bool loaded = p.host.LoadFirstScene([] { return true; }, &error);
     // The start-up turns standard error back on after it held the lines of a --patient load;
     // here every line already reaches the console through the sink.
     Log::SetStderr(false);
@@ -161,6 +155,14 @@ extern "C" {
 // Lasting storage is mounted (or refused); the game starts either way.
 EMSCRIPTEN_KEEPALIVE void owie_web_storage_ready(int ok) {
     owie::Start(ok != 0);
+}
+
+// The worker has made clip `index`, `seconds` long (negative: it could not), in `ms`.
+EMSCRIPTEN_KEEPALIVE void owie_web_clip_made(int index, double seconds, double ms) {
+    auto& p = owie::Player();
+    if (index < 0 || static_cast<size_t>(index) >= p.clips.size()) return;
+    owie::AudioClip::Made(p.clips[static_cast<size_t>(index)], seconds);
+    p.synthMs.emplace_back(p.clips[static_cast<size_t>(index)], ms);
 }
 
 // The page was hidden (1) or shown again (0).

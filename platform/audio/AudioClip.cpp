@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "platform/core/Log.h"
 
@@ -11,8 +12,8 @@ namespace {
 struct ClipStore {
     std::string directory;
     std::map<std::string, std::shared_ptr<AudioClip>> clips;
-    std::vector<std::string> madeNames;
-    AudioClip::Maker maker;
+    // Clips made elsewhere, by name, with their lengths once made.
+    std::map<std::string, std::optional<double>> made;
 };
 ClipStore& Store() {
     static ClipStore store;
@@ -25,10 +26,17 @@ void AudioClip::SetDirectory(const std::string& directory) {
     Store().clips.clear();
 }
 
-void AudioClip::SetMaker(std::vector<std::string> names, Maker maker) {
-    Store().madeNames = maker ? std::move(names) : std::vector<std::string>{};
-    Store().maker = std::move(maker);
+void AudioClip::ExpectMade(std::vector<std::string> names) {
+    Store().made.clear();
+    for (auto& name : names) Store().made.emplace(std::move(name), std::nullopt);
     Store().clips.clear();
+}
+
+void AudioClip::Made(const std::string& name, double seconds) {
+    auto it = Store().made.find(name);
+    if (it == Store().made.end()) return;
+    if (seconds < 0) Log::Error("Sound clip " + name + " cannot be made");
+    it->second = std::max(seconds, 0.0);
 }
 
 const std::string& AudioClip::Directory() {
@@ -42,9 +50,8 @@ std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
     std::string path = store.directory + "/" + name + ".wav";
     std::error_code ec;
     if (name.empty() || name.find('/') != std::string::npos) return nullptr;
-    if (store.maker ? std::find(store.madeNames.begin(), store.madeNames.end(), name) ==
-                          store.madeNames.end()
-                    : !std::filesystem::is_regular_file(path, ec)) {
+    if (!store.made.empty() ? !store.made.count(name)
+                            : !std::filesystem::is_regular_file(path, ec)) {
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
@@ -54,7 +61,15 @@ std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
     return clip;
 }
 
+bool AudioClip::Ready() const {
+    const auto& made = Store().made;
+    auto it = made.find(name_);
+    return it == made.end() || it->second.has_value();
+}
+
 double AudioClip::Duration() const {
+    const auto& made = Store().made;
+    if (auto it = made.find(name_); it != made.end()) return it->second.value_or(0);
     if (duration_ < 0) {
         auto wav = Samples();
         duration_ = wav ? wav->DurationSeconds() : 0;
@@ -63,20 +78,7 @@ double AudioClip::Duration() const {
 }
 
 std::shared_ptr<const WavFile> AudioClip::Samples() const {
-    if (made_) return made_;
-    const Maker& maker = Store().maker;
-    if (maker) {
-        // A clip that failed once is not made again every time it is played.
-        if (duration_ >= 0) return nullptr;
-        auto wav = maker(name_);
-        if (!wav) {
-            Log::Error("Sound clip " + name_ + " cannot be made");
-            duration_ = 0;
-            return nullptr;
-        }
-        made_ = std::make_shared<const WavFile>(std::move(*wav));
-        return made_;
-    }
+    if (Store().made.count(name_)) return nullptr;
     std::string error;
     auto wav = WavFile::Load(path_, &error);
     if (!wav) {

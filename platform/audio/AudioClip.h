@@ -1,8 +1,6 @@
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,15 +9,18 @@
 
 namespace owie {
 
-// A sound clip by asset name ("ButtonClick" is sounds/ButtonClick.wav, or what the clip maker
-// makes under that name). Its length is read when it is first played.
+// A sound clip by asset name ("ButtonClick" is sounds/ButtonClick.wav, or a clip made elsewhere
+// under that name). Its length is read when it is first played.
 class AudioClip {
 public:
     const std::string& Name() const { return name_; }
     const std::string& Path() const { return path_; }
+    // Seconds; 0 while a clip made elsewhere is not ready.
     double Duration() const;
-    // The sound itself: made clips keep theirs once made; a file is read each time (the desktop
-    // mixer holds its own copy). Null when it cannot be had.
+    // A clip made elsewhere exists once it is made; a file's, always.
+    bool Ready() const;
+    // The sound of a file, read each time (the desktop mixer holds its own copy). Null when it
+    // cannot be had, and for clips made elsewhere, whose sound stays where it was made.
     std::shared_ptr<const WavFile> Samples() const;
 
     // Clips live for the whole run; null when the name has no file (or the maker does not know
@@ -28,16 +29,16 @@ public:
     static void SetDirectory(const std::string& directory);
     static const std::string& Directory();
 
-    // Clips made on first use instead of read from files (the page renders them from their
-    // recipes, which are far smaller to send). Only `names` are known; the maker returns nullopt
-    // when it fails. An empty maker goes back to files.
-    using Maker = std::function<std::optional<WavFile>(const std::string& name)>;
-    static void SetMaker(std::vector<std::string> names, Maker maker);
+    // Clips made elsewhere instead of read from files, handed over as each is made (the page
+    // renders them from their recipes, which are far smaller to send, beside its frames). Only
+    // `names` are known; none is ready until Made. No names: files again.
+    static void ExpectMade(std::vector<std::string> names);
+    // The clip is made and this long; a negative length: it could not be made, and is silent.
+    static void Made(const std::string& name, double seconds);
 
 private:
     std::string name_, path_;
     mutable double duration_ = -1;
-    mutable std::shared_ptr<const WavFile> made_;
 };
 
 struct AudioClipRef {

@@ -79,7 +79,8 @@ void AudioSource::SetMute(bool m) {
 }
 
 void AudioSource::Advance(double seconds) {
-    if (!playing_ || !clip.clip) return;
+    // A clip still being made starts when it is: its time has not begun.
+    if (!playing_ || !clip.clip || !clip.clip->Ready()) return;
     double length = clip.clip->Duration();
     time_ += seconds;
     if (time_ < length) return;

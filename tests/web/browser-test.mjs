@@ -68,6 +68,15 @@ async function newPhone(scale = 1, expectErrors = false) {
   const context = await browser.newContext({viewport: {width: 390, height: 844},
                                             deviceScaleFactor: scale, hasTouch: true,
                                             isMobile: true});
+  // Each sound the page starts, with its length and whether it loops.
+  await context.addInitScript(() => {
+    window.soundsStarted = [];
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function(...rest) {
+      window.soundsStarted.push({seconds: this.buffer ? this.buffer.duration : 0, loop: this.loop});
+      return start.apply(this, rest);
+    };
+  });
   const page = await context.newPage();
   if (expectErrors) return {context, page};
   page.on('console', (m) => {
@@ -200,7 +209,13 @@ if (state) {
   check(!shown.paused && shown.time > hiddenAt.time, 'shown again, the game goes on');
   const sound = state.objects['Canvas/SoundButton'];
   check(state.soundOn === 1, 'sound starts on');
+  // The first touch lets the browser play: the menu's tune, made by the worker by now, starts.
   await page.touchscreen.tap(sound.x, sound.y);
+  const tune = await page.waitForFunction(
+      () => window.soundsStarted.find((s) => s.loop && s.seconds > 5), null,
+      {timeout: 5000}).then((h) => h.jsonValue(), () => null);
+  check(!!tune, `the menu's tune plays after the first touch (${tune ? tune.seconds.toFixed(1) +
+                ' s, looped' : 'nothing looped started'})`);
   state = await waitFor(page, 'a tap on the sound button switches sound off',
                         (s) => s.soundOn === 0, 5, 'Canvas/PlayButton');
   if (state) check(true, 'a tap on the sound button switches sound off');

@@ -3,6 +3,7 @@
 // because each is stored whenever it is fetched.
 const CACHE = 'owie-clinic';
 const FILES = ['./', './index.html', './owie-clinic.js', './owie-clinic.wasm', './owie-clinic.data',
+               './synth-worker.js', './owie-synth.js', './owie-synth.wasm',
                './manifest.webmanifest', './icon.svg', './icon-192.png', './icon-512.png',
                './icon-maskable-192.png', './icon-maskable-512.png', './apple-touch-icon.png',
                './Quicksand-Regular.ttf', './Quicksand-Bold.ttf'];

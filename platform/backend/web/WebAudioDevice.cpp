@@ -23,27 +23,15 @@ float WebAudioDevice::Gain(const AudioSource& source) {
     return source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
 }
 
-int WebAudioDevice::Buffer(const AudioClip& clip) {
-    auto it = buffers_.find(clip.Name());
-    if (it != buffers_.end()) return it->second;
-    auto wav = clip.Samples();
-    int id = 0;
-    if (wav && wav->FrameCount() > 0) {
-        id = owie_web_audio_buffer(wav->Samples().data(), static_cast<int>(wav->FrameCount()),
-                                   wav->Channels(), wav->SampleRate());
-    }
-    buffers_.emplace(clip.Name(), id);
-    return id;
-}
-
 void WebAudioDevice::Play(AudioSource& source) {
     if (!source.clip.clip) return;
-    int buffer = Buffer(*source.clip.clip);
-    if (buffer == 0) return;
-    // Until the first touch the browser holds sound back; a loop (the music) waits for it, a
-    // short effect would only come late, all at once, so it is left out.
-    if (!source.loop && !owie_web_audio_running()) return;
-    owie_web_audio_play(VoiceOf(source), buffer, source.loop ? 1 : 0, Gain(source));
+    const AudioClip& clip = *source.clip.clip;
+    // Until the first touch the browser holds sound back, and a clip may still be being made:
+    // a loop (the music) waits for both, a short effect would only come late, so it is left
+    // out.
+    if (!source.loop && !(clip.Ready() && owie_web_audio_running())) return;
+    if (clip.Ready() && clip.Duration() <= 0) return;
+    owie_web_audio_play(VoiceOf(source), clip.Name().c_str(), source.loop ? 1 : 0, Gain(source));
 }
 
 void WebAudioDevice::Stop(AudioSource& source) {

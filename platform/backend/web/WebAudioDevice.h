@@ -1,15 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <unordered_map>
-
 #include "platform/audio/AudioSource.h"
 
 namespace owie {
 
-// Sound sources heard through Web Audio: each clip becomes one audio buffer the first time it
-// plays, and each playing source has a voice of its own.
+// Sound sources heard through Web Audio, from the clips the page's worker makes (an audio
+// buffer each, kept by the page under the clip's name); each playing source has a voice of its
+// own.
 class WebAudioDevice : public AudioDevice {
 public:
     ~WebAudioDevice() override;
@@ -18,10 +15,6 @@ public:
     void Changed(AudioSource& source) override;
 
     static float Gain(const AudioSource& source);
-
-private:
-    int Buffer(const AudioClip& clip);
-    std::unordered_map<std::string, int> buffers_;  // 0: the clip has no sound
 };
 
 }  // namespace owie

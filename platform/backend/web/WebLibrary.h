@@ -15,9 +15,9 @@ int owie_web_text_width(const char* text, int length, int bold, int italic, int 
 void owie_web_font_metrics(int bold, int italic, int pixels, int* ascent, int* descent);
 int owie_web_text_texture(const char* text, int length, int bold, int italic, int pixels,
                           int ascent, int height, int* width);
-int owie_web_audio_buffer(const float* samples, int frames, int channels, int rate);
+void owie_web_make_clip(int index, const char* name, const char* recipe, int length);
 int owie_web_audio_running();
-void owie_web_audio_play(double voice, int buffer, int loop, float gain);
+void owie_web_audio_play(double voice, const char* clip, int loop, float gain);
 void owie_web_audio_stop(double voice);
 void owie_web_audio_gain(double voice, float gain);
 void owie_web_storage_mount(const char* folder);

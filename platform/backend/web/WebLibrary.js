@@ -1,5 +1,6 @@
 // The page's side of the browser backend: WebGL drawing, SVG art and text rasterised by the
-// browser, pointer and page events queued for the frame, Web Audio, and lasting storage.
+// browser, pointer and page events queued for the frame, Web Audio with its clips made by a
+// worker, and lasting storage.
 mergeInto(LibraryManager.library, {
   $OWIE: {
     gl: null,
@@ -13,8 +14,11 @@ mergeInto(LibraryManager.library, {
     events: [],
     scratch: null,
     audio: null,
-    audioBuffers: [null],
-    // Playing sources by voice key; made when the page opens (the library is copied as text).
+    // The clips made so far, as audio buffers by name, and the worker that makes them.
+    clips: null,
+    synth: null,
+    // Playing sources by voice key, and those waiting for the first touch or their clip; made
+    // when the page opens (the library is copied as text).
     voices: null,
     waiting: null,
     gestured: false,
@@ -62,17 +66,20 @@ mergeInto(LibraryManager.library, {
         var Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return;
         OWIE.audio = new Context();
-        var waiting = OWIE.waiting;
-        OWIE.waiting = new Map();
-        waiting.forEach(function(v, voice) { OWIE.start(voice, v.buffer, v.loop, v.gain); });
+        OWIE.startWaiting();
       }
       if (OWIE.audio.state === 'suspended' && !document.hidden) OWIE.audio.resume();
     },
-    start: function(voice, bufferId, loop, gain) {
-      var ctx = OWIE.audio, buffer = OWIE.audioBuffers[bufferId];
-      if (!buffer) return;
-      if (!ctx) {
-        OWIE.waiting.set(voice, {buffer: bufferId, loop: loop, gain: gain});
+    // The voices whose clip and the first touch are both there.
+    startWaiting: function() {
+      var waiting = OWIE.waiting;
+      OWIE.waiting = new Map();
+      waiting.forEach(function(v, voice) { OWIE.start(voice, v.name, v.loop, v.gain); });
+    },
+    start: function(voice, name, loop, gain) {
+      var ctx = OWIE.audio, buffer = OWIE.clips.get(name);
+      if (!ctx || !buffer) {
+        OWIE.waiting.set(voice, {name: name, loop: loop, gain: gain});
         return;
       }
       var old = OWIE.voices.get(voice);
@@ -104,6 +111,7 @@ mergeInto(LibraryManager.library, {
     OWIE.gl = gl;
     OWIE.voices = new Map();
     OWIE.waiting = new Map();
+    OWIE.clips = new Map();
     var vs = 'attribute vec2 p; attribute vec2 t; attribute vec4 c; uniform vec2 size;' +
              'varying vec2 vt; varying vec4 vc;' +
              'void main() { vt = t; vc = vec4(c.rgb * c.a, c.a);' +
@@ -327,19 +335,46 @@ mergeInto(LibraryManager.library, {
     return id;
   },
 
-  owie_web_audio_buffer__deps: ['$OWIE'],
-  owie_web_audio_buffer: function(samples, frames, channels, rate) {
-    if (typeof AudioBuffer === 'undefined') return 0;
-    // Made without a context, so clips can be ready before the first touch.
-    var buffer = new AudioBuffer({length: Math.max(1, frames), numberOfChannels: channels,
-                                  sampleRate: rate});
-    var all = HEAPF32.subarray(samples >> 2, (samples >> 2) + frames * channels);
-    for (var ch = 0; ch < channels; ++ch) {
-      var out = buffer.getChannelData(ch);
-      for (var i = 0; i < frames; ++i) out[i] = all[i * channels + ch];
+  // Asks the worker for clip `index` from its recipe; owie_web_clip_made(index, seconds, ms)
+  // answers when it is made (seconds < 0: it could not be). The first ask starts the worker.
+  owie_web_make_clip__deps: ['$OWIE'],
+  owie_web_make_clip: function(index, name, recipe, length) {
+    if (!OWIE.synth) {
+      var names = [];
+      var made = function(i, seconds, ms) { Module['_owie_web_clip_made'](i, seconds, ms); };
+      var none = {postMessage: function(m) { made(m.index, -1, 0); }};
+      try {
+        OWIE.synth = new Worker('synth-worker.js');
+      } catch (e) {
+        console.error('The sound maker cannot start: ' + e);
+        OWIE.synth = none;
+      }
+      OWIE.synth.names = names;
+      OWIE.synth.onmessage = function(e) {
+        var m = e.data;
+        if (m.error) {
+          console.error('Sound clip ' + names[m.index] + ': ' + m.error);
+          made(m.index, -1, 0);
+          return;
+        }
+        var buffer = new AudioBuffer({length: m.samples.length, numberOfChannels: 1,
+                                      sampleRate: m.rate});
+        buffer.copyToChannel(m.samples, 0);
+        OWIE.clips.set(names[m.index], buffer);
+        OWIE.startWaiting();
+        made(m.index, buffer.duration, m.ms);
+      };
+      // A worker that cannot start makes nothing: every clip asked for stays silent.
+      OWIE.synth.onerror = function(e) {
+        console.error('The sound maker cannot start: ' + (e.message || 'no worker'));
+        names.forEach(function(n, i) { if (!OWIE.clips.has(n)) made(i, -1, 0); });
+        none.names = names;
+        OWIE.synth = none;
+      };
     }
-    OWIE.audioBuffers.push(buffer);
-    return OWIE.audioBuffers.length - 1;
+    OWIE.synth.names[index] = UTF8ToString(name);
+    OWIE.synth.postMessage({index: index, name: OWIE.synth.names[index],
+                            recipe: UTF8ToString(recipe, length)});
   },
 
   owie_web_audio_running__deps: ['$OWIE'],
@@ -348,8 +383,8 @@ mergeInto(LibraryManager.library, {
   },
 
   owie_web_audio_play__deps: ['$OWIE'],
-  owie_web_audio_play: function(voice, bufferId, loop, gain) {
-    OWIE.start(voice, bufferId, loop, gain);
+  owie_web_audio_play: function(voice, name, loop, gain) {
+    OWIE.start(voice, UTF8ToString(name), loop, gain);
   },
 
   owie_web_audio_stop__deps: ['$OWIE'],
