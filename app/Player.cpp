@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iomanip>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -256,7 +257,9 @@ void Player::Draw(const RenderList& list) {
         if (window_->SaveScreenshot(shot.path, &error)) {
             Log::Info("Screenshot " + shot.path);
         } else {
+            // The run goes on to its other screenshots; the exit says it failed.
             Log::Error("Screenshot " + shot.path + " failed: " + error);
+            shotsFailed_.push_back(shot.path);
         }
     }
 }
@@ -287,9 +290,22 @@ void Player::KeepPace(const Host::FrameTiming& frame) {
 int Player::Run() {
     // A window also stops once the last screenshot asked for is taken.
     while (host_.Running() && !ScreenshotsDone()) Frame();
+    for (const Shot& shot : shots_) {
+        if (shot.taken) continue;
+        std::ostringstream why;
+        why << "Screenshot " << shot.path << " not taken: the game stopped at second "
+            << std::fixed << std::setprecision(2) << Time::GameTime() << ", before second "
+            << shot.at;
+        Log::Warning(why.str());
+    }
     std::string error;
     if (!Finish(&error)) {
         std::cerr << "error: " << error << "\n";
+        return kExitFailure;
+    }
+    if (!shotsFailed_.empty()) {
+        std::cerr << "error: " << shotsFailed_.size() << " screenshot"
+                  << (shotsFailed_.size() == 1 ? "" : "s") << " could not be written\n";
         return kExitFailure;
     }
     if (!host_.Autoplays()) return kExitOk;

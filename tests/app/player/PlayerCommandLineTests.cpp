@@ -136,3 +136,29 @@ TEST(PlayerCommandLineTest, VersionAndHelpAnswerAndExit) {
 }
 
 }  // namespace
+
+// A screenshot that cannot be written fails the run, after the others are taken; one the run
+// never reaches is worth a warning, not a silent success.
+TEST(PlayerCommandLineTest, ScreenshotsThatFailOrAreNeverTakenAreSaid) {
+    fs::path dir = fs::temp_directory_path() / ("owie-shots-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string env = "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen";
+    const std::string good = (dir / "menu.png").string();
+    PlayerRun failed = Player(env, "--prefs " + (dir / "p.json").string() +
+                                       " --screenshot /nonexistent/x.png@0.2 --screenshot " +
+                                       good + "@0.3");
+    EXPECT_EQ(failed.status, 1) << failed.output;
+    EXPECT_TRUE(fs::exists(good)) << failed.output;
+    EXPECT_NE(failed.output.find("1 screenshot could not be written"), std::string::npos)
+        << failed.output;
+
+    PlayerRun late = Player(env, "--prefs " + (dir / "p.json").string() + " --frames 10 " +
+                                     "--screenshot " + (dir / "late.png").string() + "@30");
+    EXPECT_EQ(late.status, 0) << late.output;
+    EXPECT_FALSE(fs::exists(dir / "late.png"));
+    EXPECT_NE(late.output.find("warning: Screenshot " + (dir / "late.png").string() +
+                               " not taken: the game stopped at second"),
+              std::string::npos)
+        << late.output;
+    fs::remove_all(dir);
+}
