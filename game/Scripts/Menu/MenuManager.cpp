@@ -4,6 +4,9 @@
 
 #include "game/Scripts/AdsManager/AdsManager.h"
 #include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Level/HoldItemOverItem.h"
+#include "game/Scripts/Level/ItemDragScript.h"
+#include "game/Scripts/Level/LevelManager.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
@@ -44,6 +47,42 @@ void SetBlocksInput(owie::SceneObject* holder, bool block) {
 void ShowInterstitial() {
     if (!GlobalVariables::startInterstitialShown) return;
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+}
+
+bool ToolInUse(const owie::SceneObject* o) {
+    if (!o || !o->ActiveInHierarchy() || !o->GetComponent<HoldItemOverItem>()) return false;
+    auto* drag = o->GetComponent<ItemDragScript>();
+    // A tool held, gliding home, or the tray locked while one works on its own.
+    return drag && (drag->isHoldingItem || drag->returningToStartPosition || !drag->Enabled());
+}
+
+// A child who leaves in the middle of things (a tool at work or held, a picker or game open, a
+// patient treated in part) is in a hurry or was called away: no card on top of that. Leaving a
+// patient all better, or one not yet touched, is a natural break.
+bool TreatmentMidTask() {
+    LevelManager* level = LevelManager::levelManager.Get();
+    if (!level) return false;
+    if (level->menuManager && level->menuManager->popupOpened) return true;
+    bool begun = false;
+    for (int32_t done : level->phaseQuestsCompleted) begun = begun || done > 0;
+    if (begun && !level->TreatmentFinished()) return true;
+    if (owie::SceneObject* tray = level->innerItemsHolder.Get()) {
+        for (int i = 0; i < tray->ChildCount(); ++i) {
+            if (ToolInUse(tray->Child(i))) return true;
+        }
+    }
+    for (const auto& o : level->outerItems) {
+        if (ToolInUse(o.Get())) return true;
+    }
+    return false;
+}
+
+void ShowInterstitialUnlessMidTask() {
+    if (TreatmentMidTask()) {
+        Log::Info("Left in the middle of a task: no ad");
+        return;
+    }
+    ShowInterstitial();
 }
 
 }  // namespace
@@ -295,13 +334,13 @@ void MenuManager::LoadSceneWithLoading(std::string sceneName) {
 
 void MenuManager::HomeButtonPressed() {
     GlobalVariables::playLoadingDepart = true;
-    ShowInterstitial();
+    ShowInterstitialUnlessMidTask();
     LoadSceneWithLoading("MainScene");
 }
 
 void MenuManager::NextPatientPressed() {
     GlobalVariables::playLoadingDepart = true;
-    ShowInterstitial();
+    ShowInterstitialUnlessMidTask();
     LoadSceneWithLoading("CharacterSelect");
 }
 
