@@ -344,8 +344,10 @@ void MenuManager::NextPatientPressed() {
     LoadSceneWithLoading("CharacterSelect");
 }
 
+// The menu's star offers the rate popup, whatever the start count says.
 void MenuManager::RateButtonClicked() {
     Log::Info("Enter your application URL here!");
+    if (ratePopUp) ShowPopUpMenu(ratePopUp.Get());
 }
 
 // The address is a setting of the build; until one is set the parents' button opens nothing.
