@@ -8,6 +8,7 @@
 #include "game/Scripts/IntroLoading.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/LevelTypes.h"
+#include "game/Scripts/Menu/CornerTypes.h"
 #include "game/Scripts/Menu/Menu.h"
 #include "game/Scripts/Menu/MenuManager.h"
 #include "game/Scripts/ScrollRect/SelectionTypes.h"
@@ -131,6 +132,8 @@ void RegisterGameTypes() {
         .Field("glassSound", &SoundManager::glassSound)
         .Field("menuMusic", &SoundManager::menuMusic)
         .Field("gameplayMusic", &SoundManager::gameplayMusic)
+        .Field("lullaby", &SoundManager::lullaby)
+        .Field("yawn", &SoundManager::yawn)
         .Field("musicObjectsHolder", &SoundManager::musicObjectsHolder)
         .Field("fxObjectsHolder", &SoundManager::fxObjectsHolder)
         .Field("musicOffImageHolder", &SoundManager::musicOffImageHolder)
@@ -140,6 +143,7 @@ void RegisterGameTypes() {
     RegisterLevelTypes();
     RegisterSelectionTypes();
     RegisterMiniGameTypes();
+    RegisterCornerTypes();
 }
 
 void ResetGameState() {
@@ -150,6 +154,7 @@ void ResetGameState() {
     ResetLevelState();
     ResetSelectionState();
     ResetMiniGameState();
+    ResetCornerState();
 }
 
 }  // namespace game

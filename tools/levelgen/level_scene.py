@@ -289,6 +289,15 @@ def face_clip(p, mood, motion=None):
     if motion:
         tracks.append({"path": "", "property": motion[0], "keys": motion[1]})
     return {"duration": 0.6 if motion else 0.1, "tracks": tracks}
+def yawn_clip(p):
+    # Play time is up: a slow stretch and a "z z" beside the face.
+    return {"duration": 2.4, "tracks": [
+        {"path": "", "property": "sprite", "keys": [[0, "Patient%dIdle" % p]]},
+        {"path": "", "property": "scale", "keys": [{"time": 0, "value": [1, 1], "ease": "smooth"}, {"time": 0.6, "value": [0.96, 1.1]},
+            {"time": 1.4, "value": [0.96, 1.1], "ease": "smooth"}, {"time": 2.0, "value": [1, 1]}]},
+        {"path": "", "property": "rotation", "keys": [[0, 0], [0.6, -5], [1.4, -5], [2.0, 0]]},
+        {"path": "Zz", "property": "imageEnabled", "keys": [[0, False], [0.5, True], [2.4, False]]},
+        {"path": "Zz", "property": "position", "keys": [{"time": 0.5, "value": [120, 90], "ease": "smooth"}, {"time": 2.4, "value": [150, 160]}]}]}
 patients = []
 for p in range(P):
     patients.append({"name": "Patient%d" % p, "active": False, "components": [rt(0, 400, 260, 260)], "children": [
@@ -300,7 +309,9 @@ for p in range(P):
                 # Well again: a little jump for joy.
                 {"name": "Happy", "clip": face_clip(p, "Happy", ("scale", [{"time": 0, "value": [1, 1], "ease": "smooth"},
                     {"time": 0.15, "value": [1.08, 1.12], "ease": "smooth"}, {"time": 0.4, "value": [1, 1]}]))},
-                {"name": "Giggle", "clip": face_clip(p, "Happy", ("rotation", [[0, 0], [0.1, 6], [0.2, -6], [0.3, 5], [0.4, -4], [0.5, 2], [0.6, 0]]))}]}]}]})
+                {"name": "Giggle", "clip": face_clip(p, "Happy", ("rotation", [[0, 0], [0.1, 6], [0.2, -6], [0.3, 5], [0.4, -4], [0.5, 2], [0.6, 0]]))},
+                {"name": "Yawn", "clip": yawn_clip(p)}]}],
+         "children": [{"name": "Zz", "components": [rt(120, 90, 110, 76), img("SleepZ", enabled=False)]}]}]})
 
 # ---------- buttons ----------
 PULSE = {"type": "Animator", "entry": "Still", "states": states("Still", ("Pulse", "ButtonPulse"))}

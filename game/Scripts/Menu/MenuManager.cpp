@@ -7,17 +7,19 @@
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/LevelManager.h"
+#include "game/Scripts/Menu/Bedtime.h"
+#include "game/Scripts/Menu/GrownUpsCorner.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
-#include "platform/core/Settings.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ParentalGate.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiGroup.h"
 
@@ -122,6 +124,7 @@ void MenuManager::OnFirstFrame() {
     if (mainScene) OfferRating();
     popupOpened = false;
     popupFullyOpened = false;
+    Bedtime::SceneOpened();
 }
 
 void MenuManager::OfferRating() {
@@ -137,7 +140,11 @@ void MenuManager::OfferRating() {
 }
 
 void MenuManager::OnFrame() {
+    Bedtime::Frame();
     if (!owie::Input::BackKeyDown()) return;
+    // The grown-ups' corner and the bedtime picture lie over the scene: the back key closes
+    // the corner, and the bedtime picture waits for a grown-up at the gate.
+    if (GrownUpsCorner::TakeBackKey() || Bedtime::IsUp()) return;
     auto& scenes = owie::SceneManager::Get();
     const auto& list = scenes.BuildList();
     bool atPositionTwo = list.size() > 2 && scenes.ActiveScene().name == list[2];
@@ -350,14 +357,11 @@ void MenuManager::RateButtonClicked() {
     if (ratePopUp) ShowPopUpMenu(ratePopUp.Get());
 }
 
-// The address is a setting of the build; until one is set the parents' button opens nothing.
+// The parents' buttons (the menu's shield, the drawer's grown-up) lead through the gate to the
+// grown-ups' corner, which has the privacy page and a link to it on the web when one is set.
 void MenuManager::OpenPrivacyPolicyLink() {
-    std::string url = owie::Settings::GetString("privacyPolicyUrl");
-    if (url.empty()) {
-        Log::Info("No privacy policy address is set");
-        return;
-    }
-    owie::Application::OpenURL(url);
+    if (GrownUpsCorner::IsOpen()) return;
+    owie::ParentalGate::Ask("the grown-ups' corner", [] { GrownUpsCorner::Open(); }, {});
 }
 
 void MenuManager::PlayButtonPressed() {

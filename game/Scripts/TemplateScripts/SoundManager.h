@@ -22,7 +22,7 @@ public:
         iceMelting, liquidSuck, rendgenSound, laserSound, spraySound, bandageSound, powderSound,
         grickalicaSound, polishingSound, fillingSound, zanokticaSound, boneMatchedSound,
         woundStichedSound, smallClockSound, characterSelected, cameraSound, cremeTubeSound,
-        blueDirtSound, glassSound, menuMusic, gameplayMusic;
+        blueDirtSound, glassSound, menuMusic, gameplayMusic, lullaby, yawn;
     owie::Ref<owie::SceneObject> musicObjectsHolder, fxObjectsHolder;
     owie::Sprite musicOffImageHolder, musicOffSprite, musicOnImageHolder, musicOnSprite;
 
@@ -34,6 +34,9 @@ public:
     // Flips the sound switch: mutes or unmutes the manager's direct children, stores "SoundOn",
     // restarts the music when sound comes back and swaps the main menu's button images.
     static void ToggleSound();
+    // The music switch of the grown-ups' corner ("MusicOn"): off keeps the music silent while
+    // the sounds play on; on again starts the menu music from its beginning.
+    static void SetMusicOn(bool on);
     // Whether a name selects a sound at all (the scene checker uses it).
     static bool IsKnownSoundName(const std::string& soundName);
 
@@ -44,6 +47,8 @@ public:
     static void ResetShared();
 
 private:
+    // Mutes the music sources while the music switch is off (the sound switch mutes them all).
+    void MuteMusicIfOff();
     void ShowSoundButtonSprites(const owie::Sprite& buttonSprite, const owie::Sprite& childSprite);
     owie::Routine FadeOut(owie::Ref<owie::AudioSource> source, float step);
 };
