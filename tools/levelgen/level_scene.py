@@ -366,13 +366,14 @@ PU = "Canvas/PopUps/"
 
 def choice(name, sprite, tool_path, popup, locked=False, lock_index=0):
     calls = [call(".", "PopupItem", "PopupItemClicked")]
-    if locked: calls.append(MM("ShowPopUpMenu", PU + "VideoNotAvailable"))
+    if locked: calls.append(call(".", "PopupItem", "ShowWhileLocked", PU + "VideoNotAvailable"))
     f = {"type": "PopupItem", "itemForThisPopup": tool_path, "popupItemSprite": sprite, "needsWaitTime": True, "timeWait": 0.3, "popup": popup}
     if locked: f.update({"locked": True, "lockIndex": lock_index})
     return {"name": name, "components": [rt(0, 0, 150, 150), img(sprite, ray=True),
              {"type": "Button", "onClick": [MM("PlayButtonClickSound")] + calls}, f],
             "children": [{"name": "Lock", "components": [rt(0, 0, 150, 150), img("PlasterLocked", enabled=locked)]},
-                         {"name": "PlasterBGWatchVideo", "components": [rt(45, -45, 70, 70), img("PlasterBGWatchVideo")]}]}
+                         # Locked: a little calendar with a present, "a gift day brings this one".
+                         {"name": "PlasterBGWatchVideo", "components": [rt(45, -45, 70, 70), img("GiftCalendarBadge")]}]}
 
 plaster_choices = []
 for i in range(6):
@@ -514,15 +515,12 @@ popups.append({"name": "PhotoPopup", "template": "PopupPanel", "components": [pa
                     {"name": "Sparkles", "template": "SmallSparkle", "components": [rt(0, 120, 10, 10),
                         {"type": "ParticleEffect", "playOnAwake": True, "burst": 24}]}]},
       ok([MM("ClosePopUpMenu", PU + "PhotoPopup")]), close_x([MM("ClosePopUpMenu", PU + "PhotoPopup")])]}]})
-popups.append({"name": "VideoNotAvailable", "template": "MessagePopup", "children": [{"name": "AnimationHolder", "children": [
-    {"name": "Body", "children": [{"name": "HeaderHolder", "children": [{"name": "TextHeader", "components": [{"type": "Text", "text": "Oops!"}]}]},
-        {"name": "ContentHolder", "children": [{"name": "TextBG", "children": [{"name": "TextMessage", "components": [
-            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [-40, 90], "anchoredPosition": [0, -10]},
-            {"type": "Text", "text": "No video right now. Try another plaster!", "fontSize": 30}]},
-            # A sleepy screen and the free plasters: "not this one, take one of these".
-            {"name": "Picture", "components": [rt(-95, 20, 230, 175), img("NoVideo")]},
-            {"name": "FreePlaster", "components": [rt(125, 30, 160, 80), img("Plaster0")]}]}]}]},
-    ok([MM("ClosePopUpMenu", PU + "VideoNotAvailable")], y=-260)]}]})
+# A locked plaster's answer, with no words: the gift calendar, whose gift days bring it, and the
+# free plasters to take meanwhile.
+popups.append(panel("VideoNotAvailable", [{"name": "Body", "children": [
+    {"name": "Calendar", "components": [rt(0, 90, 420, 336), img("GiftCalendar")]},
+    {"name": "FreePlaster", "components": [rt(0, -130, 160, 80), img("Plaster0")]},
+    ok([MM("ClosePopUpMenu", PU + "VideoNotAvailable")], y=-260)]}]))
 
 # ---------- the controller ----------
 def per(fmt): return [fmt % p for p in range(P)]

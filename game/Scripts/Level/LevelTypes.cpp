@@ -330,6 +330,7 @@ void RegisterLevelTypes() {
         .Field("lockIndex", &PopupItem::lockIndex)
         .Field("popup", &PopupItem::popup)
         .Operation("PopupItemClicked", &PopupItem::PopupItemClicked)
+        .Operation("ShowWhileLocked", &PopupItem::ShowWhileLocked)
         .Validate([](const PopupItem& p, owie::LoadContext& ctx) {
             if (!p.itemForThisPopup || !p.itemForThisPopup->GetComponent<HoldItemOverItem>()) {
                 Problem(ctx, "PopupItem", "itemForThisPopup",

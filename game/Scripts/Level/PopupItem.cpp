@@ -22,8 +22,17 @@ void PopupItem::OnCreate() {
             if (auto* image = Object().Child(0)->GetComponent<owie::Image>())
                 image->SetEnabled(false);
         }
+        // Won on a gift day, it is a plaster like the others: the gift-day badge goes too.
+        owie::SceneObject* badge = Object().FindChild("PlasterBGWatchVideo");
+        if (auto* image = badge ? badge->GetComponent<owie::Image>() : nullptr)
+            image->SetEnabled(false);
         locked = false;
     }
+}
+
+void PopupItem::ShowWhileLocked(owie::SceneObject* notice) {
+    LevelManager* level = LevelManager::levelManager.Get();
+    if (locked && notice && level && level->menuManager) level->menuManager->ShowPopUpMenu(notice);
 }
 
 void PopupItem::PopupItemClicked() {

@@ -1,6 +1,7 @@
 #include "game/Scripts/Menu/CornerTypes.h"
 
 #include "game/Scripts/Menu/Bedtime.h"
+#include "game/Scripts/Menu/CoinJar.h"
 #include "game/Scripts/Menu/CornerTexts.h"
 #include "game/Scripts/Menu/GrownUpsCorner.h"
 #include "platform/scene/TypeRegistry.h"
@@ -23,6 +24,11 @@ void RegisterCornerTypes() {
         .Operation("OpenWebPrivacy", &GrownUpsCorner::OpenWebPrivacy)
         .Operation("Close", &GrownUpsCorner::Close);
     r.Add<CornerText>("CornerText").Field("key", &CornerText::key);
+    r.Add<CoinJar>("CoinJar")
+        .Field("countText", &CoinJar::countText)
+        .Field("flyingCoin", &CoinJar::flyingCoin)
+        .Field("jarAnimator", &CoinJar::jarAnimator)
+        .Operation("Tapped", &CoinJar::Tapped);
     r.Add<Bedtime>("Bedtime")
         .Operation("GrownUpTapped", &Bedtime::GrownUpTapped)
         .Operation("PictureTapped", &Bedtime::PictureTapped);

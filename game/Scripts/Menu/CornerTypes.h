@@ -2,7 +2,7 @@
 
 namespace game {
 
-// The grown-ups' corner, its labels and the bedtime picture, for scene data.
+// The grown-ups' corner, its labels, the bedtime picture and the coin jar, for scene data.
 void RegisterCornerTypes();
 void ResetCornerState();
 

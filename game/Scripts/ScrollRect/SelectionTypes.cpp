@@ -67,6 +67,8 @@ void RegisterSelectionTypes() {
     r.Add<RacunanjeVremena>("RacunanjeVremena");
     r.Add<DailyRewards>("DailyRewards")
         .Field("rewardCompleted", &DailyRewards::rewardCompleted)
+        .Field("giftSlots", &DailyRewards::giftSlots)
+        .Field("giftPictures", &DailyRewards::giftPictures)
         .Operation("TakeReward", &DailyRewards::TakeReward)
         .Operation("Collect", &DailyRewards::Collect)
         .Operation("TakeSixthReward", &DailyRewards::TakeSixthReward)
