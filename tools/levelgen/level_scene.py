@@ -420,7 +420,8 @@ def bone_board():
         out.append({"name": "BoneSlot%d" % i, "components": [rt(x, y, 140, 220), img("BoneSlot%d" % i),
             {"type": "BonePartScript", "boneIndex": i},
             {"type": "BoxShape", "size": [round(BONE_DRAWN[i][0] * 1.5), round(BONE_DRAWN[i][1] * 1.5)], "pointerTarget": False},
-            {"type": "Animator", "entry": "Idle", "states": states("Idle", ("BonesSuccess", "BonesSuccess"))}]})
+            # "Glow": this slot is where the piece lifted by easy touch goes.
+            {"type": "Animator", "entry": "Idle", "states": states("Idle", ("BonesSuccess", "BonesSuccess"), ("Glow", "IndicatorPulse"))}]})
     for i in range(4):
         # The press switches the shape on; until then it only takes presses.
         out.append({"name": "Bone%d" % i, "components": [rt(PIECE_X[i], PIECE_Y, 140, 220), img("Bone%d" % i, ray=True),

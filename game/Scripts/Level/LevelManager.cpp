@@ -1,6 +1,7 @@
 #include "game/Scripts/Level/LevelManager.h"
 #include <algorithm>
 #include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Level/EasyTouch.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
@@ -437,6 +438,8 @@ owie::Routine LevelManager::Giggle() {
 }
 
 void LevelManager::HandTapped(SceneObject* side) {
+    // With easy touch a tap on the hand sends the lifted tool to a spot: that is its answer.
+    if (EasyTouch::Lifted()) return;
     owie::Animator* a = side ? side->GetComponent<owie::Animator>() : nullptr;
     if (!HasState(a, "Wiggle")) return;
     SoundManager::PlaySound("ButtonClick");

@@ -7,6 +7,7 @@
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/ItemGame.h"
 #include "game/Scripts/Level/LevelManager.h"
+#include "game/Scripts/Level/EasyTouch.h"
 #include "game/Scripts/Level/PopupItem.h"
 #include "game/Scripts/Level/TargetItem.h"
 #include "game/Scripts/Menu/MenuManager.h"
@@ -354,6 +355,7 @@ void RegisterLevelTypes() {
 
 void ResetLevelState() {
     LevelManager::ResetShared();
+    EasyTouch::ResetShared();
 }
 
 }  // namespace game
