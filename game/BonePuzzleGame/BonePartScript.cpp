@@ -118,6 +118,8 @@ void BonePartScript::EasyTap(owie::Vec2 screenPoint) {
 }
 
 void BonePartScript::LetGo() {
+    // Dropped back, as a tool is: a piece let go answers with its sound.
+    SoundManager::PlaySound("PopupDepart");
     holdingThisPart = false;
     SetShapeOn(false);
     ReturnToStartPosition();

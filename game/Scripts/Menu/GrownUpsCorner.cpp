@@ -13,6 +13,7 @@
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "game/Scripts/Timer/RacunanjeVremena.h"
 #include "platform/ads/HouseAds.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -177,6 +178,10 @@ void GrownUpsCorner::SetReminder(int32_t minutes) {
     Bedtime::SetMinutes(minutes);
     SoundManager::PlaySound("ButtonClick");
     ShowState();
+    // The chosen one springs, so a tap on the choice already made is answered too.
+    SceneObject* chosen = Object().Find("Page/Reminder/Choices/Minutes" + std::to_string(minutes));
+    if (auto* anim = chosen ? chosen->GetComponent<owie::Animator>() : nullptr)
+        anim->Play("Pop", 0, 0);
 }
 
 void GrownUpsCorner::AskReset() {
