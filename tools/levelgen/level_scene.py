@@ -519,8 +519,8 @@ popups.append({"name": "PhotoPopup", "template": "PopupPanel", "components": [pa
 # A locked plaster's answer, with no words: the gift calendar, whose gift days bring it, and the
 # free plasters to take meanwhile.
 popups.append(panel("VideoNotAvailable", [{"name": "Body", "children": [
-    {"name": "Calendar", "components": [rt(0, 90, 420, 336), img("GiftCalendar")]},
-    {"name": "FreePlaster", "components": [rt(0, -130, 160, 80), img("Plaster0")]},
+    {"name": "Calendar", "components": [rt(0, 110, 420, 336), img("GiftCalendar")]},
+    {"name": "FreePlaster", "components": [rt(0, -105, 160, 80), img("Plaster0")]},
     ok([MM("ClosePopUpMenu", PU + "VideoNotAvailable")], y=-260)]}]))
 
 # ---------- the controller ----------

@@ -37,11 +37,11 @@ const std::map<std::string, Words, std::less<>>& Table() {
         {"reset", {"Reset progress", "Fortschritt löschen", "Tout recommencer"}},
         {"resetAsk",
          {"Start again from the beginning? Patients, rewards, plasters, coins and stickers go "
-          "back to the start. Sound and music stay as they are.",
+          "back to the start. The settings here stay as they are.",
           "Ganz von vorn anfangen? Patienten, Belohnungen, Pflaster, Münzen und Sticker werden "
-          "zurückgesetzt. Ton und Musik bleiben, wie sie sind.",
+          "zurückgesetzt. Die Einstellungen hier bleiben, wie sie sind.",
           "Tout recommencer ? Les patients, les cadeaux, les pansements, les pièces et les "
-          "autocollants repartent de zéro. Le son et la musique ne changent pas."}},
+          "autocollants repartent de zéro. Les réglages ici ne changent pas."}},
         {"resetYes", {"Yes, reset", "Ja, löschen", "Oui, effacer"}},
         {"resetNo", {"No", "Nein", "Non"}},
         {"web", {"Privacy on the web", "Datenschutz im Web", "Confidentialité en ligne"}},
