@@ -28,18 +28,18 @@ bool HasState(const owie::Animator* a, const std::string& state) {
 
 constexpr double kLullabyFadeSeconds = 3;
 
+}  // namespace
+
 // The lullaby comes up slowly from silence, as the picture does.
-owie::Routine FadeIn(owie::Ref<owie::AudioSource> source, float to) {
+owie::Routine Bedtime::FadeIn(owie::Ref<owie::AudioSource> source, float to) {
     double start = owie::Time::GameTime();
-    while (source) {
-        double t = (owie::Time::GameTime() - start) / kLullabyFadeSeconds;
-        source->SetVolume(to * static_cast<float>(std::min(1.0, t)));
-        if (t >= 1) co_return;
+    double t = 0;
+    while (source && t < 1) {
+        t = std::min(1.0, (owie::Time::GameTime() - start) / kLullabyFadeSeconds);
+        source->SetVolume(to * static_cast<float>(t));
         co_await owie::NextFrame();
     }
 }
-
-}  // namespace
 
 int32_t Bedtime::Minutes() {
     return std::max(0, owie::Prefs().GetInt(kMinutesKey));

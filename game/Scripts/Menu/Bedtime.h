@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 
 namespace game {
@@ -38,6 +39,7 @@ public:
 
 private:
     void GoOn();
+    owie::Routine FadeIn(owie::Ref<owie::AudioSource> source, float to);
     static inline double countFrom_ = 0;
     static inline bool yawned_ = false;
 };
