@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Level/EasyTouch.h"
 #include "game/Scripts/ScrollRect/CharacterLock.h"
 #include "game/Scripts/ScrollRect/ScrollRectSnapController.h"
 #include "platform/core/Camera.h"
@@ -255,7 +256,8 @@ std::vector<Journey::Action> Journey::PlanCarousel() {
             return false;
         }
         int target = open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(rng_)];
-        bool arrows = std::uniform_int_distribution<int>(0, 1)(rng_) == 0;
+        // With easy touch the child taps the arrows: a swipe is a drag.
+        bool arrows = std::uniform_int_distribution<int>(0, 1)(rng_) == 0 || game::EasyTouch::On();
         Say("patient " + std::to_string(target) + " of " + std::to_string(open.size()) +
             " unlocked, by " + (arrows ? "the arrows" : "swiping"));
         std::vector<Action> go;

@@ -289,6 +289,15 @@ def face_clip(p, mood, motion=None):
     if motion:
         tracks.append({"path": "", "property": motion[0], "keys": motion[1]})
     return {"duration": 0.6 if motion else 0.1, "tracks": tracks}
+def yawn_clip(p):
+    # Play time is up: a slow stretch and a "z z" beside the face.
+    return {"duration": 2.4, "tracks": [
+        {"path": "", "property": "sprite", "keys": [[0, "Patient%dIdle" % p]]},
+        {"path": "", "property": "scale", "keys": [{"time": 0, "value": [1, 1], "ease": "smooth"}, {"time": 0.6, "value": [0.96, 1.1]},
+            {"time": 1.4, "value": [0.96, 1.1], "ease": "smooth"}, {"time": 2.0, "value": [1, 1]}]},
+        {"path": "", "property": "rotation", "keys": [[0, 0], [0.6, -5], [1.4, -5], [2.0, 0]]},
+        {"path": "Zz", "property": "imageEnabled", "keys": [[0, False], [0.5, True], [2.4, False]]},
+        {"path": "Zz", "property": "position", "keys": [{"time": 0.5, "value": [120, 90], "ease": "smooth"}, {"time": 2.4, "value": [150, 160]}]}]}
 patients = []
 for p in range(P):
     patients.append({"name": "Patient%d" % p, "active": False, "components": [rt(0, 400, 260, 260)], "children": [
@@ -300,7 +309,9 @@ for p in range(P):
                 # Well again: a little jump for joy.
                 {"name": "Happy", "clip": face_clip(p, "Happy", ("scale", [{"time": 0, "value": [1, 1], "ease": "smooth"},
                     {"time": 0.15, "value": [1.08, 1.12], "ease": "smooth"}, {"time": 0.4, "value": [1, 1]}]))},
-                {"name": "Giggle", "clip": face_clip(p, "Happy", ("rotation", [[0, 0], [0.1, 6], [0.2, -6], [0.3, 5], [0.4, -4], [0.5, 2], [0.6, 0]]))}]}]}]})
+                {"name": "Giggle", "clip": face_clip(p, "Happy", ("rotation", [[0, 0], [0.1, 6], [0.2, -6], [0.3, 5], [0.4, -4], [0.5, 2], [0.6, 0]]))},
+                {"name": "Yawn", "clip": yawn_clip(p)}]}],
+         "children": [{"name": "Zz", "components": [rt(120, 90, 110, 76), img("SleepZ", enabled=False)]}]}]})
 
 # ---------- buttons ----------
 PULSE = {"type": "Animator", "entry": "Still", "states": states("Still", ("Pulse", "ButtonPulse"))}
@@ -355,13 +366,14 @@ PU = "Canvas/PopUps/"
 
 def choice(name, sprite, tool_path, popup, locked=False, lock_index=0):
     calls = [call(".", "PopupItem", "PopupItemClicked")]
-    if locked: calls.append(MM("ShowPopUpMenu", PU + "VideoNotAvailable"))
+    if locked: calls.append(call(".", "PopupItem", "ShowWhileLocked", PU + "VideoNotAvailable"))
     f = {"type": "PopupItem", "itemForThisPopup": tool_path, "popupItemSprite": sprite, "needsWaitTime": True, "timeWait": 0.3, "popup": popup}
     if locked: f.update({"locked": True, "lockIndex": lock_index})
     return {"name": name, "components": [rt(0, 0, 150, 150), img(sprite, ray=True),
              {"type": "Button", "onClick": [MM("PlayButtonClickSound")] + calls}, f],
             "children": [{"name": "Lock", "components": [rt(0, 0, 150, 150), img("PlasterLocked", enabled=locked)]},
-                         {"name": "PlasterBGWatchVideo", "components": [rt(45, -45, 70, 70), img("PlasterBGWatchVideo")]}]}
+                         # Locked: a little calendar with a present, "a gift day brings this one".
+                         {"name": "PlasterBGWatchVideo", "components": [rt(45, -45, 70, 70), img("GiftCalendarBadge")]}]}
 
 plaster_choices = []
 for i in range(6):
@@ -408,7 +420,8 @@ def bone_board():
         out.append({"name": "BoneSlot%d" % i, "components": [rt(x, y, 140, 220), img("BoneSlot%d" % i),
             {"type": "BonePartScript", "boneIndex": i},
             {"type": "BoxShape", "size": [round(BONE_DRAWN[i][0] * 1.5), round(BONE_DRAWN[i][1] * 1.5)], "pointerTarget": False},
-            {"type": "Animator", "entry": "Idle", "states": states("Idle", ("BonesSuccess", "BonesSuccess"))}]})
+            # "Glow": this slot is where the piece lifted by easy touch goes.
+            {"type": "Animator", "entry": "Idle", "states": states("Idle", ("BonesSuccess", "BonesSuccess"), ("Glow", "IndicatorPulse"))}]})
     for i in range(4):
         # The press switches the shape on; until then it only takes presses.
         out.append({"name": "Bone%d" % i, "components": [rt(PIECE_X[i], PIECE_Y, 140, 220), img("Bone%d" % i, ray=True),
@@ -503,15 +516,12 @@ popups.append({"name": "PhotoPopup", "template": "PopupPanel", "components": [pa
                     {"name": "Sparkles", "template": "SmallSparkle", "components": [rt(0, 120, 10, 10),
                         {"type": "ParticleEffect", "playOnAwake": True, "burst": 24}]}]},
       ok([MM("ClosePopUpMenu", PU + "PhotoPopup")]), close_x([MM("ClosePopUpMenu", PU + "PhotoPopup")])]}]})
-popups.append({"name": "VideoNotAvailable", "template": "MessagePopup", "children": [{"name": "AnimationHolder", "children": [
-    {"name": "Body", "children": [{"name": "HeaderHolder", "children": [{"name": "TextHeader", "components": [{"type": "Text", "text": "Oops!"}]}]},
-        {"name": "ContentHolder", "children": [{"name": "TextBG", "children": [{"name": "TextMessage", "components": [
-            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [-40, 90], "anchoredPosition": [0, -10]},
-            {"type": "Text", "text": "No video right now. Try another plaster!", "fontSize": 30}]},
-            # A sleepy screen and the free plasters: "not this one, take one of these".
-            {"name": "Picture", "components": [rt(-95, 20, 230, 175), img("NoVideo")]},
-            {"name": "FreePlaster", "components": [rt(125, 30, 160, 80), img("Plaster0")]}]}]}]},
-    ok([MM("ClosePopUpMenu", PU + "VideoNotAvailable")], y=-260)]}]})
+# A locked plaster's answer, with no words: the gift calendar, whose gift days bring it, and the
+# free plasters to take meanwhile.
+popups.append(panel("VideoNotAvailable", [{"name": "Body", "children": [
+    {"name": "Calendar", "components": [rt(0, 110, 420, 336), img("GiftCalendar")]},
+    {"name": "FreePlaster", "components": [rt(0, -105, 160, 80), img("Plaster0")]},
+    ok([MM("ClosePopUpMenu", PU + "VideoNotAvailable")], y=-260)]}]))
 
 # ---------- the controller ----------
 def per(fmt): return [fmt % p for p in range(P)]

@@ -244,6 +244,11 @@ owie::Routine ScrollRectSnapController::ArrowGuard() {
 
 void ScrollRectSnapController::SelectCharacter(int32_t index) {
     int k = currentCharacter;
+    // A tap on a card beside the middle one brings that card to the middle.
+    if (index != k && index >= 0 && index < static_cast<int32_t>(snapPositions.size())) {
+        if (!buttonPressed) StepTo(index);
+        return;
+    }
     if (k < 0 || static_cast<size_t>(k) >= listOfCharacters.size()) return;
     SceneObject* card = listOfCharacters[static_cast<size_t>(k)].Get();
     if (!card) return;

@@ -1,7 +1,10 @@
 #include "game/Scripts/TemplateScripts/DailyRewards.h"
 
+#include <algorithm>
 #include <charconv>
 
+#include "game/Scripts/Menu/CoinJar.h"
+#include "game/Scripts/TemplateScripts/GiftPlasters.h"
 #include "game/Scripts/Timer/RacunanjeVremena.h"
 #include "platform/animation/Animator.h"
 #include "platform/clock/DateFormat.h"
@@ -104,6 +107,40 @@ void DailyRewards::ShowDay(int32_t day) {
     Play("Day" + std::to_string(day), "DailyRewardDay");
     Prefs().SetInt("LevelReward", day);
     Prefs().Save();
+    ShowGifts(day);
+}
+
+void DailyRewards::ShowGifts(int32_t day) {
+    std::vector<int32_t> left = GiftPlasters::StillLocked(giftSlots);
+    size_t next = 0;
+    for (int32_t giftDay : kGiftDays) {
+        if (giftDay < day || next >= left.size()) continue;
+        int32_t slot = left[next++];
+        if (giftDay == day) giftOfTheDay_ = slot;
+        auto at = static_cast<size_t>(std::find(giftSlots.begin(), giftSlots.end(), slot) -
+                                      giftSlots.begin());
+        owie::SceneObject* tile = Below("Day" + std::to_string(giftDay) + "/Image/Picture");
+        auto* picture = tile ? tile->GetComponent<owie::Image>() : nullptr;
+        if (picture && at < giftPictures.size()) picture->sprite = giftPictures[at];
+    }
+    // Today's plaster is the present the popup holds up too.
+    owie::SceneObject* gift = Below("DailyReward/AnimationHolder/Body/Gift");
+    auto* big = gift ? gift->GetComponent<owie::Image>() : nullptr;
+    if (big && giftOfTheDay_) {
+        auto at = static_cast<size_t>(
+            std::find(giftSlots.begin(), giftSlots.end(), *giftOfTheDay_) - giftSlots.begin());
+        if (at < giftPictures.size()) big->sprite = giftPictures[at];
+    }
+}
+
+void DailyRewards::GiveReward(int32_t coins) {
+    owie::SceneObject* from = Below("DailyReward/AnimationHolder/Body/CoinsHolder");
+    CoinJar::Take(coins, from ? from->Position() : Object().Position());
+    if (giftOfTheDay_) {
+        GiftPlasters::Unlock(*giftOfTheDay_);
+        owie::Log::Info("A gift day's plaster is won: slot " + std::to_string(*giftOfTheDay_));
+        giftOfTheDay_.reset();
+    }
 }
 
 owie::SceneObject* DailyRewards::Below(const std::string& path) const {
@@ -159,6 +196,7 @@ void DailyRewards::TakeSixthReward() {
     if (LevelReward != 6 || rewardCompleted) return;
     rewardCompleted = true;
     if (moneyText) moneyText->text = std::to_string(DailyRewardAmount[6]);
+    GiveReward(DailyRewardAmount[6]);
     RecordQuitTime();
     StartRoutine(HideSixthLater());
 }
@@ -186,6 +224,7 @@ owie::Routine DailyRewards::moneyCounter(int32_t kolicina) {
         if (moneyText) moneyText->text = std::to_string(current);
         co_await owie::Wait(kCoinStepSeconds);
     }
+    GiveReward(kolicina);
     RecordQuitTime();
     co_await owie::Wait(kDepartAfterSeconds);
     Play("DailyReward", "DailyRewardDeparting");
@@ -213,6 +252,8 @@ void DailyRewards::ResetShared() {
 void DailyRewards::RegisterType(owie::TypeRegistry& registry) {
     registry.Add<DailyRewards>("DailyRewards")
         .Field("rewardCompleted", &DailyRewards::rewardCompleted)
+        .Field("giftSlots", &DailyRewards::giftSlots)
+        .Field("giftPictures", &DailyRewards::giftPictures)
         .Operation("TakeReward", &DailyRewards::TakeReward)
         .Operation("Collect", &DailyRewards::Collect)
         .Operation("TakeSixthReward", &DailyRewards::TakeSixthReward)

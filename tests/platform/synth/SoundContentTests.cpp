@@ -56,6 +56,8 @@ const Clip kClips[] = {
     {"GlassSound", Kind::OneShot, 0.1, 0.5},
     {"Music", Kind::MusicLoop, 20.0, 40.0},
     {"GameplayMusic", Kind::MusicLoop, 20.0, 40.0},
+    {"Lullaby", Kind::MusicLoop, 20.0, 45.0},
+    {"Yawn", Kind::OneShot, 0.6, 1.6},
 };
 // clang-format on
 
