@@ -6,13 +6,15 @@
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Overlay.h"
-#include "platform/store/PreferenceStore.h"
-#include "platform/ui/ParentalGate.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ParentalGate.h"
 
 namespace game {
 namespace {
@@ -105,14 +107,23 @@ void Bedtime::OnDestroy() {
     if (Up().Get() == this) Up() = nullptr;
 }
 
+void Bedtime::OnEnable() {
+    auto* canvas = Object().GetComponent<owie::Canvas>();
+    owie::Input::AddBackKeyTaker(*this, canvas ? canvas->sortingOrder : 0);
+}
+
+void Bedtime::OnDisable() {
+    owie::Input::RemoveBackKeyTaker(*this);
+}
+
 void Bedtime::GrownUpTapped() {
     SoundManager::PlaySound("ButtonClick");
     owie::Ref<Bedtime> self = this;
-    owie::ParentalGate::Ask(
-        "bedtime", [self] {
-            if (self) self->GoOn();
-        },
-        {});
+    owie::ParentalGate::Ask("bedtime",
+                            [self] {
+                                if (self) self->GoOn();
+                            },
+                            {});
 }
 
 void Bedtime::PictureTapped() {

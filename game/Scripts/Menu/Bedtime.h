@@ -37,6 +37,10 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override;
+    // The picture waits for a grown-up: it takes the back key and does nothing with it.
+    void OnEnable() override;
+    void OnDisable() override;
+    bool OnBackKey() override { return true; }
     // Bound to the small grown-ups' button: the gate, then the game goes on.
     void GrownUpTapped();
     // Bound to the picture itself: a sleepy answer, so a child's tap is not ignored.

@@ -7,8 +7,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace game {
 namespace {
@@ -78,7 +78,8 @@ owie::Routine CoinJar::FlyOne(owie::Ref<owie::SceneObject> coin, owie::Vec3 from
     owie::Vec3 top{(from.x + to.x) / 2, std::max(from.y, to.y) + 2.5f, from.z};
     double start = owie::Time::GameTime();
     while (coin) {
-        auto t = static_cast<float>(std::min(1.0, (owie::Time::GameTime() - start) / kFlightSeconds));
+        auto t =
+            static_cast<float>(std::min(1.0, (owie::Time::GameTime() - start) / kFlightSeconds));
         float u = 1 - t;
         coin->SetPosition(from * (u * u) + top * (2 * u * t) + to * (t * t));
         if (t >= 1) break;

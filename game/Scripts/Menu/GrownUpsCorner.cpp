@@ -15,6 +15,7 @@
 #include "platform/ads/HouseAds.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Settings.h"
@@ -22,12 +23,13 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Overlay.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/store/PreferenceStore.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/ParentalGate.h"
-#include "platform/ui/Text.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ParentalGate.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 namespace {
@@ -86,14 +88,22 @@ bool GrownUpsCorner::IsOpen() {
     return static_cast<bool>(Up());
 }
 
-bool GrownUpsCorner::TakeBackKey() {
-    GrownUpsCorner* up = Up().Get();
-    if (!up) return false;
-    SceneObject* confirm = up->Object().Find("Page/Confirm");
+void GrownUpsCorner::OnEnable() {
+    auto* canvas = Object().GetComponent<owie::Canvas>();
+    owie::Input::AddBackKeyTaker(*this, canvas ? canvas->sortingOrder : 0);
+}
+
+void GrownUpsCorner::OnDisable() {
+    owie::Input::RemoveBackKeyTaker(*this);
+}
+
+bool GrownUpsCorner::OnBackKey() {
+    if (Up().Get() != this) return false;
+    SceneObject* confirm = Object().Find("Page/Confirm");
     if (confirm && confirm->ActiveSelf()) {
-        up->CancelReset();
+        CancelReset();
     } else {
-        up->Close();
+        Close();
     }
     return true;
 }

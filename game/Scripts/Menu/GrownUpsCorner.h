@@ -32,10 +32,12 @@ public:
     // Puts the corner up (once a grown-up has passed the gate); the one up already, if any.
     static GrownUpsCorner* Open();
     static bool IsOpen();
-    // Closes the corner on the back key; false when it is not up.
-    static bool TakeBackKey();
-
     void OnFirstFrame() override;
+    // While up it takes the back key (Input::AddBackKeyTaker): the key cancels the reset's
+    // second question, or closes the corner.
+    void OnEnable() override;
+    void OnDisable() override;
+    bool OnBackKey() override;
 
     // Bound to the corner's controls. `what`: "Sound", "Music", "Ads" or "EasyTouch".
     void Toggle(std::string what);

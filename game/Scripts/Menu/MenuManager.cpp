@@ -144,9 +144,6 @@ void MenuManager::OfferRating() {
 void MenuManager::OnFrame() {
     Bedtime::Frame();
     if (!owie::Input::BackKeyDown()) return;
-    // The grown-ups' corner and the bedtime picture lie over the scene: the back key closes
-    // the corner, and the bedtime picture waits for a grown-up at the gate.
-    if (GrownUpsCorner::TakeBackKey() || Bedtime::IsUp()) return;
     auto& scenes = owie::SceneManager::Get();
     const auto& list = scenes.BuildList();
     bool atPositionTwo = list.size() > 2 && scenes.ActiveScene().name == list[2];

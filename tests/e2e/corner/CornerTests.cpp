@@ -220,6 +220,13 @@ TEST_F(CornerTest, AResetAsksTwiceAndKeepsTheSettings) {
     Tap(kCorner + "Confirm/Card/No");
     EXPECT_FALSE(Showing(kCorner + "Confirm"));
     EXPECT_EQ(store.GetInt("Coins"), 700);
+    // The back key on the second question takes the question back, not the corner.
+    Tap(kCorner + "ResetButton");
+    Back();
+    Frames(2);
+    EXPECT_FALSE(Showing(kCorner + "Confirm"));
+    EXPECT_TRUE(CornerUp());
+    EXPECT_EQ(store.GetInt("Coins"), 700);
     Tap(kCorner + "ResetButton");
     Tap(kCorner + "Confirm/Card/Yes", 30);
     EXPECT_FALSE(CornerUp());
