@@ -142,7 +142,10 @@ TEST(PlayerCommandLineTest, VersionAndHelpAnswerAndExit) {
 TEST(PlayerCommandLineTest, ScreenshotsThatFailOrAreNeverTakenAreSaid) {
     fs::path dir = fs::temp_directory_path() / ("owie-shots-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const std::string env = "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen";
+    // Under the sanitizers the window's system libraries keep allocations to the end, which
+    // the leak checker would report; leaks are the headless runs' business.
+    const std::string env =
+        "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0";
     const std::string good = (dir / "menu.png").string();
     PlayerRun failed = Player(env, "--prefs " + (dir / "p.json").string() +
                                        " --screenshot /nonexistent/x.png@0.2 --screenshot " +
