@@ -105,14 +105,16 @@ DateTime LocalClock::Now() {
     return ToLocal(UtcNow());
 }
 
-void LocalClock::SetStart(DateTime start, std::function<double()> gameSeconds) {
+void LocalClock::SetStart(DateTime start, std::function<double()> gameSeconds,
+                          std::optional<double> atStart) {
     if (!gameSeconds) {
         Log::Warning("LocalClock: no game clock given; the set time stands still");
         gameSeconds = [] { return 0.0; };
+        atStart = 0.0;
     }
-    const double atStart = gameSeconds();
+    const double base = atStart ? *atStart : gameSeconds();
     auto setTime =
-        std::make_shared<const SetTime>(SetTime{ToUtc(start), std::move(gameSeconds), atStart});
+        std::make_shared<const SetTime>(SetTime{ToUtc(start), std::move(gameSeconds), base});
     std::lock_guard lock(State().mutex);
     State().setTime = std::move(setTime);
 }

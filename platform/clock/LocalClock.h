@@ -21,8 +21,10 @@ public:
     // From now on Now() is `start` (a local time of this zone) plus the game seconds elapsed
     // since this call, as real time passes: an hour past 01:30 on the night summer time starts
     // reads 03:30. gameSeconds is called on every Now(), outside any lock, so it may itself use
-    // the clock.
-    static void SetStart(DateTime start, std::function<double()> gameSeconds);
+    // the clock. `atStart` is what it reads at `start`: by default what it reads now, but a
+    // clock about to be restarted (a new world's) is given 0.
+    static void SetStart(DateTime start, std::function<double()> gameSeconds,
+                         std::optional<double> atStart = std::nullopt);
     static void UseSystemClock();
     // Moves a set clock on by `span`, as if that much time had passed outside the game (a
     // pause in a scripted run). The system clock moves by itself, so there it does nothing.

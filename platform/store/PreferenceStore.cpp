@@ -569,6 +569,7 @@ bool PreferenceStore::Update(const std::function<void()>& change) {
     FolderLock lock(FolderOf(file_));
     Refresh();
     change();
+    if (!dirty_ && !HasChangesToCopy()) return true;
     return SaveHoldingLock();
 }
 

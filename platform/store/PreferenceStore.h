@@ -58,7 +58,8 @@ public:
     // changes not yet saved stay as they are.
     void Refresh();
     // For a decision two windows must not both take (a reward given once a day): holds the
-    // folder's lock while it takes in the other window's saves, runs `change` and saves.
+    // folder's lock while it takes in the other window's saves, runs `change` and saves what it
+    // changed.
     bool Update(const std::function<void()>& change);
     // False when nothing reaches a file: memory only, or a read-only file or folder.
     bool Saves() const { return !file_.empty() && !readOnly_; }

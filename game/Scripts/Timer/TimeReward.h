@@ -18,7 +18,7 @@ namespace game {
 // carousel select the patient.
 class TimeReward : public owie::Component {
 public:
-    static inline float VremeBrojaca = 0;
+    static inline double VremeBrojaca = 0;
     float VremeZaOduzimanje = 0;
     int32_t Minuti = 0, Sekunde = 0, Sati = 0;
     const owie::Culture* format = &owie::Culture::Invariant();
