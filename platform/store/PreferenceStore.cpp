@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -35,8 +36,9 @@ constexpr bool kFileIsShared = false;
 constexpr bool kFileIsShared = true;
 #endif
 
+// strerror may share one buffer between threads; the category's message does not.
 std::string ErrnoText(int err) {
-    return std::strerror(err);
+    return std::generic_category().message(err);
 }
 
 std::string FolderOf(const std::string& path) {

@@ -38,12 +38,14 @@ uint8_t Byte(float v) {
 // environment is put back afterwards, for the programs the game starts (the link opener).
 class NoComposeTable {
 public:
+    // NOLINTBEGIN(concurrency-mt-unsafe): no thread running by now reads the environment.
     NoComposeTable() : set_(std::getenv(kVariable) == nullptr) {
         if (set_) setenv(kVariable, "/dev/null", 0);
     }
     ~NoComposeTable() {
         if (set_) unsetenv(kVariable);
     }
+    // NOLINTEND(concurrency-mt-unsafe)
     NoComposeTable(const NoComposeTable&) = delete;
     NoComposeTable& operator=(const NoComposeTable&) = delete;
 
@@ -74,7 +76,7 @@ std::optional<Upright> AsUpright(const std::vector<RenderVertex>& v) {
     for (int t = 0; t < 2; ++t) {
         int seen = 0;
         for (int i = 0; i < 3; ++i) {
-            const RenderVertex& p = v[static_cast<size_t>(t * 3 + i)];
+            const RenderVertex& p = v[static_cast<size_t>(t) * 3 + static_cast<size_t>(i)];
             bool left = p.position.x == lo.x, right = p.position.x == hi.x;
             bool bottom = p.position.y == lo.y, top = p.position.y == hi.y;
             if (!(left || right) || !(bottom || top)) return std::nullopt;
