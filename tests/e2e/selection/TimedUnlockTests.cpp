@@ -113,6 +113,27 @@ TEST_F(TimedUnlockTest, TwoHoursLaterThePatientIsFreeAndTheChildCanTreatHer) {
               0);
 }
 
+// The lock reads 00:00:01 while a second or more is left and opens once less is: not a second
+// before, not a second after.
+TEST_F(TimedUnlockTest, TheLockOpensOnTheSecondItsWaitRunsOut) {
+    Stored(R"({"VremeQuit": {"type": "string", "value": "Sunday, 15 March 2026 09:00:00"},
+               "VremeBrojaca": {"type": "float", "value": 30},
+               "VremeBrojaca2": {"type": "float", "value": 80000},
+               "ProveriVreme": {"type": "int", "value": 1}})");
+    Start("2026-03-15T09:00:00");
+    StepTo(6);
+    auto* lock = Find("Canvas/Patients/Content/Character6")->GetComponent<CharacterLock>();
+    while (T::VremeBrojaca > 1.05) Frames(1);
+    Frames(1);
+    EXPECT_EQ(LockText(6), "Time to unlock \n00:00:01");
+    EXPECT_EQ(lock->lockType, 1);
+    while (T::VremeBrojaca > 0.95) Frames(1);
+    Frames(1);
+    EXPECT_EQ(LockText(6), "Unlocked");
+    Seconds(1.1);
+    EXPECT_EQ(lock->lockType, 0);
+}
+
 TEST_F(TimedUnlockTest, ATapOnTheLockStillWaitingCollectsNothingWhenTheOtherOpened) {
     Stored(AfterAnExitAtNine("Sunday, 15 March 2026 09:00:00"));
     Start("2026-03-15T11:00:00");

@@ -97,6 +97,9 @@ TEST(CountdownArithmetic, TimeAwayTextAndWhatItLeavesOfEachCountdown) {
         {5000, 7200, 3600, 1400},
         {80000, 86400, 3600, 76400},
         {5000, 7200, 7199, 0},
+        {7200, 7200, 7198, 2},
+        {86400, 86400, 86398, 2},
+        {86400, 86400, 86399, 0},
         {80000, 86400, 7199, 80000 - 7199},
         {5000, 7200, 7198, -2198},
         {3000, 7200, 100, 2900},
@@ -167,6 +170,27 @@ TEST(DailyRewardArithmetic, NextDayGapAndSameDayAcrossMonthAndYearEnds) {
         EXPECT_EQ(DailyRewards::Compare(c.today, c.quit), c.result)
             << c.quit.Year() << "-" << c.quit.Month() << "-" << c.quit.Day() << " to "
             << c.today.Year() << "-" << c.today.Month() << "-" << c.today.Day();
+    }
+}
+
+// The 30th and 31st of every month, then the first of the next: the calendar decides which is
+// the month's last day, so a month left out of either list of month lengths shows here. February
+// counts from its 28th, leap year or not.
+TEST(DailyRewardArithmetic, TheLastDayOfEveryMonthLeadsIntoTheFirstOfTheNext) {
+    using R = DailyRewards::Return;
+    for (int year : {2026, 2028}) {
+        for (int month = 1; month <= 12; ++month) {
+            const int days = owie::DateTime::DaysInMonth(year, month);
+            const auto first = month == 12 ? *owie::DateTime::FromFields(year + 1, 1, 1, 9)
+                                           : *owie::DateTime::FromFields(year, month + 1, 1, 9);
+            for (int day : {27, 28, 29, 30, 31}) {
+                if (day > days) continue;
+                const bool last = month == 2 ? day >= 28 : day == days;
+                const auto quit = *owie::DateTime::FromFields(year, month, day, 20);
+                EXPECT_EQ(DailyRewards::Compare(first, quit), last ? R::NextDay : R::Restart)
+                    << year << "-" << month << "-" << day;
+            }
+        }
     }
 }
 
