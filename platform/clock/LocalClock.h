@@ -31,8 +31,9 @@ public:
     static void Advance(TimeSpan span);
 
     // Between UTC and the local time of this zone. A local time that the zone skips (the hour
-    // summer time starts) reads as the time it becomes; one it has twice, as the first. Outside
-    // what the system can convert, the time comes back unchanged.
+    // summer time starts) reads as the time it becomes; one it has twice (the hour summer time
+    // ends) as the C library chooses. Outside what the system can convert, the time comes back
+    // unchanged.
     static DateTime ToLocal(DateTime utc);
     static DateTime ToUtc(DateTime local);
 
