@@ -184,11 +184,13 @@ bool Player::Start(const Options& options, std::string* error) {
         error);
 }
 
-// The window's place is remembered beside the family's preferences. Runs with a preference
-// file of their own, and screenshot runs, are tools and tests: they open the same window every
-// time and leave the family's alone.
+// The window's place is remembered beside the family's preferences, and not where those cannot
+// be kept (their one warning has said so). Runs with a preference file of their own, and
+// screenshot runs, are tools and tests: they open the same window every time and leave the
+// family's alone.
 std::string Player::WindowMemoryPath() const {
-    if (!options_.prefsPath.empty() || !options_.screenshots.empty()) return "";
+    if (!options_.prefsPath.empty() || !options_.screenshots.empty() || !Prefs().Saves())
+        return "";
     std::string prefs = PreferenceStore::DefaultPath();
     if (prefs.empty()) return "";
     return std::filesystem::path(prefs).replace_filename("window.json").string();
