@@ -404,7 +404,7 @@ PreferenceStore::Reading PreferenceStore::ReadFile(PreferenceValues* values, boo
         PreferenceText text = ReadPreferenceText(bytes);
         if (!text.Unreadable()) {
             if (!text.problems.empty() && !reported) {
-                std::string kept = " (the file is read-only and stays as it is)";
+                std::string kept = " (the file stays as it is: nothing is saved there)";
                 if (!readOnly_) {
                     std::string aside;
                     if (!CopyAside(file_, bytes, &aside, &err)) {
