@@ -110,7 +110,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
         } else if (a == "--check-stamp") {
             if (!value(o.checkStamp)) return fail("--check-stamp needs a file path");
         } else if (a == "--now") {
-            if (!value(o.now)) return fail("--now needs a time like 2026-12-24T08:30:00");
+            if (!value(o.now) || o.now.empty())
+                return fail("--now needs a time like 2026-12-24T08:30:00");
         } else if (a == "--culture") {
             if (!value(o.culture)) return fail("--culture needs a culture name such as en-US");
         } else if (a == "--content") {

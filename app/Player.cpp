@@ -27,6 +27,7 @@
 #include "platform/scene/SceneDump.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/store/WindowMemory.h"
 #include "platform/ui/UiSystem.h"
 
 #ifndef OWIE_APP_ID
@@ -161,11 +162,13 @@ bool Player::Start(const Options& options, std::string* error) {
         error);
 }
 
-// The window's place is remembered beside the family's preferences. Runs with a preference
-// file of their own, and screenshot runs, are tools and tests: they open the same window every
-// time and leave the family's alone.
+// The window's place is remembered beside the family's preferences, and not where those cannot
+// be kept (their one warning has said so). Runs with a preference file of their own, and
+// screenshot runs, are tools and tests: they open the same window every time and leave the
+// family's alone.
 std::string Player::WindowMemoryPath() const {
-    if (!options_.prefsPath.empty() || !options_.screenshots.empty()) return "";
+    if (!options_.prefsPath.empty() || !options_.screenshots.empty() || !Prefs().Saves())
+        return "";
     std::string prefs = PreferenceStore::DefaultPath();
     if (prefs.empty()) return "";
     return std::filesystem::path(prefs).replace_filename("window.json").string();
@@ -183,13 +186,8 @@ bool Player::OpenWindow(std::function<bool(RenderList&, std::string*)> firstFram
     // The frame loop paces itself.
     config.vsync = false;
     if (std::string memory = WindowMemoryPath(); !memory.empty()) {
-        PreferenceStore remembered;
-        std::string ignored;
-        if (remembered.Open(memory, &ignored) && remembered.HasKey("width")) {
-            config.placement = WindowPlacement{
-                remembered.GetInt("x"), remembered.GetInt("y"), remembered.GetInt("width"),
-                remembered.GetInt("height"), remembered.GetInt("fullScreen") != 0};
-        }
+        if (auto m = WindowMemory::Load(memory))
+            config.placement = WindowPlacement{m->x, m->y, m->width, m->height, m->fullScreen};
     }
     if (!window_->Open(config, error)) {
         window_.reset();
@@ -203,18 +201,7 @@ void Player::RememberWindow() const {
     if (!window_ || memory.empty()) return;
     WindowPlacement p = window_->Placement();
     if (p.width <= 0 || p.height <= 0) return;
-    PreferenceStore remembered;
-    std::string error;
-    if (!remembered.Open(memory, &error)) {
-        Log::Warning("The window's place is not remembered: " + error);
-        return;
-    }
-    remembered.SetInt("x", p.x);
-    remembered.SetInt("y", p.y);
-    remembered.SetInt("width", p.width);
-    remembered.SetInt("height", p.height);
-    remembered.SetInt("fullScreen", p.fullScreen ? 1 : 0);
-    if (!remembered.Save()) Log::Warning("The window's place could not be saved to " + memory);
+    WindowMemory{p.x, p.y, p.width, p.height, p.fullScreen}.Save(memory);
 }
 
 namespace {

@@ -47,7 +47,7 @@ void PreloadGameWindow() {
     // The game has nothing to type, so it gets an empty table, unless the family chose a compose
     // file. Set here, before the process's first thread: the environment cannot be changed
     // safely once another thread may read it. Programs the game starts (the link opener) see it.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    setenv("XCOMPOSEFILE", "/dev/null", 0);  // NOLINT(concurrency-mt-unsafe): no thread yet
     // Waited for at exit, so a start that fails early never quits under a half-loaded module.
     static std::future<void> loading =
         std::async(std::launch::async, [] { static_cast<void>(WindowModule()); });

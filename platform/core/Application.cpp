@@ -172,6 +172,13 @@ bool Application::SpawnOpener(const std::string& url) {
         Spawn("xdg-mime", {"query", "default", "x-scheme-handler/market"}, &handler);
         if (handler.find_first_not_of(" \t\r\n") == std::string::npos) link = StoreWebPage(link);
     }
+    // The store's page comes from the settings, which anyone can edit: the link handed over is
+    // checked again, whatever it was made from.
+    if (!IsAllowedUrl(link)) {
+        Log::Warning("Refused to open the store's web page: not an http, https, market or mailto "
+                     "address of at most 2048 plain characters");
+        return false;
+    }
     // Not waited for: a slow opener would freeze the frame; ReapOpeners collects its exit.
     return SpawnDetached("xdg-open", link);
 }
@@ -183,6 +190,11 @@ bool Application::SpawnDetached(const std::string& program, const std::string& a
     Log::Error("Could not start " + program + " to open a link");
     return false;
 #else
+    // The program would read it as one of its options.
+    if (argument.rfind('-', 0) == 0) {
+        Log::Warning("Refused to hand " + program + " an argument that starts with '-'");
+        return false;
+    }
     std::string name = program;
     std::string arg = argument;
     std::array<char*, 3> argv = {name.data(), arg.data(), nullptr};
@@ -225,6 +237,10 @@ void Application::QuitOnTerminationSignals() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or an ended session; a game started with nohup keeps ignoring it.
+    struct sigaction hangUp {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace owie

@@ -419,6 +419,43 @@ for (const [query, said, plays] of [['?seed=4&no-such-option', 'no-such-option',
   await icons.context.close();
 }
 
+// Two tabs on one browser's storage keep each other's progress: the first turns the sound off,
+// the second (opened before that) is hidden, which saves its waits, and a third opened after
+// both finds the sound still off.
+{
+  const tabs = await newPhone(1);
+  const pages = [tabs.page, await tabs.context.newPage(), await tabs.context.newPage()];
+  for (const p of pages) p.on('pageerror', (e) => errors.push(String(e)));
+  // Only the tab in front gets its frames at full speed, as in a browser.
+  const inMenu = async (p, what) => {
+    await p.bringToFront();
+    return waitFor(p, what, (s) => s.scene === 'MainScene', 30, 'Canvas/SoundButton');
+  };
+  await pages[0].goto(url);
+  let first = await inMenu(pages[0], 'the first tab reaches the menu');
+  await pages[1].goto(url);
+  await inMenu(pages[1], 'the second tab reaches the menu');
+  if (first) {
+    await pages[0].bringToFront();
+    const sound = first.objects['Canvas/SoundButton'];
+    await pages[0].touchscreen.tap(sound.x, sound.y);
+    first = await waitFor(pages[0], 'the first tab turns the sound off', (s) => s.soundOn === 0, 5);
+  }
+  await pages[0].waitForTimeout(1500);
+  await pages[1].bringToFront();
+  await pages[1].evaluate(() => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await pages[1].waitForTimeout(1500);
+  await pages[2].goto(url);
+  const third = await inMenu(pages[2], 'a third tab reaches the menu');
+  if (first && third) {
+    check(third.soundOn === 0, "the second tab's save kept the first tab's sound switch off");
+  }
+  await tabs.context.close();
+}
+
 check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
 check(chatter.length === 0,
       `none of the game's debugging lines in the console${chatter.length ? ': ' + chatter.slice(0, 5).join(' | ') : ''}`);

@@ -853,6 +853,7 @@ void CheckTool(const HoldItemOverItem& t, owie::LoadContext& ctx) {
             dragSeen = true;
             if (!toolSeen)
                 Problem(ctx, type, "", "must come before the ItemDragScript on its object");
+            break;
         }
     }
     if (!dragSeen) Problem(ctx, type, "", "a tool needs an ItemDragScript on its object");

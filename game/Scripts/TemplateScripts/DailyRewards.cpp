@@ -5,7 +5,7 @@
 
 #include "game/Scripts/Menu/CoinJar.h"
 #include "game/Scripts/TemplateScripts/GiftPlasters.h"
-#include "game/Scripts/Timer/RacunanjeVremena.h"
+#include "game/Scripts/Timer/QuitTime.h"
 #include "platform/animation/Animator.h"
 #include "platform/clock/DateFormat.h"
 #include "platform/clock/LocalClock.h"
@@ -61,52 +61,50 @@ void DailyRewards::OnCreate() {
     enterDay = std::to_string(today.Day());
     enterMonth = std::to_string(today.Month());
     enterYear = std::to_string(today.Year());
-    LevelReward = Prefs().HasKey("LevelReward") ? Prefs().GetInt("LevelReward") : 0;
-    if (!Prefs().HasKey("VremeQuit")) {
-        LevelReward = 0;
-        Prefs().SetInt("LevelReward", 0);
-        Prefs().Save();
-        return;
-    }
-    lastPlayDate = Prefs().GetString("VremeQuit");
-    auto quit = RacunanjeVremena::ReadQuitTime(lastPlayDate, today);
-    if (!quit) {
+    bool due = false, unreadable = false;
+    // Decided under the file's lock, with what any other window saved, and marked as given
+    // today before the lock goes: two windows on one file never both give it.
+    Prefs().Update([&] {
+        LevelReward = Prefs().HasKey("LevelReward") ? Prefs().GetInt("LevelReward") : 0;
+        if (!QuitTime::Stored()) {
+            LevelReward = 0;
+            Prefs().SetInt("LevelReward", 0);
+            return;
+        }
+        lastPlayDate = Prefs().GetString(QuitTime::kTextKey);
+        auto quitUtc = QuitTime::StoredUtc();
+        if (!quitUtc) {
+            unreadable = true;
+            return;
+        }
+        // Calendar days as the zone of this start counts them.
+        quitTime = owie::LocalClock::ToLocal(*quitUtc);
+        quitDay = std::to_string(quitTime.Day());
+        quitMonth = std::to_string(quitTime.Month());
+        quitYear = std::to_string(quitTime.Year());
+        const std::string todayKey = owie::Format(today, "yyyy-MM-dd", owie::Culture::Invariant());
+        if (Prefs().GetString(kGivenOnKey) == todayKey) return;
+        Return r = Compare(today, quitTime);
+        if (r == Return::SameDay) return;
+        LevelReward = r == Return::NextDay && LevelReward <= 5 ? LevelReward + 1 : 1;
+        // A stored day outside the cycle (hand-edited) starts it again.
+        if (LevelReward < 1 || LevelReward > 6) LevelReward = 1;
+        Prefs().SetInt("LevelReward", LevelReward);
+        Prefs().SetString(kGivenOnKey, todayKey);
+        due = true;
+    });
+    if (unreadable) {
         owie::Log::Warning("DailyRewards: the stored quit time \"" + lastPlayDate +
                            "\" cannot be read; no reward is shown");
-        return;
     }
-    quitTime = *quit;
-    quitDay = std::to_string(quitTime.Day());
-    quitMonth = std::to_string(quitTime.Month());
-    quitYear = std::to_string(quitTime.Year());
-    switch (Compare(today, quitTime)) {
-        case Return::SameDay:
-            return;
-        case Return::NextDay:
-            if (LevelReward <= 5) {
-                Play("DailyReward", "DailyRewardArrival");
-                LevelReward += 1;
-            } else {
-                LevelReward = 1;
-                Play("DailyReward", "DailyRewardArrival");
-            }
-            break;
-        case Return::Restart:
-        case Return::RestartAfterGap:
-            LevelReward = 1;
-            Play("DailyReward", "DailyRewardArrival");
-            break;
-    }
-    // A stored day outside the cycle (hand-edited) starts it again.
-    if (LevelReward < 1 || LevelReward > 6) LevelReward = 1;
+    if (!due) return;
+    Play("DailyReward", "DailyRewardArrival");
     ShowDay(LevelReward);
 }
 
 void DailyRewards::ShowDay(int32_t day) {
     SetActiveDay(day);
     Play("Day" + std::to_string(day), "DailyRewardDay");
-    Prefs().SetInt("LevelReward", day);
-    Prefs().Save();
     ShowGifts(day);
 }
 
@@ -231,8 +229,7 @@ owie::Routine DailyRewards::moneyCounter(int32_t kolicina) {
 }
 
 void DailyRewards::RecordQuitTime() {
-    timeQuitString = owie::ToGeneralString(owie::LocalClock::Now(), owie::Culture::Current());
-    Prefs().SetString("VremeQuit", timeQuitString);
+    timeQuitString = QuitTime::Store(QuitTime::Form::General, owie::Culture::Current());
     Prefs().Save();
 }
 

@@ -69,13 +69,15 @@ public:
     // The slot the day's reward gives, if it is a gift day with a plaster left to win.
     std::optional<int32_t> GiftOfTheDay() const { return giftOfTheDay_; }
 
+    // The local date ("2026-03-15") a reward was last given on, so that a second window on the
+    // same file, or a start after a crash, does not give the day's reward again.
+    static constexpr const char* kGivenOnKey = "LevelRewardDate";
     static constexpr double kCoinStepSeconds = 0.07;
     static constexpr double kDepartAfterSeconds = 0.2;
     static void ResetShared();
 
 private:
     void RecordQuitTime();
-    void ShowDay(int32_t day);
     void Play(const std::string& path, const std::string& state);
     // "DailyReward", a path below it, or a name found in it followed by a path.
     owie::SceneObject* Below(const std::string& path) const;

@@ -103,16 +103,12 @@ bool SoundManager::IsSoundPlaying(const std::string& soundName) {
 void SoundManager::OnFirstFrame() {
     Object().GetWorld().MarkPersistent(&Object());
     auto& prefs = owie::Prefs();
-    if (prefs.HasKey("SoundOn")) {
-        // Absent beside "SoundOn" only in a file edited by hand: the music plays.
-        musicOn = prefs.GetInt("MusicOn", 1);
-        soundOn = prefs.GetInt("SoundOn");
-    } else {
-        prefs.SetInt("SoundOn", 1);
-        prefs.SetInt("MusicOn", 1);
-        musicOn = 1;
-        soundOn = 1;
+    // Each switch stands alone: a "SoundOn" lost to a damaged file leaves "MusicOn" as it was.
+    for (const char* key : {"SoundOn", "MusicOn"}) {
+        if (!prefs.HasKey(key)) prefs.SetInt(key, 1);
     }
+    musicOn = prefs.GetInt("MusicOn");
+    soundOn = prefs.GetInt("SoundOn");
     MuteMusicIfOff();
     owie::Screen::SetSleepTimeout(owie::Screen::kNeverSleep);
 }

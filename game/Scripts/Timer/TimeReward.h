@@ -25,7 +25,7 @@ public:
     // Its scene-set fields, operations and checks, in the type registry.
     static void RegisterType(owie::TypeRegistry& registry);
 
-    static inline float VremeBrojaca = 0;
+    static inline double VremeBrojaca = 0;
     float VremeZaOduzimanje = 0;
     int32_t Minuti = 0, Sekunde = 0, Sati = 0;
     const owie::Culture* format = &owie::Culture::Invariant();

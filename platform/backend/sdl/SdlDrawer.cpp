@@ -31,7 +31,7 @@ std::optional<Upright> AsUpright(const std::vector<RenderVertex>& v) {
     for (int t = 0; t < 2; ++t) {
         int seen = 0;
         for (int i = 0; i < 3; ++i) {
-            const RenderVertex& p = v[static_cast<size_t>(t * 3 + i)];
+            const RenderVertex& p = v[static_cast<size_t>(t) * 3 + static_cast<size_t>(i)];
             bool left = p.position.x == lo.x, right = p.position.x == hi.x;
             bool bottom = p.position.y == lo.y, top = p.position.y == hi.y;
             if (!(left || right) || !(bottom || top)) return std::nullopt;

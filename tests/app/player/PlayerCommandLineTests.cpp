@@ -64,6 +64,7 @@ TEST(PlayerCommandLineTest, MistakesStopAtStartWithAReasonAndTheValidChoices) {
          2, "/nonexistent"},
         {"figures into a folder", "", "--headless --frames 1000000 --stats /tmp", 2,
          "a folder, not a file"},
+        {"an empty time", "", "--headless --now ''", 2, "--now needs a time like"},
     };
     for (const Case& c : cases) {
         PlayerRun run = Player(c.env, c.args);
@@ -101,6 +102,37 @@ TEST(PlayerCommandLineTest, ABrokenSceneOfTheBuildListStopsTheStart) {
               std::string::npos)
         << broken.output;
     fs::remove_all(copy);
+}
+
+// A 300,000-deep list behind a comment that ends at a bare carriage return, in a shared template
+// file or an animation clip: the checker and the start both say so and stop, no crash.
+TEST(PlayerCommandLineTest, AHostileTemplateOrClipIsAProblemNotACrash) {
+    const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    const struct {
+        const char* file;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"templates/Popups.json", "// a note\r{\"templates\": {\"Deep\": " + deep + "}}",
+         "templates/Popups.json: nested deeper than 512 levels"},
+        {"animations/ButtonPulse.json", "// a note\r{\"events\": " + deep + "}",
+         "ButtonPulse.json: nested deeper than 512 levels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::path copy = fs::temp_directory_path() / ("owie-hostile-" + std::to_string(::getpid()));
+        fs::remove_all(copy);
+        fs::copy(OWIE_CONTENT_DIR, copy, fs::copy_options::recursive);
+        ASSERT_TRUE(fs::exists(copy / c.file));
+        std::ofstream(copy / c.file, std::ios::trunc | std::ios::binary) << c.text;
+        PlayerRun check = Player("", "--check --content " + copy.string());
+        EXPECT_EQ(check.status, 1) << check.output.substr(0, 2000);
+        EXPECT_NE(check.output.find(c.says), std::string::npos) << check.output.substr(0, 2000);
+        PlayerRun start = Player("", "--headless --frames 1 --content " + copy.string());
+        EXPECT_EQ(start.status, 2) << start.output.substr(0, 2000);
+        EXPECT_NE(start.output.find(c.says), std::string::npos) << start.output.substr(0, 2000);
+        fs::remove_all(copy);
+    }
 }
 
 TEST(PlayerCommandLineTest, QuietKeepsWarningsAndDropsTheRest) {

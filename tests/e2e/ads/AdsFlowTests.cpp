@@ -12,6 +12,7 @@
 #include "game/Scripts/ScrollRect/ScrollRectSnapController.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/ParentalGate.h"
 #include "platform/ui/RectTransform.h"
@@ -350,6 +351,9 @@ TEST_F(AdsFlowTest, TheBannerIsAStripAtTheBottomThatLeadsToTheGate) {
 TEST_F(AdsFlowTest, RandomTapsOverTheCardAndTheGateOpenNoLink) {
     UseHouseAds(1);
     StartGame();
+    // The gate's digits are drawn by the game: unseeded, its questions change from run to run
+    // and about once in a hundred the taps below type an answer right.
+    owie::Random::Seed(11);
     owie::LogCapture log;
     std::mt19937 random(7);
     std::uniform_real_distribution<float> x(0, 720), y(0, 1280);

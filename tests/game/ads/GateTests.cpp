@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -113,6 +114,25 @@ TEST_F(GateTest, WrongAnswerCloseButtonAndShadeOpenNothing) {
         EXPECT_FALSE(Gate());
         EXPECT_EQ(outcomes, std::vector<bool>{false});
         EXPECT_EQ(Open(), !c.rests);
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
+// A random answer passes one time in a thousand only if every digit counts: wrong in just one
+// place, whichever, the answer is wrong.
+TEST_F(GateTest, AnAnswerWrongInOneDigitOnlyOpensNothing) {
+    for (size_t place = 0; place < 3; ++place) {
+        SCOPED_TRACE(place);
+        ParentalGate::Reset();
+        Frames(1);
+        outcomes.clear();
+        ASSERT_TRUE(Open());
+        std::array<int, 3> answer = Gate()->Answer();
+        answer[place] = (answer[place] + 1) % 10;
+        for (int d : answer) TapObject("ParentalGate/Card/Keys/Key" + std::to_string(d));
+        Frames(1);
+        EXPECT_FALSE(Gate());
+        EXPECT_EQ(outcomes, std::vector<bool>{false});
     }
     EXPECT_TRUE(opened.empty());
 }

@@ -87,11 +87,26 @@ TEST(ScriptedInputTest, EventsPlayInTimeOrderAndTiesKeepTheFileOrder) {
     EXPECT_TRUE(ties.Finished());
 }
 
-TEST(ScriptedInputTest, CoordinatesAFloatCannotHoldAreRefused) {
-    ScriptedInput input;
-    std::string error;
-    EXPECT_FALSE(input.LoadText(R"([{"t": 1, "type": "press", "x": 1e39}])", "big", &error));
-    EXPECT_NE(error.find("big: event 0: \"x\" must be a number"), std::string::npos) << error;
+// A file that cannot be played says where and why, not only that it is not a list of events.
+TEST(ScriptedInputTest, AFileThatCannotBePlayedSaysWhereAndWhy) {
+    const struct {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {R"([{"t": 1, "type": "press", "x": 1e39}])",
+         "in.json: event 0: \"x\" must be a number within the range of a float, got 1e+39"},
+        {"[{\"t\": 1,\n  \"type\": \"press\", \"x\": 1e400}]",
+         "in.json:2:25: number overflow parsing '1e400'"},
+        {"[{\"t\": 1, \"type\": \"pr\xff" "ess\"}]", "in.json:1:22: syntax error"},
+        {"// \r" + std::string(300000, '['), "in.json: nested deeper than 512 levels"},
+        {R"({"t": 1, "type": "press"})", "in.json: expected a JSON list of input events"},
+    };
+    for (const auto& c : cases) {
+        ScriptedInput input;
+        std::string error;
+        EXPECT_FALSE(input.LoadText(c.text, "in.json", &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
 }
 
 }  // namespace
