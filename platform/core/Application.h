@@ -47,6 +47,10 @@ public:
     // `program argument`, found on PATH, not waited for. An argument that starts with '-' is
     // refused.
     static bool SpawnDetached(const std::string& program, const std::string& argument);
+    // A variable the game set in its own environment for itself: the programs it starts (the
+    // link opener, the browser behind it) get the family's environment without it. Call
+    // before any thread starts, as setting the variable itself must be.
+    static void KeepFromChildren(const char* variable);
     // Collects openers that have finished (one warning for each that failed); every frame.
     static void ReapOpeners();
     static size_t PendingOpeners();

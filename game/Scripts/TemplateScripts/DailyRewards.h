@@ -78,6 +78,8 @@ public:
 
 private:
     void RecordQuitTime();
+    // The day's tile lit, and the gifts on theirs.
+    void ShowDay(int32_t day);
     void Play(const std::string& path, const std::string& state);
     // "DailyReward", a path below it, or a name found in it followed by a path.
     owie::SceneObject* Below(const std::string& path) const;

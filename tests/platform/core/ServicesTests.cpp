@@ -240,6 +240,34 @@ TEST(ApplicationTest, TheStoresWebPageIsCheckedAsTheLinkItBecomes) {
     std::filesystem::remove_all(folder);
 }
 
+// What the game set in its own environment for itself stays with it: the opener, and the
+// browser it starts, get the family's environment.
+TEST(ApplicationTest, OpenersGetTheEnvironmentWithoutWhatTheGameSetForItself) {
+    const std::string folder = std::filesystem::temp_directory_path() /
+                               ("owie-env-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string script = folder + "/show-env", seen = folder + "/seen";
+    std::ofstream(script) << "#!/bin/sh\nenv > \"$1\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    ::setenv("OWIE_GAME_ONLY", "/dev/null", 1);
+    ::setenv("OWIE_FAMILYS", "kept", 1);
+    Application::KeepFromChildren("OWIE_GAME_ONLY");
+    ASSERT_TRUE(Application::SpawnDetached(script, seen));
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Application::PendingOpeners() > 0 && std::chrono::steady_clock::now() < giveUp) {
+        Application::ReapOpeners();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::ifstream in(seen);
+    std::string env((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(env.find("OWIE_FAMILYS=kept\n"), std::string::npos) << env;
+    EXPECT_EQ(env.find("OWIE_GAME_ONLY"), std::string::npos) << env;
+    EXPECT_STREQ(std::getenv("OWIE_GAME_ONLY"), "/dev/null") << "the game keeps it itself";
+    ::unsetenv("OWIE_GAME_ONLY");
+    ::unsetenv("OWIE_FAMILYS");
+    std::filesystem::remove_all(folder);
+}
+
 // A slow opener must not hold up the frame: spawning returns at once and a later frame
 // collects the exit, with a warning when the opener failed.
 TEST(ApplicationTest, OpenersAreNotWaitedForAndTheirExitIsCollectedLater) {
