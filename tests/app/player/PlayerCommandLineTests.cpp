@@ -40,6 +40,9 @@ PlayerRun Player(const std::string& env, const std::string& args) {
     return run;
 }
 
+constexpr const char* kDummyWindow =
+    "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy";
+
 TEST(PlayerCommandLineTest, MistakesStopAtStartWithAReasonAndTheValidChoices) {
     struct Case {
         const char* what;
@@ -64,6 +67,13 @@ TEST(PlayerCommandLineTest, MistakesStopAtStartWithAReasonAndTheValidChoices) {
          2, "/nonexistent"},
         {"figures into a folder", "", "--headless --frames 1000000 --stats /tmp", 2,
          "a folder, not a file"},
+        {"a window size that is not one", "", "--window 1280", 2,
+         "--window needs a size in pixels like 1280x720"},
+        // SDL's dummy display is 1024 x 768.
+        {"a window larger than the screen", kDummyWindow, "--window 1280x800 --frames 1", 2,
+         "a window of 1280 x 800 does not fit the screen (1024 x 768)"},
+        {"a window smaller than the game's smallest", kDummyWindow, "--window 200x300 --frames 1",
+         2, "smaller than the game's smallest, 220 x 390"},
     };
     for (const Case& c : cases) {
         PlayerRun run = Player(c.env, c.args);
