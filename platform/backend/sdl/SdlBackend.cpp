@@ -186,7 +186,7 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
         s.early.reset();
     }
     s.output.Refresh();
-    Log::Info(std::string("Window open: renderer ") + info.name + ", screen " +
+    Log::Info(std::string("Window open: renderer ") + info.name + ", game area " +
               std::to_string(s.output.area.width) + "x" + std::to_string(s.output.area.height));
 
     // A phone takes a resolution request by scaling its picture; on the desktop the window's

@@ -333,7 +333,7 @@ bool WebBackend::Open(std::string* error) {
     state_->Refresh();
     // A page cannot change the phone's screen: the game keeps the canvas it has.
     Screen::SetResolutionHandler([s = state_.get()](int, int, bool) { s->Refresh(true); });
-    Log::Info("Page open: WebGL, screen " + std::to_string(state_->area.width) + "x" +
+    Log::Info("Page open: WebGL, game area " + std::to_string(state_->area.width) + "x" +
               std::to_string(state_->area.height));
     return true;
 }
