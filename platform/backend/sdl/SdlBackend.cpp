@@ -100,7 +100,7 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
 
     if (config.sizeMustFit) {
         std::string problem = WindowSizeProblem(config.windowWidth, config.windowHeight);
-        if (!problem.empty()) return fail("Cannot open " + problem);
+        if (!problem.empty()) return fail(problem);
     }
     WindowPlace place = PlaceWindow(config);
     // The first frame's art is rasterised while the window and its renderer are made, the

@@ -69,7 +69,7 @@ WindowPlace PlaceWindow(const SdlConfig& config) {
 std::string WindowSizeProblem(int width, int height) {
     auto size = [](int w, int h) { return std::to_string(w) + " x " + std::to_string(h); };
     if (width < kMinimumWindowWidth || height < kMinimumWindowHeight) {
-        return "a window of " + size(width, height) + " is smaller than the game's smallest, " +
+        return "the window cannot be " + size(width, height) + ": the game's smallest is " +
                size(kMinimumWindowWidth, kMinimumWindowHeight);
     }
     std::string screens;
@@ -79,7 +79,7 @@ std::string WindowSizeProblem(int width, int height) {
         if (width <= r.w && height <= r.h) return "";
         screens += (screens.empty() ? "" : ", ") + size(r.w, r.h);
     }
-    return "a window of " + size(width, height) + " does not fit the screen (" +
+    return "the window cannot be " + size(width, height) + ": it does not fit the screen (" +
            (screens.empty() ? std::string("no screen found") : screens) + ")";
 }
 

@@ -23,7 +23,7 @@ struct WindowPlace {
 // its top: a 1366 x 768 laptop screen gets a window it can show whole).
 WindowPlace PlaceWindow(const SdlConfig& config);
 // Why a window of the size asked for cannot open (smaller than the game's smallest, larger than
-// every screen), or "" when it can.
+// every screen), as a sentence for the user, or "" when it can.
 std::string WindowSizeProblem(int width, int height);
 // Once the window is up its frame can be measured: the window then takes the largest size that
 // fits with it. No frame to measure means no window manager, and so no title bar either.

@@ -71,9 +71,9 @@ TEST(PlayerCommandLineTest, MistakesStopAtStartWithAReasonAndTheValidChoices) {
          "--window needs a size in pixels like 1280x720"},
         // SDL's dummy display is 1024 x 768.
         {"a window larger than the screen", kDummyWindow, "--window 1280x800 --frames 1", 2,
-         "a window of 1280 x 800 does not fit the screen (1024 x 768)"},
+         "the window cannot be 1280 x 800: it does not fit the screen (1024 x 768)"},
         {"a window smaller than the game's smallest", kDummyWindow, "--window 200x300 --frames 1",
-         2, "smaller than the game's smallest, 220 x 390"},
+         2, "the window cannot be 200 x 300: the game's smallest is 220 x 390"},
     };
     for (const Case& c : cases) {
         PlayerRun run = Player(c.env, c.args);
