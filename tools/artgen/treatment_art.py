@@ -984,6 +984,12 @@ def prev_icon():
     return [path("M106 62 H74 V44 L42 72 L74 100 V82 H106 Z", fill=WHITE, sw=8)]
 
 
+def ok_icon():
+    # the tick of the long OK button, for a round one
+    return [path("M46 76 L68 98 L106 56", fill="none", sw=24),
+            path("M46 76 L68 98 L106 56", fill="none", sw=11, stroke=WHITE)]
+
+
 def camera_icon():
     return [rect(56, 46, 22, 14, rx=4, fill=WHITE, sw=6),
             rect(38, 54, 74, 50, rx=12, fill=WHITE, sw=7),
@@ -1319,6 +1325,7 @@ def build(out_dir):
         put(name, 170, 170, fn())
     put("Tray", TRAY_W, 300, tray())
     put("PhaseNextButton", 150, 150, round_button(GRN_D, GRN, next_icon()))
+    put("OkRoundButton", 150, 150, round_button(GRN_D, GRN, ok_icon()))
     put("PhasePrevButton", 150, 150, round_button(ORA_D, ORA, prev_icon()))
     put("CameraPhaseButton", 150, 150, round_button(PNK_D, PNK, camera_icon()))
     put("TurnHandButton", 150, 150, round_button(YEL_D, YEL, turn_icon()))

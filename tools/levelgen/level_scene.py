@@ -358,8 +358,9 @@ buttons = stretched("Buttons", [
 # ---------- popups ----------
 def close_x(calls):
     return button("CloseButton", "CloseButton", 250, 320, calls, size=TAP)
+# OK on a popup is round, as big as the round buttons, its picture drawn round.
 def ok(calls, y=-280):
-    return button("OkButton", "OkButton", 0, y, calls, size=200)
+    return button("OkButton", "OkRoundButton", 0, y, calls, size=200)
 def panel(name, body, extra_comps=None, anim=None):
     o = {"name": name, "template": "PopupPanel", "children": [{"name": "AnimationHolder", "children": body}]}
     comps = list(extra_comps or [])
@@ -418,7 +419,9 @@ BONE_SLOTS = [(-25, 150), (-110, 110), (62, 128), (20, -40)]
 # its bone, so the pieces waiting in their row touch no slot.
 BONE_DRAWN = [(74, 198), (78, 134), (86, 118), (104, 196)]
 PIECE_X = {2: -225, 0: -75, 3: 75, 1: 225}
-PIECE_Y = -265
+# Their row rests inside the board's frame (its inner edge 350 below the middle; the longest
+# bone is 198 tall) and clear of the lowest slot's drop zone (down to -187).
+PIECE_Y = -245
 BG = PU + "BonesPuzzleGame/AnimationHolder"
 
 def bone_board():
@@ -512,7 +515,7 @@ popups.append({"name": "BitePanel", "template": "PopupPanel", "components": [pan
           subtool("BiteSyringe", "ToolSyringe", 0, {"progressTime": 1.0, "thisItemMakesCharacterSad": True,
               "fadeout": True, "allFadeoutImages": [BP + "/CloseUp/Bite"], "playFinishedItemUsingParticle": True,
               "soundNeedsToPlayWhenOnTarget": True, "soundName": "LiquidSuck"})]},
-      button("DoneButton", "OkButton", 170, -230, [MM("ClosePopUpMenu", PU + "BitePanel")], size=150),
+      button("DoneButton", "OkRoundButton", 170, -230, [MM("ClosePopUpMenu", PU + "BitePanel")], size=150),
       button("CloseButton", "CloseButton", 250, 320, [MM("ClosePopUpMenu", PU + "BitePanel")], size=TAP)]}]}]})
 popups.append({"name": "PhotoPopup", "template": "PopupPanel", "components": [panel_anim("PhotoPopupClose")],
   "children": [{"name": "AnimationHolder", "children": [
