@@ -140,8 +140,9 @@ async function difference(page, first, crop, second) {
 const dataUrl = (path) => 'data:image/png;base64,' + readFileSync(path).toString('base64');
 
 // What the page shows at each edge of the screen: for each of the outermost row and column,
-// the shares of the colours it has (in steps of 16) and the share of the page's dark colour.
-// A bar around the game would be one flat colour, and that one.
+// how many colours cover at least 1% of it (in steps of 16) and the share of it in a bar's
+// colour: the page's own dark brown or any colour as dark, or the clear blue the game's camera
+// starts a frame with. A bar around the game would be one of those, all along an edge.
 async function edges(page, shot) {
   return page.evaluate(async (src) => {
     const img = await new Promise((done, fail) => {
@@ -162,7 +163,8 @@ async function edges(page, shot) {
       for (let i = 0; i < d.length; i += 4) {
         const key = (d[i] >> 4) * 256 + (d[i + 1] >> 4) * 16 + (d[i + 2] >> 4);
         buckets.set(key, (buckets.get(key) || 0) + 1);
-        if (Math.abs(d[i] - 0x26) < 12 && Math.abs(d[i + 1] - 0x1c) < 12 && Math.abs(d[i + 2] - 0x18) < 12) ++dark;
+        const clear = Math.abs(d[i] - 140) < 8 && Math.abs(d[i + 1] - 204) < 8 && Math.abs(d[i + 2] - 242) < 8;
+        if (Math.max(d[i], d[i + 1], d[i + 2]) < 60 || clear) ++dark;
       }
       const n = d.length / 4;
       return {colours: [...buckets.values()].filter((k) => k >= n / 100).length, dark: dark / n};
@@ -183,10 +185,10 @@ async function checkFilled(page, shot, what) {
         `${what}: the canvas covers the ${box.vw} x ${box.vh} screen ` +
         `(${box.x}, ${box.y}, ${box.width} x ${box.height})`);
   const e = await edges(page, shot);
-  const flat = ['top', 'bottom', 'left', 'right'].filter((k) => e[k].colours < 2 || e[k].dark > 0.5);
-  check(flat.length === 0,
-        `${what}: no edge of the screen is a flat bar (${['top', 'bottom', 'left', 'right']
-          .map((k) => `${k} ${e[k].colours} colours`).join(', ')})`);
+  const bars = ['top', 'bottom', 'left', 'right'].filter((k) => e[k].dark > 0.5);
+  check(bars.length === 0,
+        `${what}: no edge of the screen is a flat bar colour (${['top', 'bottom', 'left', 'right']
+          .map((k) => `${k} ${e[k].colours} colours, ${Math.round(e[k].dark * 100)}% bar`).join('; ')})`);
 }
 
 // The desktop's pictures of the same moments in a window of the phone's size: the splash at

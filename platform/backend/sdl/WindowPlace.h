@@ -8,9 +8,9 @@
 
 namespace owie {
 
-// The smallest window: the reference area as small as a phone 390 points tall shows it held
-// sideways, where a 120-unit control is still 37 points across.
-constexpr int kMinimumWindowWidth = 220, kMinimumWindowHeight = 390;
+// The smallest window: the reference area at a quarter of its size. A mouse is finer than a
+// finger; a phone too small for one is asked, on the page, to be turned instead.
+constexpr int kMinimumWindowWidth = 180, kMinimumWindowHeight = 320;
 
 struct WindowPlace {
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;

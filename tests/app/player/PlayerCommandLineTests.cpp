@@ -72,8 +72,8 @@ TEST(PlayerCommandLineTest, MistakesStopAtStartWithAReasonAndTheValidChoices) {
         // SDL's dummy display is 1024 x 768.
         {"a window larger than the screen", kDummyWindow, "--window 1280x800 --frames 1", 2,
          "the window cannot be 1280 x 800: it does not fit the screen (1024 x 768)"},
-        {"a window smaller than the game's smallest", kDummyWindow, "--window 200x300 --frames 1",
-         2, "the window cannot be 200 x 300: the game's smallest is 220 x 390"},
+        {"a window smaller than the game's smallest", kDummyWindow, "--window 170x300 --frames 1",
+         2, "the window cannot be 170 x 300: the game's smallest is 180 x 320"},
     };
     for (const Case& c : cases) {
         PlayerRun run = Player(c.env, c.args);
