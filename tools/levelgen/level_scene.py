@@ -611,7 +611,8 @@ scene = {"include": ["Buttons", "Loading", "Popups", "LevelPieces", "Backdrops"]
 head = """// The treatment: the chosen patient's hand from the front (phase 0) and the back (phase 1),
 // then the picture phase (2). Row one of the tray treats the front, row two the back; the
 // tray slides by -880 between them. Tools beside the hand and the picture tools sit outside
-// the tray. Positions are layout units of the 720 x 1280 canvas.
+// the tray. Positions are layout units of the 720 x 1280 reference area, from its middle;
+// the buttons that belong to a screen edge keep their distance from that edge instead.
 """
 with open(OUT, "w") as f:
     f.write(head + json.dumps(scene, indent=1) + "\n")
