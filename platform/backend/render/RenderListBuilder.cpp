@@ -59,8 +59,10 @@ struct Walk {
     void AddTiles(RenderQuad& q, const Image& img, const Affine2D& m, const Rect& r) const {
         Vec2 t = img.tileSize;
         q.pixelSize = ShownSize(m, {{0, 0}, t});
-        int x0 = static_cast<int>(std::floor(r.min.x / t.x)), x1 = static_cast<int>(std::ceil(r.max.x / t.x));
-        int y0 = static_cast<int>(std::floor(r.min.y / t.y)), y1 = static_cast<int>(std::ceil(r.max.y / t.y));
+        int x0 = static_cast<int>(std::floor(r.min.x / t.x)),
+            x1 = static_cast<int>(std::ceil(r.max.x / t.x));
+        int y0 = static_cast<int>(std::floor(r.min.y / t.y)),
+            y1 = static_cast<int>(std::ceil(r.max.y / t.y));
         if ((x1 - x0) * (y1 - y0) > Image::kMostTiles) return;
         for (int ty = y0; ty < y1; ++ty) {
             for (int tx = x0; tx < x1; ++tx) {
@@ -180,8 +182,8 @@ struct Walk {
         if (auto* rect = o.GetComponent<RectTransform>()) {
             if (auto* img = o.GetComponent<Image>()) {
                 bool tiles = img->tiled && img->tileSize.x > 0 && img->tileSize.y > 0;
-                add(img->sprite.name, ShownSize(m, tiles ? Rect{{0, 0}, img->tileSize}
-                                                         : rect->LocalRect()));
+                add(img->sprite.name,
+                    ShownSize(m, tiles ? Rect{{0, 0}, img->tileSize} : rect->LocalRect()));
             }
         }
         if (auto* fx = o.GetComponent<ParticleEffect>()) {

@@ -16,9 +16,11 @@ SDL_Point LargestPortrait(int w, int h) {
     w = std::max(w, 1);
     h = std::max(h, 1);
     // Compared in integers so an exact fit stays exact.
-    int64_t wide = int64_t{w} * Screen::kReferenceHeight, tall = int64_t{h} * Screen::kReferenceWidth;
+    int64_t wide = int64_t{w} * Screen::kReferenceHeight,
+            tall = int64_t{h} * Screen::kReferenceWidth;
     if (wide >= tall)
-        return {static_cast<int>((tall + Screen::kReferenceHeight / 2) / Screen::kReferenceHeight), h};
+        return {static_cast<int>((tall + Screen::kReferenceHeight / 2) / Screen::kReferenceHeight),
+                h};
     return {w, static_cast<int>((wide + Screen::kReferenceWidth / 2) / Screen::kReferenceWidth)};
 }
 
@@ -56,8 +58,8 @@ WindowPlace PlaceWindow(const SdlConfig& config) {
     }
     SDL_Rect room = UsableArea(0);
     if (room.w <= 0) room = {0, 0, 450, 800};
-    SDL_Point fit = LargestPortrait(room.w - 2 * kGuessedFrame,
-                                    room.h - kGuessedTitleBar - kGuessedFrame);
+    SDL_Point fit =
+        LargestPortrait(room.w - 2 * kGuessedFrame, room.h - kGuessedTitleBar - kGuessedFrame);
     place.width = std::max(fit.x, kMinimumWindowWidth);
     place.height = std::max(fit.y, kMinimumWindowHeight);
     place.x = room.x + (room.w - place.width) / 2;

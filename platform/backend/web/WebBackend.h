@@ -10,9 +10,10 @@ namespace owie {
 class AudioDevice;
 
 // The page's canvas: draws render lists with WebGL over the whole canvas at the device's pixel
-// ratio, keeps controls out of what the browser's safe-area insets say is covered, turns pointer events (touch and mouse alike), Escape and the browser's
-// back into Input, and plays sound through Web Audio. Art and text are rasterised by the
-// browser; art that is still being decoded is drawn at a size already made, or not yet at all.
+// ratio, keeps controls out of what the browser's safe-area insets say is covered, turns pointer
+// events (touch and mouse alike), Escape and the browser's back into Input, and plays sound through
+// Web Audio. Art and text are rasterised by the browser; art that is still being decoded is drawn
+// at a size already made, or not yet at all.
 class WebBackend {
 public:
     WebBackend();

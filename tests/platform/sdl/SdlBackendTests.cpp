@@ -650,7 +650,12 @@ TEST_F(SdlBackendTest, MouseAndFirstFingerAreOnePointerInGamePixelsWithYUp) {
     std::vector<Step> steps = {
         {"move", {Mouse(SDL_MOUSEMOTION, 225, 400)}, {225, 400}, false, false, false},
         {"press", {Mouse(SDL_MOUSEBUTTONDOWN, 0, 800)}, {0, 0}, true, true, false},
-        {"drag out of the window", {Mouse(SDL_MOUSEMOTION, -20, 700)}, {-20, 100}, false, true, false},
+        {"drag out of the window",
+         {Mouse(SDL_MOUSEMOTION, -20, 700)},
+         {-20, 100},
+         false,
+         true,
+         false},
         {"release", {Mouse(SDL_MOUSEBUTTONUP, 500, 0)}, {500, 800}, false, false, true},
         {"finger down", {Finger(SDL_FINGERDOWN, 7, 0.45f, 0.25f)}, {225, 600}, true, true, false},
         {"touch-made mouse events are ignored",

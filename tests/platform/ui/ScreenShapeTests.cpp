@@ -50,7 +50,8 @@ protected:
         Screen::SetSize(720, 1280, 320);
         Screen::SetInsets(0, 0, 0, 0);
     }
-    void On(int width, int height, float left = 0, float top = 0, float right = 0, float bottom = 0) {
+    void On(int width, int height, float left = 0, float top = 0, float right = 0,
+            float bottom = 0) {
         Screen::SetSize(width, height, 320);
         Screen::SetInsets(left, top, right, bottom);
         world.Step(1.0 / 60);
@@ -99,7 +100,8 @@ TEST_F(ScreenShapeTest, EveryShapeShowsTheReferenceAreaWholeAndCentredAndExtends
         EXPECT_NEAR(canvas.Size().x, c.canvas.x, 0.05f) << what;
         EXPECT_NEAR(canvas.Size().y, c.canvas.y, 0.05f) << what;
         ExpectNear(OnScreen("Canvas/Area"), c.area, what + ": the reference area");
-        ExpectNear(OnScreen("Canvas/Wall"), {{0, 0}, {static_cast<float>(c.width), static_cast<float>(c.height)}},
+        ExpectNear(OnScreen("Canvas/Wall"),
+                   {{0, 0}, {static_cast<float>(c.width), static_cast<float>(c.height)}},
                    what + ": a stretched picture covers the screen");
         ExpectNear({Screen::FromReference({0, 0}), Screen::FromReference({720, 1280})}, c.area,
                    what + ": the input file's corners");
@@ -163,12 +165,14 @@ TEST_F(ScreenShapeTest, ATiledPictureRepeatsItsTileToEveryEdgeAtOneSize) {
     bool cornerInTheMiddle = false;
     for (const RenderQuad* q : tiles) {
         Rect b = Bounds(q->vertices, &RenderVertex::position);
-        cornerInTheMiddle = cornerInTheMiddle || (std::abs(b.min.x - 640) < 0.05f && std::abs(b.min.y - 360) < 0.05f);
+        cornerInTheMiddle = cornerInTheMiddle ||
+                            (std::abs(b.min.x - 640) < 0.05f && std::abs(b.min.y - 360) < 0.05f);
     }
     EXPECT_TRUE(cornerInTheMiddle);
     // Listed ahead at its tile's size, not the wall's.
     bool listed = false;
-    for (const auto& u : list.upcoming) listed = listed || (u.sprite == "Stripes" && std::abs(u.pixelSize.x - 400 * unit) < 1);
+    for (const auto& u : list.upcoming)
+        listed = listed || (u.sprite == "Stripes" && std::abs(u.pixelSize.x - 400 * unit) < 1);
     EXPECT_TRUE(listed);
 }
 

@@ -86,8 +86,8 @@ bool Meet(const Rect& a, const Rect& b) {
 
 std::string Describe(const Rect& r) {
     std::ostringstream s;
-    s << "(" << std::lround(r.min.x) << ", " << std::lround(r.min.y) << ")-(" << std::lround(r.max.x)
-      << ", " << std::lround(r.max.y) << ")";
+    s << "(" << std::lround(r.min.x) << ", " << std::lround(r.min.y) << ")-("
+      << std::lround(r.max.x) << ", " << std::lround(r.max.y) << ")";
     return s.str();
 }
 
@@ -114,8 +114,9 @@ void ShowEverything(owie::World& world, const std::vector<SceneObject*>& roots) 
 std::vector<std::string> Problems(const std::vector<SceneObject*>& roots, const std::string& where,
                                   std::vector<std::string>* sizes = nullptr) {
     constexpr float kMinimum = 120;
-    Rect screen{{0, 0},
-                {static_cast<float>(owie::Screen::Width()), static_cast<float>(owie::Screen::Height())}};
+    Rect screen{
+        {0, 0},
+        {static_cast<float>(owie::Screen::Width()), static_cast<float>(owie::Screen::Height())}};
     Rect safe = owie::Screen::SafeArea();
     float unit = owie::Screen::ReferenceScale();
     std::vector<std::string> out;
@@ -132,7 +133,8 @@ std::vector<std::string> Problems(const std::vector<SceneObject*>& roots, const 
                                  (image ? image->sprite.name : std::string()));
             }
             if (std::min(units.x, units.y) < kMinimum - 0.5f) {
-                out.push_back(id + " is only " + std::to_string(std::lround(std::min(units.x, units.y))) +
+                out.push_back(id + " is only " +
+                              std::to_string(std::lround(std::min(units.x, units.y))) +
                               " layout units across");
             }
             bool stowed = false, scrolledAway = false;
@@ -144,18 +146,22 @@ std::vector<std::string> Problems(const std::vector<SceneObject*>& roots, const 
                     mask = mask ? owie::Intersection(*mask, m) : m;
                 }
                 auto* scroll = up->GetComponent<owie::ScrollView>();
-                if (scroll && scroll->viewport && !ScreenRect(scroll->viewport->Object()).Contains(r.Center()))
+                if (scroll && scroll->viewport &&
+                    !ScreenRect(scroll->viewport->Object()).Contains(r.Center()))
                     scrolledAway = true;
             }
             // A backdrop that takes a tap anywhere (beside the gate's card) has no edge to keep.
             bool everywhere = Inside(screen, r);
             if (!stowed && !scrolledAway && !everywhere) {
                 if (!Inside(r, screen)) {
-                    out.push_back(id + " runs off the screen: " + Describe(r) + " of " + Describe(screen));
+                    out.push_back(id + " runs off the screen: " + Describe(r) + " of " +
+                                  Describe(screen));
                 } else if (!Inside(r, safe)) {
-                    out.push_back(id + " is outside the safe area: " + Describe(r) + " of " + Describe(safe));
+                    out.push_back(id + " is outside the safe area: " + Describe(r) + " of " +
+                                  Describe(safe));
                 } else if (mask && !Inside(r, *mask)) {
-                    out.push_back(id + " is cut by its mask: " + Describe(r) + " of " + Describe(*mask));
+                    out.push_back(id + " is cut by its mask: " + Describe(r) + " of " +
+                                  Describe(*mask));
                 }
             }
         }
@@ -190,7 +196,8 @@ TEST_F(ContentSceneTest, EveryTappableControlIsWholeOnScreenSafeAndAtLeast120Acr
             std::vector<SceneObject*> roots = Roots(world);
             ShowEverything(world, roots);
             std::vector<std::string> sizes;
-            auto found = Problems(roots, scene + " on a " + shape.name, reference ? &sizes : nullptr);
+            auto found =
+                Problems(roots, scene + " on a " + shape.name, reference ? &sizes : nullptr);
             problems.insert(problems.end(), found.begin(), found.end());
             // One line per control, read by tools/levelgen/control_sheet.py.
             for (const auto& line : sizes) std::cout << line << "\n";
@@ -199,8 +206,9 @@ TEST_F(ContentSceneTest, EveryTappableControlIsWholeOnScreenSafeAndAtLeast120Acr
         // The cards opened over any scene.
         Load("Loading");
         std::vector<SceneObject*> overlays;
-        for (auto [file, name] : {std::pair{"Gate", "ParentalGate"}, std::pair{"Ads", "HouseAdCard"},
-                                  std::pair{"Ads", "HouseAdBanner"}}) {
+        for (auto [file, name] :
+             {std::pair{"Gate", "ParentalGate"}, std::pair{"Ads", "HouseAdCard"},
+              std::pair{"Ads", "HouseAdBanner"}}) {
             SceneObject* o = owie::OpenOverlay(file, name);
             ASSERT_NE(o, nullptr) << name;
             overlays.push_back(o);

@@ -56,7 +56,8 @@ protected:
         int frames = std::max(1, static_cast<int>(seconds * 60 + 0.5));
         Press(At(from.x, from.y));
         for (int i = 1; i <= frames; ++i)
-            Move(At(from.x + distance * static_cast<float>(i) / static_cast<float>(frames), from.y));
+            Move(
+                At(from.x + distance * static_cast<float>(i) / static_cast<float>(frames), from.y));
         if (rest > 0) Seconds(rest);
         Release(At(from.x + distance, from.y));
         Seconds(3);
@@ -83,8 +84,9 @@ protected:
             owie::Vec3 p = cam->WorldToScreenPoint(o->LocalToWorld().Apply({x, y, 0}));
             return Vec2{p.x, p.y};
         };
-        const Vec2 corners[] = {at(r.min.x + inset.x, r.min.y + inset.y), at(r.max.x - inset.x, r.max.y - inset.y),
-                                at(r.min.x + inset.x, r.max.y - inset.y), at(r.max.x - inset.x, r.min.y + inset.y)};
+        const Vec2 corners[] = {
+            at(r.min.x + inset.x, r.min.y + inset.y), at(r.max.x - inset.x, r.max.y - inset.y),
+            at(r.min.x + inset.x, r.max.y - inset.y), at(r.max.x - inset.x, r.min.y + inset.y)};
         return owie::Bounds(corners);
     }
     void Tap(Vec2 screen) {
@@ -103,12 +105,12 @@ protected:
 TEST_F(CarouselDragTest, DragsAndFlicksReachTheCardsAChildExpects) {
     struct Case {
         const char* what;
-        int from;           // the card in the middle before
-        Vec2 start;         // reference units
-        float distance;     // reference units, negative to the left: on to the next patients
-        double seconds;     // to drag it
-        double rest;        // held still before lifting
-        int least, most;    // the card in the middle after
+        int from;         // the card in the middle before
+        Vec2 start;       // reference units
+        float distance;   // reference units, negative to the left: on to the next patients
+        double seconds;   // to drag it
+        double rest;      // held still before lifting
+        int least, most;  // the card in the middle after
     };
     const Vec2 middle{360, 700}, side{640, 700}, gap{560, 700}, edge{8, 700}, below{640, 480};
     const Case cases[] = {
@@ -188,11 +190,12 @@ TEST_F(CarouselDragTest, TheLockPlateStaysInsideTheCardThroughTheShake) {
         for (int frame = 0; frame < 40; ++frame) {
             // The frame's inner edge: 34 of the card picture's 420 x 560 and half its 7-wide line,
             // on a 360 x 500 card.
-            Rect inside = OnScreen(lock.substr(0, lock.size() - 1), {37.5f * 360 / 420, 37.5f * 500 / 560});
+            Rect inside =
+                OnScreen(lock.substr(0, lock.size() - 1), {37.5f * 360 / 420, 37.5f * 500 / 560});
             for (const char* part : {"TimeLock/Plate", "TimeLock/Text"}) {
                 Rect r = OnScreen(lock + part);
-                EXPECT_TRUE(r.min.x >= inside.min.x && r.max.x <= inside.max.x && r.min.y >= inside.min.y &&
-                            r.max.y <= inside.max.y)
+                EXPECT_TRUE(r.min.x >= inside.min.x && r.max.x <= inside.max.x &&
+                            r.min.y >= inside.min.y && r.max.y <= inside.max.y)
                     << w << "x" << h << ", frame " << frame << ": " << part << " leaves the card";
             }
             turned = std::max(turned, std::abs(world.Find(lock + "LockImage")->LocalRotation()));
@@ -226,7 +229,8 @@ TEST_F(CarouselDragTest, AnUnlockIsAMomentTheChildSees) {
         sprang = sprang || padlock->sprite.name == "LockOpen";
         if (started < 0 && anim->IsInState("CharacterUnlocked")) started = t;
         if (colourBack < 0 && faded->color.a < 0.01f) colourBack = t;
-        if (started >= 0 && std::abs(t - started - 1.5) < 1e-6) runningAt15 = anim->NormalizedTime();
+        if (started >= 0 && std::abs(t - started - 1.5) < 1e-6)
+            runningAt15 = anim->NormalizedTime();
     }
     ASSERT_GE(started, 0) << "the moment plays";
     EXPECT_TRUE(sprang) << "the padlock springs open";
@@ -246,7 +250,8 @@ TEST_F(CarouselDragTest, AnUnlockIsAMomentTheChildSees) {
     Seconds(2);
     auto* seventh = Card(7)->GetComponent<owie::Animator>();
     EXPECT_FALSE(seventh->IsInState("CharacterUnlocked"));
-    EXPECT_EQ(world.Find(kContent + "Character7/TimeLock/Text")->GetComponent<owie::Text>()->text, "Unlocked");
+    EXPECT_EQ(world.Find(kContent + "Character7/TimeLock/Text")->GetComponent<owie::Text>()->text,
+              "Unlocked");
     StepTo(7);
     EXPECT_TRUE(seventh->IsInState("CharacterUnlocked")) << "played when the card came in";
 }
