@@ -21,6 +21,7 @@
 #include "platform/backend/render/RenderListBuilder.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneChecker.h"
@@ -126,6 +127,9 @@ bool Player::Start(const Options& options, std::string* error) {
     }
 
     Host::Platform platform;
+    // Headless, the screen is what the game lays out for: any shape a window could have.
+    if (options.headless && options.windowWidth > 0)
+        Screen::SetSize(options.windowWidth, options.windowHeight, Screen::Dpi());
     if (options.headless) {
         platform.openUrl = [](const std::string& url) {
             Log::Info("Would open " + url);
@@ -163,11 +167,12 @@ bool Player::Start(const Options& options, std::string* error) {
 }
 
 // The window's place is remembered beside the family's preferences, and not where those cannot
-// be kept (their one warning has said so). Runs with a preference file of their own, and
-// screenshot runs, are tools and tests: they open the same window every time and leave the
-// family's alone.
+// be kept (their one warning has said so). Runs with a preference file of their own, screenshot
+// runs and runs asking for a window size are tools and tests: they open the same window every
+// time and leave the family's alone.
 std::string Player::WindowMemoryPath() const {
-    if (!options_.prefsPath.empty() || !options_.screenshots.empty() || !Prefs().Saves())
+    if (!options_.prefsPath.empty() || !options_.screenshots.empty() ||
+        options_.windowWidth > 0 || !Prefs().Saves())
         return "";
     std::string prefs = PreferenceStore::DefaultPath();
     if (prefs.empty()) return "";
@@ -181,6 +186,9 @@ bool Player::OpenWindow(std::function<bool(RenderList&, std::string*)> firstFram
     SdlConfig config;
     config.firstFrame = std::move(firstFrame);
     config.fullScreen = options_.fullScreen;
+    config.windowWidth = options_.windowWidth;
+    config.windowHeight = options_.windowHeight;
+    config.sizeMustFit = options_.windowWidth > 0;
     config.fontDirectory = FontDirectory();
     config.iconPath = DataDirectory() + "/../icons/hicolor/256x256/apps/" OWIE_APP_ID ".png";
     // The frame loop paces itself.

@@ -20,6 +20,8 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
 
 namespace owie {
 namespace {
@@ -42,10 +44,21 @@ Vec2 ScreenOf(const SceneObject* o) {
     return {s.x, s.y};
 }
 
+// On screen and not hidden by a mask (a tray row slid out of the stage on a wide screen).
 bool OnScreen(const SceneObject* o) {
     Vec2 p = ScreenOf(o);
-    return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(Screen::Width()) &&
-           p.y <= static_cast<float>(Screen::Height());
+    if (!(p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(Screen::Width()) &&
+          p.y <= static_cast<float>(Screen::Height())))
+        return false;
+    Camera* cam = Camera::Main();
+    for (const SceneObject* up = o ? o->Parent() : nullptr; up && cam; up = up->Parent()) {
+        auto* rect = up->GetComponent<RectTransform>();
+        if (!rect || !up->GetComponent<RectMask>()) continue;
+        Rect r = rect->LocalRect();
+        Vec3 local = up->WorldToLocal().Apply(cam->ScreenToWorldPoint({p.x, p.y, 0}));
+        if (!r.Contains({local.x, local.y})) return false;
+    }
+    return true;
 }
 
 void Collect(SceneObject* o, std::vector<SceneObject*>& out) {

@@ -11,6 +11,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
@@ -170,19 +171,21 @@ std::vector<Journey::Action> Journey::Tap(std::string path) {
     return p;
 }
 
+// `dx` in the reference area's units: the same swipe on every screen.
 std::vector<Journey::Action> Journey::Swipe(float dx) {
     std::vector<Action> p;
     auto left = std::make_shared<float>(0);
     p.push_back([this, left, dx] {
         finger_ = ScreenOf("Canvas/Patients");
-        *left = dx;
+        *left = dx * Screen::ReferenceScale();
         Input::MovePointer(finger_);
         Input::PressPointer(finger_);
         return true;
     });
     // A finger moves a little each frame, as a real one does.
     p.push_back([this, left] {
-        float step = std::clamp(*left, -kStepPixels, kStepPixels);
+        float most = kStepPixels * Screen::ReferenceScale();
+        float step = std::clamp(*left, -most, most);
         finger_.x += step;
         *left -= step;
         Input::MovePointer(finger_);

@@ -20,7 +20,7 @@ struct SoundEntry {
     bool reportsPlaying;
 };
 
-constexpr std::array<SoundEntry, 27> kSounds = {{
+constexpr std::array<SoundEntry, 28> kSounds = {{
     {"ButtonClick", &SoundManager::buttonClick, false, true},
     {"PopupArrive", &SoundManager::popupArrive, false, true},
     {"PopupDepart", &SoundManager::popupDepart, false, true},
@@ -45,6 +45,8 @@ constexpr std::array<SoundEntry, 27> kSounds = {{
     {"CremeSound", &SoundManager::cremeTubeSound, true, true},
     {"BlueDirtSound", &SoundManager::blueDirtSound, true, true},
     {"GlassSound", &SoundManager::glassSound, true, true},
+    // A patient's lock springs open.
+    {"unlock", &SoundManager::unlockSound, false, true},
     {"Music", &SoundManager::menuMusic, false, true},
     {"Lullaby", &SoundManager::lullaby, true, true},
     {"Yawn", &SoundManager::yawn, false, true},
@@ -225,6 +227,7 @@ void SoundManager::RegisterType(owie::TypeRegistry& registry) {
         .Field("cremeTubeSound", &SoundManager::cremeTubeSound)
         .Field("blueDirtSound", &SoundManager::blueDirtSound)
         .Field("glassSound", &SoundManager::glassSound)
+        .Field("unlockSound", &SoundManager::unlockSound)
         .Field("menuMusic", &SoundManager::menuMusic)
         .Field("gameplayMusic", &SoundManager::gameplayMusic)
         .Field("lullaby", &SoundManager::lullaby)

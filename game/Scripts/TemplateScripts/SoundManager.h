@@ -29,7 +29,7 @@ public:
         iceMelting, liquidSuck, rendgenSound, laserSound, spraySound, bandageSound, powderSound,
         grickalicaSound, polishingSound, fillingSound, zanokticaSound, boneMatchedSound,
         woundStichedSound, smallClockSound, characterSelected, cameraSound, cremeTubeSound,
-        blueDirtSound, glassSound, menuMusic, gameplayMusic, lullaby, yawn;
+        blueDirtSound, glassSound, unlockSound, menuMusic, gameplayMusic, lullaby, yawn;
     owie::Ref<owie::SceneObject> musicObjectsHolder, fxObjectsHolder;
     owie::Sprite musicOffImageHolder, musicOffSprite, musicOnImageHolder, musicOnSprite;
 

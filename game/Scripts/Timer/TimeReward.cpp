@@ -8,7 +8,11 @@
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "game/Scripts/Timer/QuitTime.h"
 #include "game/Scripts/Timer/RacunanjeVremena.h"
+#include "platform/clock/DateFormat.h"
+#include "platform/clock/LocalClock.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -58,6 +62,7 @@ void TimeReward::ShowClock() const {
 }
 
 void TimeReward::OnFrame() {
+    CelebrateWhenSeen();
     if (characterUnlocked || !RacunanjeVremena::counting) return;
     TakeCountdown();
     ShowClock();
@@ -92,9 +97,8 @@ void TimeReward::UnlockSequence(bool onlyIfNotShown) {
         rewardTextHolder->text = "Unlocked";
     }
     if (rewardObjectAnim && !(onlyIfNotShown && rewardObjectAnim->IsInState("CharacterUnlocked"))) {
-        rewardObjectAnim->Play("CharacterUnlocked", 0, 0);
-        // The padlock springs open with a sparkle the child can hear.
-        SoundManager::PlaySound("SmallParticle");
+        celebrationDue_ = true;
+        CelebrateWhenSeen();
     }
     StartRoutine(ReleaseLock());
     characterUnlocked = true;
@@ -109,6 +113,23 @@ void TimeReward::UnlockSequence(bool onlyIfNotShown) {
     for (const auto& token : GlobalVariables::characterPrefs)
         deca += (deca.empty() ? "" : ",") + token;
     Prefs().SetString("Deca", deca);
+}
+
+void TimeReward::CelebrateWhenSeen() {
+    if (!celebrationDue_ || !rewardObjectAnim || !CardOnScreen()) return;
+    celebrationDue_ = false;
+    rewardObjectAnim->Play("CharacterUnlocked", 0, 0);
+    // The padlock springs open with a sound the child hears.
+    SoundManager::PlaySound("unlock");
+}
+
+bool TimeReward::CardOnScreen() const {
+    owie::Camera* cam = owie::Camera::Main();
+    const owie::SceneObject* card = timerCharacter ? timerCharacter.Get() : &Object();
+    if (!cam) return true;
+    owie::Vec3 s = cam->WorldToScreenPoint(card->Position());
+    return s.x >= 0 && s.y >= 0 && s.x <= static_cast<float>(owie::Screen::Width()) &&
+           s.y <= static_cast<float>(owie::Screen::Height());
 }
 
 owie::Routine TimeReward::ReleaseLock() {

@@ -61,9 +61,9 @@ Vec2 ShownSize(const RenderQuad& quad) {
     return Bounds(quad.vertices, &RenderVertex::position).Size();
 }
 
-// Art waiting outside the game area (a loading cover above it, a panel slid away) needs no
-// texture until it comes in.
-bool InView(const RenderQuad& quad, const Letterbox& area) {
+// Art waiting off screen (a loading cover above it, a panel slid away) needs no texture until it
+// comes in.
+bool InView(const RenderQuad& quad, const ScreenMap& area) {
     Rect view{{0, 0}, {static_cast<float>(area.width), static_cast<float>(area.height)}};
     if (quad.clip) view = Intersection(view, *quad.clip);
     const auto [lo, hi] = Bounds(quad.vertices, &RenderVertex::position);
@@ -72,7 +72,7 @@ bool InView(const RenderQuad& quad, const Letterbox& area) {
 
 }  // namespace
 
-void ArtWanted(const RenderList& list, const Letterbox& area,
+void ArtWanted(const RenderList& list, const ScreenMap& area,
                std::vector<SpriteCache::Wanted>& wanted) {
     wanted.clear();
     for (const auto& item : list.items) {
@@ -130,15 +130,14 @@ void SdlDrawer::Draw(const RenderList& list) {
 }
 
 void SdlDrawer::Render(const RenderList& list, bool toFrame) {
-    const Letterbox& area = output_.area;
+    const ScreenMap& area = output_.area;
     SDL_SetRenderTarget(renderer_, toFrame ? frame_ : nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Letterbox::kBarRed, Letterbox::kBarGreen,
-                           Letterbox::kBarBlue, 255);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const Color& bg = list.background;
-    SDL_Rect whole{area.x, area.y, area.width, area.height};
+    SDL_Rect whole{0, 0, area.width, area.height};
     // The background is the white texture tinted, drawn the way art is: llvmpipe makes its
     // drawing code for each kind of drawing the first time it meets one (about 2.5 ms in that
     // frame), and the first frame, mostly art on the background, then needs only one kind.
@@ -146,7 +145,6 @@ void SdlDrawer::Render(const RenderList& list, bool toFrame) {
     SDL_SetTextureColorMod(white, ColorByte(bg.r), ColorByte(bg.g), ColorByte(bg.b));
     SDL_SetTextureAlphaMod(white, 255);
     SDL_RenderCopy(renderer_, white, nullptr, &whole);
-    // Everything is kept inside the game area; the bars stay clean.
     clip_ = whole;
     SDL_RenderSetClipRect(renderer_, &clip_);
     for (const auto& item : list.items) {
@@ -174,8 +172,8 @@ bool SdlDrawer::EnsureFrame() {
 }
 
 bool SdlDrawer::SetClip(const std::optional<Rect>& wanted) {
-    const Letterbox& area = output_.area;
-    SDL_Rect r{area.x, area.y, area.width, area.height};
+    const ScreenMap& area = output_.area;
+    SDL_Rect r{0, 0, area.width, area.height};
     if (wanted) {
         Vec2 tl = area.ToOutput({wanted->min.x, wanted->max.y});
         Vec2 br = area.ToOutput({wanted->max.x, wanted->min.y});
@@ -194,7 +192,7 @@ bool SdlDrawer::SetClip(const std::optional<Rect>& wanted) {
 }
 
 void SdlDrawer::DrawQuad(const RenderQuad& quad) {
-    const Letterbox& area = output_.area;
+    const ScreenMap& area = output_.area;
     size_t count = quad.vertices.size() / 3 * 3;
     if (count == 0 || quad.color.a <= 0 || !InView(quad, area)) return;
     if (!SetClip(quad.clip)) return;

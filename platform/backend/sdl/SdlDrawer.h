@@ -16,8 +16,7 @@
 
 namespace owie {
 
-// Draws render lists with SDL's renderer into the game area, the bars around it in their own
-// colour, and reads back what was shown.
+// Draws render lists with SDL's renderer over the whole window, and reads back what was shown.
 class SdlDrawer {
 public:
     // `text` has its fonts; the art cache is made here, on the output's renderer.
@@ -62,9 +61,9 @@ private:
     SDL_Rect clip_{};
 };
 
-// The art a list shows inside the game area, at the sizes it is shown at, into `wanted`
+// The art a list shows on screen, at the sizes it is shown at, into `wanted`
 // (which points into the list).
-void ArtWanted(const RenderList& list, const Letterbox& area,
+void ArtWanted(const RenderList& list, const ScreenMap& area,
                std::vector<SpriteCache::Wanted>& wanted);
 
 }  // namespace owie

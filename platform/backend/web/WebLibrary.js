@@ -212,6 +212,18 @@ mergeInto(LibraryManager.library, {
     HEAPF32[ratioOut >> 2] = ratio;
   },
 
+  // What a notch or the rounded corners cover, in CSS pixels: the page's CSS reads the
+  // browser's env(safe-area-inset-*) into the padding of an element of its own.
+  owie_web_safe_insets: function(leftOut, topOut, rightOut, bottomOut) {
+    var probe = document.getElementById('safe-area');
+    var style = probe ? getComputedStyle(probe) : null;
+    var inset = function(side) { return style ? parseFloat(style['padding' + side]) || 0 : 0; };
+    HEAPF32[leftOut >> 2] = inset('Left');
+    HEAPF32[topOut >> 2] = inset('Top');
+    HEAPF32[rightOut >> 2] = inset('Right');
+    HEAPF32[bottomOut >> 2] = inset('Bottom');
+  },
+
   owie_web_next_event__deps: ['$OWIE'],
   owie_web_next_event: function(typeOut, xOut, yOut) {
     var e = OWIE.events.shift();

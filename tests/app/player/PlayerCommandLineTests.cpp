@@ -40,6 +40,9 @@ PlayerRun Player(const std::string& env, const std::string& args) {
     return run;
 }
 
+constexpr const char* kDummyWindow =
+    "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy";
+
 TEST(PlayerCommandLineTest, MistakesStopAtStartWithAReasonAndTheValidChoices) {
     struct Case {
         const char* what;
@@ -65,6 +68,13 @@ TEST(PlayerCommandLineTest, MistakesStopAtStartWithAReasonAndTheValidChoices) {
         {"figures into a folder", "", "--headless --frames 1000000 --stats /tmp", 2,
          "a folder, not a file"},
         {"an empty time", "", "--headless --now ''", 2, "--now needs a time like"},
+        {"a window size that is not one", "", "--window 1280", 2,
+         "--window needs a size in pixels like 1280x720"},
+        // SDL's dummy display is 1024 x 768.
+        {"a window larger than the screen", kDummyWindow, "--window 1280x800 --frames 1", 2,
+         "the window cannot be 1280 x 800: it does not fit the screen (1024 x 768)"},
+        {"a window smaller than the game's smallest", kDummyWindow, "--window 170x300 --frames 1",
+         2, "the window cannot be 170 x 300: the game's smallest is 180 x 320"},
     };
     for (const Case& c : cases) {
         PlayerRun run = Player(c.env, c.args);

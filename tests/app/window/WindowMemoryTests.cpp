@@ -136,6 +136,32 @@ TEST(WindowMemoryValues, EveryValueIsClampedToWhatAScreenCanShow) {
     EXPECT_FALSE(WindowMemory::FromValues({{"x", 3}})) << "no size, nothing remembered";
 }
 
+// --window asks for a size (a screenshot, a test): the window opens at it whatever was
+// remembered, and the family's remembered window stays as it was; a wide window the family
+// left opens wide again, the game filling it.
+TEST_F(WindowMemoryTest, AWindowAskedForOpensAtItsSizeAndLeavesTheRememberedOneAlone) {
+    fs::create_directories(memory.parent_path());
+    PreferenceStore left;
+    std::string error;
+    ASSERT_TRUE(left.Open(memory.string(), &error)) << error;
+    left.SetInt("x", 40);
+    left.SetInt("y", 30);
+    left.SetInt("width", 900);
+    left.SetInt("height", 500);
+    ASSERT_TRUE(left.Save());
+
+    Options asked;
+    asked.windowWidth = 1000;
+    asked.windowHeight = 560;
+    WindowPlacement shot = Play(asked);
+    EXPECT_EQ(shot.width, 1000);
+    EXPECT_EQ(shot.height, 560);
+    WindowPlacement again = Play({});
+    EXPECT_EQ(again.x, 40);
+    EXPECT_EQ(again.width, 900) << "the family's wide window, as they left it";
+    EXPECT_EQ(again.height, 500);
+}
+
 TEST_F(WindowMemoryTest, RunsWithTheirOwnPreferencesLeaveTheFamilysWindowAlone) {
     Options tool;
     tool.prefsPath = (data / "tool-prefs.json").string();

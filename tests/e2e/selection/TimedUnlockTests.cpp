@@ -5,6 +5,7 @@
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/ScrollRect/CharacterLock.h"
 #include "game/Scripts/ScrollRect/ScrollRectSnapController.h"
+#include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "game/Scripts/Timer/RacunanjeVremena.h"
 #include "game/Scripts/Timer/TimeReward.h"
 #include "platform/animation/Animator.h"
@@ -90,7 +91,16 @@ TEST_F(TimedUnlockTest, TwoHoursLaterThePatientIsFreeAndTheChildCanTreatHer) {
     Start("2026-03-15T11:00:00");
     EXPECT_DOUBLE_EQ(T::VremeBrojaca, 0);
     EXPECT_DOUBLE_EQ(T::VremeBrojaca2, 80000 - 7200);
-    StepTo(6);
+    // The lock opened at the start, off screen: the child sees and hears it open as the card
+    // comes in.
+    StepTo(5);
+    auto* anim = Find("Canvas/Patients/Content/Character6")->GetComponent<owie::Animator>();
+    EXPECT_FALSE(anim->IsInState("CharacterUnlocked"));
+    Tap("Canvas/ForwardButton", 0.3);
+    EXPECT_TRUE(anim->IsInState("CharacterUnlocked"));
+    EXPECT_TRUE(SoundManager::IsSoundPlaying("unlock"));
+    Seconds(1);
+    ASSERT_EQ(Carousel()->currentCharacter, 6);
     EXPECT_EQ(LockText(6), "Unlocked");
     EXPECT_EQ(GlobalVariables::characterPrefs[0], "tavun");
     EXPECT_EQ(owie::Prefs().GetString("Deca"), "tavun,prvak,uci,skolu");

@@ -11,12 +11,18 @@ namespace owie {
 namespace {
 
 // One file, written in the 720 x 1280 layout space, must touch the same spot of the game on
-// every screen: headless, and the game area of any window.
+// every screen: headless, and any window. Every screen shows that area whole and centred, so on
+// a wider or taller screen the file's right edge is where the area's is, not the screen's.
 TEST(ScriptedInputTest, EventsLandOnTheSameSpotOfTheGameWhateverTheScreensSize) {
     struct Size {
         int width, height;
+        Vec2 middle, right, bottomRight;  // where (360, 640), (720, 640) and (720, 0) land
     };
-    for (Size size : {Size{720, 1280}, Size{450, 800}, Size{1080, 1920}, Size{405, 720}}) {
+    for (Size size : {Size{720, 1280, {360, 640}, {720, 640}, {720, 0}},
+                      Size{450, 800, {225, 400}, {450, 400}, {450, 0}},
+                      Size{1080, 1920, {540, 960}, {1080, 960}, {1080, 0}},
+                      Size{1280, 720, {640, 360}, {842.5f, 360}, {842.5f, 0}},
+                      Size{390, 844, {195, 422}, {390, 422}, {390, 75.333f}}}) {
         Screen::SetSize(size.width, size.height, 160);
         Input::Reset();
         World world;
@@ -27,15 +33,14 @@ TEST(ScriptedInputTest, EventsLandOnTheSameSpotOfTheGameWhateverTheScreensSize) 
                                         {"t": 3, "type": "release", "y": 0}])",
                                     "test", &error))
             << error;
-        float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
         struct Step {
             double time;
             Vec2 expected;
             bool held;
         };
         // A missing coordinate keeps the last one given, in the file's own space.
-        for (Step step :
-             {Step{1, {w / 2, h / 2}, true}, Step{2, {w, h / 2}, true}, Step{3, {w, 0}, false}}) {
+        for (Step step : {Step{1, size.middle, true}, Step{2, size.right, true},
+                          Step{3, size.bottomRight, false}}) {
             Input::BeginFrame();
             script.Apply(step.time, world);
             Vec2 at = Input::PointerPosition();
