@@ -45,12 +45,13 @@ int& WrongInARow() {
     return S().wrongInARow;
 }
 
-constexpr const char* kInstantPattern = "yyyy-MM-ddTHH:mm:ss";
+// In UTC, so a family that travels between zones keeps the rest as long as it was.
+constexpr const char* kInstantPattern = "yyyy-MM-dd'T'HH:mm:ss'Z'";
 
 void StoreRest(double seconds, int wrongInARow) {
     auto& prefs = Prefs();
     prefs.SetString(ParentalGate::kRestFromKey,
-                    Format(LocalClock::Now(), kInstantPattern, Culture::Invariant()));
+                    Format(LocalClock::UtcNow(), kInstantPattern, Culture::Invariant()));
     prefs.SetFloat(ParentalGate::kRestSecondsKey, static_cast<float>(seconds));
     prefs.SetInt(ParentalGate::kWrongInARowKey, wrongInARow);
     prefs.Save();
@@ -119,7 +120,7 @@ void ParentalGate::Resume() {
                              kLongestRestSeconds);
     // A clock set back (a rest that seems to begin in the future) still rests no longer than
     // the rest's own length from now.
-    double elapsed = std::max(0.0, (LocalClock::Now() - *from).TotalSeconds());
+    double elapsed = std::max(0.0, (LocalClock::UtcNow() - *from).TotalSeconds());
     if (elapsed < rest) RestUntil() = Time::GameTime() + (rest - elapsed);
 }
 

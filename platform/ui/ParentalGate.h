@@ -48,7 +48,7 @@ public:
     static constexpr double kFirstRestSeconds = 30;
     static constexpr double kLongestRestSeconds = 15 * 60;
     static double RestAfterWrongAnswers(int inARow);
-    // Where the rest is kept: when it began (local time, "yyyy-MM-ddTHH:mm:ss"), its length in
+    // Where the rest is kept: when it began (UTC, "yyyy-MM-ddTHH:mm:ssZ"), its length in
     // seconds, and the wrong answers in a row that made it.
     static constexpr const char* kRestFromKey = "ParentalGateRestFrom";
     static constexpr const char* kRestSecondsKey = "ParentalGateRestSeconds";

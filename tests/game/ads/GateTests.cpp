@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/DateFormat.h"
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Application.h"
 #include "platform/core/Camera.h"
@@ -163,11 +164,14 @@ TEST_F(GateTest, RestsLongerAfterEachWrongAnswerInARow) {
 // Closing the game does not end a rest: the next run rests for what is left of it by the local
 // clock, a clock set back rests no longer than the rest itself, and the doubling goes on.
 TEST_F(GateTest, ARestGoesOnAfterTheGameIsClosedAndOpenedAgain) {
-    owie::LocalClock::SetStart(*owie::LocalClock::ParseCommandLine("2026-03-01T10:00:00"),
-                               [] { return owie::Time::RealTime(); });
+    const owie::DateTime start = *owie::LocalClock::ParseCommandLine("2026-03-01T10:00:00");
+    owie::LocalClock::SetStart(start, [] { return owie::Time::RealTime(); });
     ASSERT_TRUE(Open());
     Answer(false);
-    EXPECT_EQ(owie::Prefs().GetString(ParentalGate::kRestFromKey), "2026-03-01T10:00:00");
+    // In UTC: a trip to another zone neither ends the rest nor makes it longer.
+    EXPECT_EQ(owie::Prefs().GetString(ParentalGate::kRestFromKey),
+              owie::Format(owie::LocalClock::ToUtc(start), "yyyy-MM-dd'T'HH:mm:ss'Z'",
+                           owie::Culture::Invariant()));
     Restart(20);
     EXPECT_FALSE(Open()) << "10 s of the rest are left";
     EXPECT_NEAR(ParentalGate::RestLeft(), 10, 0.25);
