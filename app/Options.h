@@ -31,6 +31,8 @@ struct Options {
     bool fixedFrames = false;
     // The frame rate and the screen's size in a corner (FPS_Counter).
     bool fps = false;
+    // The window's size in pixels (--window WxH); 0 x 0: the remembered or the fitted one.
+    int windowWidth = 0, windowHeight = 0;
     // Timing figures (first drawn frame of each scene, frame times, memory) written at exit.
     std::string statsFile;
     bool help = false;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iomanip>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -20,12 +21,14 @@
 #include "platform/backend/render/RenderListBuilder.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneChecker.h"
 #include "platform/scene/SceneDump.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/store/WindowMemory.h"
 #include "platform/ui/UiSystem.h"
 
 #ifndef OWIE_APP_ID
@@ -124,6 +127,9 @@ bool Player::Start(const Options& options, std::string* error) {
     }
 
     Host::Platform platform;
+    // Headless, the screen is what the game lays out for: any shape a window could have.
+    if (options.headless && options.windowWidth > 0)
+        Screen::SetSize(options.windowWidth, options.windowHeight, Screen::Dpi());
     if (options.headless) {
         platform.openUrl = [](const std::string& url) {
             Log::Info("Would open " + url);
@@ -161,11 +167,14 @@ bool Player::Start(const Options& options, std::string* error) {
         error);
 }
 
-// The window's place is remembered beside the family's preferences. Runs with a preference
-// file of their own, and screenshot runs, are tools and tests: they open the same window every
+// The window's place is remembered beside the family's preferences, and not where those cannot
+// be kept (their one warning has said so). Runs with a preference file of their own, screenshot
+// runs and runs asking for a window size are tools and tests: they open the same window every
 // time and leave the family's alone.
 std::string Player::WindowMemoryPath() const {
-    if (!options_.prefsPath.empty() || !options_.screenshots.empty()) return "";
+    if (!options_.prefsPath.empty() || !options_.screenshots.empty() ||
+        options_.windowWidth > 0 || !Prefs().Saves())
+        return "";
     std::string prefs = PreferenceStore::DefaultPath();
     if (prefs.empty()) return "";
     return std::filesystem::path(prefs).replace_filename("window.json").string();
@@ -178,19 +187,17 @@ bool Player::OpenWindow(std::function<bool(RenderList&, std::string*)> firstFram
     SdlConfig config;
     config.firstFrame = std::move(firstFrame);
     config.fullScreen = options_.fullScreen;
+    config.windowWidth = options_.windowWidth;
+    config.windowHeight = options_.windowHeight;
+    config.sizeMustFit = options_.windowWidth > 0;
     config.fontDirectory = FontDirectory();
     config.iconPath = DataDirectory() + "/../icons/hicolor/256x256/apps/" OWIE_APP_ID ".png";
     // The frame loop paces itself.
     config.vsync = false;
     config.holdForArt = !options_.fixedFrames;
     if (std::string memory = WindowMemoryPath(); !memory.empty()) {
-        PreferenceStore remembered;
-        std::string ignored;
-        if (remembered.Open(memory, &ignored) && remembered.HasKey("width")) {
-            config.placement = WindowPlacement{
-                remembered.GetInt("x"), remembered.GetInt("y"), remembered.GetInt("width"),
-                remembered.GetInt("height"), remembered.GetInt("fullScreen") != 0};
-        }
+        if (auto m = WindowMemory::Load(memory))
+            config.placement = WindowPlacement{m->x, m->y, m->width, m->height, m->fullScreen};
     }
     if (!window_->Open(config, error)) {
         window_.reset();
@@ -204,18 +211,7 @@ void Player::RememberWindow() const {
     if (!window_ || memory.empty()) return;
     WindowPlacement p = window_->Placement();
     if (p.width <= 0 || p.height <= 0) return;
-    PreferenceStore remembered;
-    std::string error;
-    if (!remembered.Open(memory, &error)) {
-        Log::Warning("The window's place is not remembered: " + error);
-        return;
-    }
-    remembered.SetInt("x", p.x);
-    remembered.SetInt("y", p.y);
-    remembered.SetInt("width", p.width);
-    remembered.SetInt("height", p.height);
-    remembered.SetInt("fullScreen", p.fullScreen ? 1 : 0);
-    if (!remembered.Save()) Log::Warning("The window's place could not be saved to " + memory);
+    WindowMemory{p.x, p.y, p.width, p.height, p.fullScreen}.Save(memory);
 }
 
 namespace {
@@ -258,7 +254,9 @@ void Player::Draw(const RenderList& list) {
         if (window_->SaveScreenshot(shot.path, &error)) {
             Log::Info("Screenshot " + shot.path);
         } else {
+            // The run goes on to its other screenshots; the exit says it failed.
             Log::Error("Screenshot " + shot.path + " failed: " + error);
+            shotsFailed_.push_back(shot.path);
         }
     }
 }
@@ -289,9 +287,22 @@ void Player::KeepPace(const Host::FrameTiming& frame) {
 int Player::Run() {
     // A window also stops once the last screenshot asked for is taken.
     while (host_.Running() && !ScreenshotsDone()) Frame();
+    for (const Shot& shot : shots_) {
+        if (shot.taken) continue;
+        std::ostringstream why;
+        why << "Screenshot " << shot.path << " not taken: the game stopped at second "
+            << std::fixed << std::setprecision(2) << Time::GameTime() << ", before second "
+            << shot.at;
+        Log::Warning(why.str());
+    }
     std::string error;
     if (!Finish(&error)) {
         std::cerr << "error: " << error << "\n";
+        return kExitFailure;
+    }
+    if (!shotsFailed_.empty()) {
+        std::cerr << "error: " << shotsFailed_.size() << " screenshot"
+                  << (shotsFailed_.size() == 1 ? "" : "s") << " could not be written\n";
         return kExitFailure;
     }
     if (!host_.Autoplays()) return kExitOk;

@@ -69,6 +69,7 @@ private:
     Options options_;
     std::unique_ptr<GameWindow> window_;
     std::vector<Shot> shots_;
+    std::vector<std::string> shotsFailed_;
     double nextFrameAt_ = 0;
     bool finished_ = false;
     // Goes before the window: the world's sound sources play on the window's device.

@@ -1,10 +1,12 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <future>
 
 #include "app/GameWindow.h"
 #include "app/Player.h"
+#include "platform/core/Application.h"
 
 #ifndef OWIE_WINDOW_MODULE
 #define OWIE_WINDOW_MODULE "owie-window.so"
@@ -46,8 +48,12 @@ void PreloadGameWindow() {
     // a character at a time under a lock once the process has threads: about 9 ms of a start.
     // The game has nothing to type, so it gets an empty table, unless the family chose a compose
     // file. Set here, before the process's first thread: the environment cannot be changed
-    // safely once another thread may read it. Programs the game starts (the link opener) see it.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // safely once another thread may read it. Programs the game starts (the link opener, the
+    // browser it starts) get the family's environment, without it.
+    if (!std::getenv("XCOMPOSEFILE")) {
+        setenv("XCOMPOSEFILE", "/dev/null", 0);  // NOLINT(concurrency-mt-unsafe): no thread yet
+        Application::KeepFromChildren("XCOMPOSEFILE");
+    }
     // Waited for at exit, so a start that fails early never quits under a half-loaded module.
     static std::future<void> loading =
         std::async(std::launch::async, [] { static_cast<void>(WindowModule()); });

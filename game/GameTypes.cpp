@@ -6,6 +6,7 @@
 #include "game/Scripts/AnimEvents.h"
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/IntroLoading.h"
+#include "game/Scripts/Level/EasyTouch.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/IdleHint.h"
 #include "game/Scripts/Level/ItemDragScript.h"
@@ -13,6 +14,10 @@
 #include "game/Scripts/Level/LevelManager.h"
 #include "game/Scripts/Level/PopupItem.h"
 #include "game/Scripts/Level/TargetItem.h"
+#include "game/Scripts/Menu/Bedtime.h"
+#include "game/Scripts/Menu/CoinJar.h"
+#include "game/Scripts/Menu/CornerTexts.h"
+#include "game/Scripts/Menu/GrownUpsCorner.h"
 #include "game/Scripts/Menu/Menu.h"
 #include "game/Scripts/Menu/MenuManager.h"
 #include "game/Scripts/ScrollRect/CharacterLock.h"
@@ -61,6 +66,10 @@ void RegisterGameTypes() {
     BonePartScript::RegisterType(r);
     NeedleControls::RegisterType(r);
     NeedleScript::RegisterType(r);
+    GrownUpsCorner::RegisterType(r);
+    CornerText::RegisterType(r);
+    CoinJar::RegisterType(r);
+    Bedtime::RegisterType(r);
 }
 
 void ResetGameState() {
@@ -74,6 +83,9 @@ void ResetGameState() {
     DailyRewards::ResetShared();
     BonePuzzleManager::ResetShared();
     NeedleControls::ResetShared();
+    EasyTouch::ResetShared();
+    Bedtime::ResetShared();
+    CornerTexts::SetLanguage(std::nullopt);
 }
 
 }  // namespace game

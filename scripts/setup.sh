@@ -35,8 +35,10 @@ for option in "$@"; do
       ;;
     # The libFuzzer harnesses (scripts/fuzz.sh): Debian's clang and its fuzzer runtime.
     --with-fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    # scripts/tidy.sh and the thread-sanitizer preset.
+    --with-tidy) packages+=(clang-tidy clang libclang-rt-14-dev) ;;
     *)
-      echo "setup.sh: unknown option $option (known: --with-xvfb --with-package --with-web --with-fuzz)" >&2
+      echo "setup.sh: unknown option $option (known: --with-xvfb --with-package --with-web --with-fuzz --with-tidy)" >&2
       exit 2
       ;;
   esac

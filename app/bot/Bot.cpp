@@ -6,6 +6,7 @@
 
 #include "game/BonePuzzleGame/BonePartScript.h"
 #include "game/BonePuzzleGame/BonePuzzleManager.h"
+#include "game/Scripts/Level/EasyTouch.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/LevelManager.h"
@@ -19,6 +20,8 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
 
 namespace owie {
 namespace {
@@ -41,10 +44,21 @@ Vec2 ScreenOf(const SceneObject* o) {
     return {s.x, s.y};
 }
 
+// On screen and not hidden by a mask (a tray row slid out of the stage on a wide screen).
 bool OnScreen(const SceneObject* o) {
     Vec2 p = ScreenOf(o);
-    return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(Screen::Width()) &&
-           p.y <= static_cast<float>(Screen::Height());
+    if (!(p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(Screen::Width()) &&
+          p.y <= static_cast<float>(Screen::Height())))
+        return false;
+    Camera* cam = Camera::Main();
+    for (const SceneObject* up = o ? o->Parent() : nullptr; up && cam; up = up->Parent()) {
+        auto* rect = up->GetComponent<RectTransform>();
+        if (!rect || !up->GetComponent<RectMask>()) continue;
+        Rect r = rect->LocalRect();
+        Vec3 local = up->WorldToLocal().Apply(cam->ScreenToWorldPoint({p.x, p.y, 0}));
+        if (!r.Contains({local.x, local.y})) return false;
+    }
+    return true;
 }
 
 void Collect(SceneObject* o, std::vector<SceneObject*>& out) {
@@ -130,7 +144,8 @@ std::string CountersText(const std::vector<int>& c) {
 Bot::Bot(uint64_t seed) : rng_(seed) {}
 
 bool Bot::Succeeded() const {
-    return finished_ && !results_.empty() &&
+    // With easy touch a drag would be a failure of the game's taps.
+    return finished_ && !results_.empty() && (!easy_ || movesWhileDown_ == 0) &&
            std::all_of(results_.begin(), results_.end(),
                        [](const ToolResult& r) { return r.finished; });
 }
@@ -182,6 +197,8 @@ void Bot::Step() {
     if (finished_) return;
     if (!started_) {
         started_ = true;
+        easy_ = game::EasyTouch::On();
+        if (easy_) Say("easy touch: taps only");
         // The scene settles and the hand finishes turning into view first.
         plan_.push_back(WaitFor([] { return Level() != nullptr; }, "the treatment scene"));
         plan_.push_back(WaitSeconds(0.8));
@@ -245,13 +262,18 @@ Bot::Action Bot::WaitSeconds(double seconds) {
             false};
 }
 
+void Bot::MoveFinger(Vec2 to) {
+    if (down_ && (to.x != finger_.x || to.y != finger_.y)) ++movesWhileDown_;
+    finger_ = to;
+    Input::MovePointer(finger_);
+}
+
 Bot::Action Bot::MoveTo(std::function<Vec2()> where, float step) {
     return {[this, where, step] {
                 Vec2 to = where();
                 Vec2 way = to - finger_;
                 float length = way.Length();
-                finger_ = length <= step ? to : finger_ + way * (step / length);
-                Input::MovePointer(finger_);
+                MoveFinger(length <= step ? to : finger_ + way * (step / length));
                 return length <= step;
             },
             false};
@@ -299,16 +321,32 @@ Bot::Action Bot::Rub(std::function<bool()> done, std::function<Vec2()> where) {
                 bool forth = (rubFrame_ / 5) % 2 == 0;
                 Vec2 centre = where();
                 Vec2 step = forth ? Vec2{kRubPixels, 3} : Vec2{-kRubPixels, -3};
-                finger_ = finger_ + step;
+                Vec2 to = finger_ + step;
                 // Stay on the spot.
-                if ((finger_ - centre).Length() > 40) finger_ = centre;
-                Input::MovePointer(finger_);
+                MoveFinger((to - centre).Length() > 40 ? centre : to);
                 return false;
             },
             false};
 }
 
+Bot::Plan Bot::EasyTap(std::function<Vec2()> where) {
+    Plan p;
+    p.push_back(Release());
+    p.push_back({[this, where] {
+                     finger_ = where();
+                     Input::PressPointer(finger_);
+                     down_ = true;
+                     return true;
+                 },
+                 false});
+    p.push_back(WaitSeconds(0.05));
+    p.push_back(Release());
+    p.push_back(WaitSeconds(0.1));
+    return p;
+}
+
 Bot::Plan Bot::Tap(std::function<Vec2()> where) {
+    if (easy_) return EasyTap(std::move(where));
     Plan p;
     p.push_back(Release());
     p.push_back(MoveTo(where));
@@ -436,6 +474,7 @@ Bot::Plan Bot::PlanTool(Ref<HoldItemOverItem> tool, bool subTool) {
 }
 
 Bot::Plan Bot::PlanCycle(Ref<HoldItemOverItem> tool, bool subTool) {
+    if (easy_) return PlanEasyCycle(tool, subTool);
     Plan p;
     HoldItemOverItem* t = tool.Get();
     if (!t || t->CheckIfAllItemsAreFinished() || failed_) return p;
@@ -513,10 +552,10 @@ Bot::Plan Bot::PlanPopup(Ref<HoldItemOverItem> tool) {
     }
     if (FindComponentBelow<BonePuzzleManager>(open)) {
         Say("plays the bone puzzle in " + open->Name());
-        p = PlanBones(popup);
+        p = easy_ ? PlanEasyBones(popup) : PlanBones(popup);
     } else if (open->GetComponent<NeedleControls>() || FindComponentBelow<NeedleControls>(open)) {
         Say("stitches in " + open->Name());
-        p = PlanStitches(popup);
+        p = easy_ ? PlanEasyStitches(popup) : PlanStitches(popup);
     } else if (!choices.empty()) {
         Ref<SceneObject> pick =
             choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(rng_)];
@@ -608,6 +647,108 @@ Bot::Plan Bot::PlanStitches(Ref<SceneObject> popup) {
     return p;
 }
 
+// ---- Easy touch: taps only ----
+
+Bot::Plan Bot::PlanEasyCycle(Ref<HoldItemOverItem> tool, bool subTool) {
+    Plan p;
+    HoldItemOverItem* t = tool.Get();
+    if (!t || t->CheckIfAllItemsAreFinished() || failed_) return p;
+    size_t i = 0;
+    while (i < t->itemsDone.size() && t->itemsDone[i]) ++i;
+    Ref<SceneObject> target = t->targetItems.at(i);
+    auto targetPoint = [target] { return ScreenOf(target.Get()); };
+    auto toolPoint = [tool] { return ScreenOf(tool ? &tool->Object() : nullptr); };
+    auto done = [tool, i] { return Done(tool.Get(), i); };
+    auto lifted = [tool] {
+        auto* drag = tool ? tool->Object().GetComponent<ItemDragScript>() : nullptr;
+        return drag && drag->EasyLifted();
+    };
+    // Lifted already from the spot before (a tool with more spots stays up): no new lift.
+    if (!lifted()) {
+        p.push_back(WaitFor(
+            [this, tool, subTool] { return Settled(tool.Get()) && (subTool || !PopupBusy()); },
+            "the tools to be free"));
+        Plan lift = EasyTap(toolPoint);
+        p.insert(p.end(), lift.begin(), lift.end());
+        p.push_back(WaitFor(lifted, "a tap to lift " + t->Object().Name(), 2));
+    }
+    Plan send = EasyTap(targetPoint);
+    p.insert(p.end(), send.begin(), send.end());
+    if (t->opensPopup || t->opensPanel) {
+        p.push_back(WaitFor([tool] { return OpenPopupOf(*tool) != nullptr; },
+                            "the popup of " + t->Object().Name(), 8));
+        p.push_back(WaitSeconds(0.7));
+        p.push_back({[this, tool] {
+                         PushFront(PlanPopup(tool));
+                         return true;
+                     },
+                     false});
+    } else if (t->needsWaitTime) {
+        p.push_back(WaitFor([this, tool, done] { return done() && Settled(tool.Get()); },
+                            "the wait on " + target->Name()));
+    } else {
+        p.push_back(WaitFor(done, "the tool to work on " + target->Name()));
+    }
+    Action next{[this, tool, subTool] {
+                    PushFront(PlanCycle(tool, subTool));
+                    return true;
+                },
+                false};
+    next.replans = true;
+    p.push_back(next);
+    return p;
+}
+
+Bot::Plan Bot::PlanEasyBones(Ref<SceneObject> popup) {
+    Plan p;
+    BonePuzzleManager* game = FindComponentBelow<BonePuzzleManager>(popup.Get());
+    std::vector<SceneObject*> all;
+    Collect(popup.Get(), all);
+    p.push_back(WaitSeconds(0.3));
+    for (const auto& pieceObject : game->boneParts) {
+        auto* piece = pieceObject ? pieceObject->GetComponent<BonePartScript>() : nullptr;
+        if (!piece || piece->boneMatched) continue;
+        SceneObject* slot = nullptr;
+        for (SceneObject* o : all) {
+            auto* b = o->GetComponent<BonePartScript>();
+            if (b && !b->part && b->boneIndex == piece->boneIndex) slot = o;
+        }
+        if (!slot) {
+            Fail("no slot for " + pieceObject->Name());
+            return p;
+        }
+        Ref<SceneObject> from = pieceObject.Get();
+        Ref<SceneObject> to = slot;
+        Ref<BonePartScript> script = piece;
+        Plan lift = EasyTap([from] { return ScreenOf(from.Get()); });
+        p.insert(p.end(), lift.begin(), lift.end());
+        Plan put = EasyTap([to] { return ScreenOf(to.Get()); });
+        p.insert(p.end(), put.begin(), put.end());
+        p.push_back(WaitFor([script] { return !script || script->boneMatched; },
+                            from->Name() + " to fit " + to->Name(), 5));
+        p.push_back(WaitSeconds(0.1));
+    }
+    return p;
+}
+
+Bot::Plan Bot::PlanEasyStitches(Ref<SceneObject> popup) {
+    Plan p;
+    NeedleControls* game = popup->GetComponent<NeedleControls>();
+    if (!game) game = FindComponentBelow<NeedleControls>(popup.Get());
+    Ref<SceneObject> needle = game->needle.Get();
+    p.push_back(WaitSeconds(0.3));
+    for (const auto& t : game->threads) {
+        Ref<SceneObject> thread = t.Get();
+        Plan tap = EasyTap([needle] { return ScreenOf(needle.Get()); });
+        p.insert(p.end(), tap.begin(), tap.end());
+        p.push_back(WaitFor([thread] { return ThreadStitched(thread.Get()); },
+                            (thread ? thread->Name() : std::string("a thread")) + " to be stitched",
+                            5));
+        p.push_back(WaitSeconds(0.2));
+    }
+    return p;
+}
+
 Vec2 Bot::ScreenPointOf(const SceneObject* object) {
     return ScreenOf(object);
 }
@@ -620,6 +761,7 @@ void Bot::PrintReport(std::ostream& out) const {
     }
     for (size_t k = 0; k < counters_.size(); ++k)
         out << "counters after phase " << k << ": " << CountersText(counters_[k]) << "\n";
+    if (easy_) out << "bot: easy touch, " << movesWhileDown_ << " moves with the finger down\n";
     out << (Succeeded() ? "bot: every tool finished" : "bot: some tool did not finish") << "\n";
 }
 

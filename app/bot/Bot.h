@@ -23,9 +23,10 @@ class World;
 // Plays the treatment scene the way a child does, with one finger: for each phase it takes
 // every tool that still has spots to treat, drags it there in small moves, holds or rubs,
 // picks a choice in pickers, plays the bone puzzle and the stitching, and turns to the next
-// phase. It reads
-// the scene only to find where things are on the screen. Step() runs once a frame, in the
-// input phase, after the frame's own input.
+// phase. With easy touch on (the grown-ups' setting) it plays with taps alone, never moving
+// a finger that is down: a tap on the tool, a tap on its spot, and the tool does the rest.
+// It reads the scene only to find where things are on the screen. Step() runs once a frame,
+// in the input phase, after the frame's own input.
 class Bot {
 public:
     struct ToolResult {
@@ -38,6 +39,10 @@ public:
     };
 
     explicit Bot(uint64_t seed = 1);
+    // Playing with taps only: easy touch was on when the bot started.
+    bool EasyTouch() const { return easy_; }
+    // Frames in which the bot moved a finger that was down: a drag. None with easy touch.
+    int MovesWhileDown() const { return movesWhileDown_; }
 
     void Step();
     bool Finished() const { return finished_; }
@@ -79,6 +84,10 @@ private:
     Plan PlanPopup(Ref<game::HoldItemOverItem> tool);
     Plan PlanBones(Ref<SceneObject> popup);
     Plan PlanStitches(Ref<SceneObject> popup);
+    // With easy touch: the same turns, in taps.
+    Plan PlanEasyCycle(Ref<game::HoldItemOverItem> tool, bool subTool);
+    Plan PlanEasyBones(Ref<SceneObject> popup);
+    Plan PlanEasyStitches(Ref<SceneObject> popup);
 
     // Actions.
     Action WaitFor(std::function<bool()> ready, const std::string& what,
@@ -90,6 +99,9 @@ private:
     Action Release();
     Action Rub(std::function<bool()> done, std::function<Vec2()> where);
     Plan Tap(std::function<Vec2()> where);
+    // A finger put down where it is wanted and lifted again, with no move between.
+    Plan EasyTap(std::function<Vec2()> where);
+    void MoveFinger(Vec2 to);
     Action Do(std::function<void()> what);
 
     bool Settled(const game::HoldItemOverItem* tool) const;
@@ -115,6 +127,8 @@ private:
     Ref<SceneObject> gripTarget_;
     int rubFrame_ = 0;
     double waitStart_ = -1;
+    bool easy_ = false;
+    int movesWhileDown_ = 0;
 };
 
 }  // namespace owie

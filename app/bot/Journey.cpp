@@ -4,12 +4,14 @@
 #include <ostream>
 
 #include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Level/EasyTouch.h"
 #include "game/Scripts/ScrollRect/CharacterLock.h"
 #include "game/Scripts/ScrollRect/ScrollRectSnapController.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
@@ -169,19 +171,21 @@ std::vector<Journey::Action> Journey::Tap(std::string path) {
     return p;
 }
 
+// `dx` in the reference area's units: the same swipe on every screen.
 std::vector<Journey::Action> Journey::Swipe(float dx) {
     std::vector<Action> p;
     auto left = std::make_shared<float>(0);
     p.push_back([this, left, dx] {
         finger_ = ScreenOf("Canvas/Patients");
-        *left = dx;
+        *left = dx * Screen::ReferenceScale();
         Input::MovePointer(finger_);
         Input::PressPointer(finger_);
         return true;
     });
     // A finger moves a little each frame, as a real one does.
     p.push_back([this, left] {
-        float step = std::clamp(*left, -kStepPixels, kStepPixels);
+        float most = kStepPixels * Screen::ReferenceScale();
+        float step = std::clamp(*left, -most, most);
         finger_.x += step;
         *left -= step;
         Input::MovePointer(finger_);
@@ -255,7 +259,8 @@ std::vector<Journey::Action> Journey::PlanCarousel() {
             return false;
         }
         int target = open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(rng_)];
-        bool arrows = std::uniform_int_distribution<int>(0, 1)(rng_) == 0;
+        // With easy touch the child taps the arrows: a swipe is a drag.
+        bool arrows = std::uniform_int_distribution<int>(0, 1)(rng_) == 0 || game::EasyTouch::On();
         Say("patient " + std::to_string(target) + " of " + std::to_string(open.size()) +
             " unlocked, by " + (arrows ? "the arrows" : "swiping"));
         std::vector<Action> go;

@@ -36,6 +36,7 @@ public:
     void PrintReport(std::ostream& out) const;
 
     static constexpr int kPatients = 3;
+    // A finger's step a frame, in the reference area's units.
     static constexpr float kStepPixels = 24;
     static constexpr double kGiveUpSeconds = 15;
     static constexpr int kMostMoves = 20;

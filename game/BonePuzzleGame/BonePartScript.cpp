@@ -3,6 +3,7 @@
 #include <cmath>
 #include "game/BonePuzzleGame/BonePuzzleManager.h"
 #include "game/ComponentChecks.h"
+#include "game/Scripts/Level/EasyTouch.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "platform/animation/Animator.h"
@@ -40,6 +41,11 @@ void BonePartScript::OnFirstFrame() {
 
 bool BonePartScript::OnPointerDown(const owie::PointerEvent& e) {
     if (!part || boneMatched) return false;
+    if (EasyTouch::On()) {
+        ItemDragScript* drag = Drag();
+        if (drag && drag->IsActiveAndEnabled() && !drag->EasyLifted()) EasyLift();
+        return true;
+    }
     holdingThisPart = true;
     // A return still running would pull the piece away from the finger.
     StopReturning();
@@ -51,6 +57,8 @@ bool BonePartScript::OnPointerDown(const owie::PointerEvent& e) {
 }
 
 void BonePartScript::OnPointerUp(const owie::PointerEvent& e) {
+    // Easy touch: taps alone move the piece.
+    if (EasyTouch::On()) return;
     if (ItemDragScript* drag = Drag()) {
         if (boneMatched) {
             // Its drag is off now; a stale hold would follow the finger once a new game starts.
@@ -68,7 +76,53 @@ void BonePartScript::OnPause(bool /*paused*/) {
     if (part && !boneMatched && holdingThisPart) LetGo();
 }
 
+BonePartScript* BonePartScript::OwnSlot() const {
+    owie::SceneObject* board = Object().Parent();
+    for (int i = 0; board && i < board->ChildCount(); ++i) {
+        auto* b = board->Child(i)->GetComponent<BonePartScript>();
+        if (b && !b->part && b->boneIndex == boneIndex) return b;
+    }
+    return nullptr;
+}
+
+void BonePartScript::GlowSlot(bool glow) {
+    BonePartScript* slot = OwnSlot();
+    auto* anim = slot ? slot->Object().GetComponent<owie::Animator>() : nullptr;
+    if (!anim || anim->IsInState("BonesSuccess")) return;
+    if (std::any_of(anim->states.begin(), anim->states.end(),
+                    [](const owie::AnimatorState& st) { return st.name == "Glow"; }))
+        anim->Play(glow ? "Glow" : "Idle", 0, 0);
+}
+
+void BonePartScript::EasyLift() {
+    holdingThisPart = true;
+    StopReturning();
+    SoundManager::PlaySound("ButtonClick");
+    owie::Ref<BonePartScript> self = this;
+    Drag()->EasyLift(
+        [self](owie::Vec2 at) {
+            if (self) self->EasyTap(at);
+        },
+        EasyTouch::HoverOver(Object()));
+    GlowSlot(true);
+}
+
+void BonePartScript::EasyTap(owie::Vec2 screenPoint) {
+    BonePartScript* slot = OwnSlot();
+    if (slot && EasyTouch::Reach(slot->Object(), screenPoint) >= 0) {
+        // On its way in, the piece fits the slot as a dragged one does.
+        SetShapeOn(true);
+        Drag()->EasyFollow(&slot->Object(), false);
+        return;
+    }
+    GlowSlot(false);
+    Drag()->ReleaseItem(false);
+    LetGo();
+}
+
 void BonePartScript::LetGo() {
+    // Dropped back, as a tool is: a piece let go answers with its sound.
+    SoundManager::PlaySound("PopupDepart");
     holdingThisPart = false;
     SetShapeOn(false);
     ReturnToStartPosition();
@@ -122,7 +176,11 @@ void BonePartScript::OnOverlapBegin(owie::TriggerShape& other) {
     StopReturning();
     StartRoutine(SnapTo(other.Object().LocalPosition()));
     boneMatched = true;
-    if (ItemDragScript* drag = Drag()) drag->draggingSpeed = 0;
+    if (ItemDragScript* drag = Drag()) {
+        drag->draggingSpeed = 0;
+        // Brought in by easy touch, no finger is left to lift: the piece's lift ends here.
+        if (drag->EasyLifted()) drag->ReleaseItem(false);
+    }
     SetShapeOn(false);
     SoundManager::PlaySound("BoneMatchedSound");
     if (auto* anim = other.Object().GetComponent<owie::Animator>())

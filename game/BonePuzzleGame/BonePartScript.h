@@ -41,6 +41,12 @@ public:
     static constexpr float kReferenceDpi = 96;
 
 private:
+    // Easy touch: a tap lifts the piece and its slot glows; a tap on that slot glides it in,
+    // a tap anywhere else sends it home.
+    void EasyLift();
+    void EasyTap(owie::Vec2 screenPoint);
+    BonePartScript* OwnSlot() const;
+    void GlowSlot(bool glow);
     ItemDragScript* Drag() const;
     void SetShapeOn(bool on);
     void LetGo();

@@ -1,5 +1,6 @@
 #include "game/Scripts/GlobalVariables.h"
 
+#include "game/Scripts/TemplateScripts/GiftPlasters.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
@@ -44,7 +45,8 @@ bool GlobalVariables::SlotUnlocked(int slot) {
 }
 
 void GlobalVariables::OnCreate() {
-    unlockables.assign(6, 0);
+    // The plasters won on the daily reward's gift days.
+    GiftPlasters::Load();
     playLoadingDepart = false;
     Object().GetWorld().MarkPersistent(&Object());
     applicationID = owie::Settings::GetString("applicationID", kPlaceholderApplicationId);

@@ -1,6 +1,7 @@
 #include "game/SewingWoundGame/NeedleControls.h"
 #include <algorithm>
 #include "game/ComponentChecks.h"
+#include "game/Scripts/Level/EasyTouch.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemGame.h"
 #include "game/Scripts/Level/LevelManager.h"
@@ -77,6 +78,8 @@ void NeedleControls::OnFirstFrame() {
 
 void NeedleControls::OnEnable() {
     holdingMouseDown = false;
+    autopilot_.reset();
+    sewing_ = false;
     needleControls = this;
     StartRoutine(SetUpGame());
 }
@@ -90,12 +93,66 @@ void NeedleControls::MouseUp() {
 }
 
 bool NeedleControls::OnPointerDown(const owie::PointerEvent&) {
+    if (EasyTouch::On()) {
+        if (!sewing_ && gameStarted) StartRoutine(SewNextThread());
+        return true;
+    }
     MouseDown();
     return true;
 }
 
 void NeedleControls::OnPointerUp(const owie::PointerEvent&) {
+    if (EasyTouch::On()) return;
     MouseUp();
+}
+
+namespace {
+
+bool ThreadStitched(SceneObject& thread) {
+    SceneObject* mark = ChildAt(&thread, 1);
+    auto* image = mark ? mark->GetComponent<owie::Image>() : nullptr;
+    auto* anim = thread.GetComponent<owie::Animator>();
+    return (image && image->Enabled()) || (anim && anim->IsInState("Stiched"));
+}
+
+SceneObject* ColliderOf(SceneObject& thread, char which) {
+    for (int i = 0; i < thread.ChildCount(); ++i) {
+        SceneObject* c = thread.Child(i);
+        const std::string& n = c->Name();
+        if (n.starts_with("Collider") && n.back() == which) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+owie::Routine NeedleControls::SewNextThread() {
+    owie::Ref<SceneObject> thread;
+    for (const auto& t : threads) {
+        if (t && !ThreadStitched(*t)) {
+            thread = t.Get();
+            break;
+        }
+    }
+    owie::Ref<SceneObject> first = thread ? ColliderOf(*thread, '1') : nullptr;
+    owie::Ref<SceneObject> second = thread ? ColliderOf(*thread, '2') : nullptr;
+    if (!first || !second || !needle) co_return;
+    sewing_ = true;
+    holdingMouseDown = true;
+    for (const auto& to : {first, second}) {
+        double start = owie::Time::GameTime();
+        while (to && needle && owie::Time::GameTime() - start < kEasyStitchSeconds) {
+            owie::Vec3 at = to->Position();
+            autopilot_ = owie::Vec3{at.x, at.y, needle->Position().z};
+            bool there = owie::Distance(needle->Position(), *autopilot_) < kEasyNearDistance;
+            if ((to == second && thread && ThreadStitched(*thread)) || (to == first && there))
+                break;
+            co_await owie::NextFrame();
+        }
+    }
+    holdingMouseDown = false;
+    autopilot_.reset();
+    sewing_ = false;
 }
 
 void NeedleControls::StartGame() {
@@ -127,7 +184,9 @@ void NeedleControls::OnFrame() {
     if (!cam) return;
     owie::Vec2 pointer = owie::Input::PointerPosition();
     owie::Vec3 target =
-        cam->ScreenToWorldPoint({pointer.x, std::min(pointer.y, topLimit.y), kPointerDepth});
+        autopilot_ ? *autopilot_
+                   : cam->ScreenToWorldPoint({pointer.x, std::min(pointer.y, topLimit.y),
+                                              kPointerDepth});
     float t = std::clamp(needleMovementSpeed * owie::Time::DeltaTime(), 0.0f, 1.0f);
     owie::Vec3 now = needle->Position();
     owie::Vec3 next = now + (target - now) * t;

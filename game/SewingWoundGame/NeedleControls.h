@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -64,11 +65,20 @@ public:
     static constexpr double kButtonsDelay = 0.2;
     static constexpr double kDoneMarkPause = 0.7;
     static constexpr double kFinishedLogDelay = 1.5;
+    // Easy touch: how near the first collider the needle turns for the second (world units),
+    // and how long it tries for each before it stops.
+    static constexpr float kEasyNearDistance = 0.05f;
+    static constexpr double kEasyStitchSeconds = 3;
 
     static void ResetShared();
 
 private:
     owie::Routine SetUpGame();
+    // Easy touch: each tap sews the next thread by itself, through its first collider and on
+    // to its second, at the needle's own speed.
+    owie::Routine SewNextThread();
+    std::optional<owie::Vec3> autopilot_;
+    bool sewing_ = false;
     owie::Routine Complete();
 
     bool gameStarted = false;

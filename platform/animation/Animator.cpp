@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/ActiveList.h"
 #include "platform/core/EngineContext.h"
@@ -15,7 +16,15 @@ namespace owie {
 namespace {
 
 // A frame that jumps over more loops than this fires the events of the last ones only.
-constexpr double kMaxLoopsPerAdvance = 16;
+constexpr int64_t kMaxLoopsPerAdvance = 16;
+
+// Which round of a looping clip `time` falls in. Counted in whole numbers: a double count past
+// 2^53 no longer moves when one is added, and the loop over the rounds would never end.
+int64_t Round(double time, double duration) {
+    const double round = std::floor(time / duration);
+    constexpr double kLast = 4e18;
+    return round >= kLast ? static_cast<int64_t>(kLast) : round <= 0 ? 0 : static_cast<int64_t>(round);
+}
 
 struct RunningAnimators {
     ActiveList<Animator> list;
@@ -147,11 +156,11 @@ bool Animator::FireEvents(size_t layerIndex, double from, double to) {
     };
     double d = clip->duration;
     if (clip->loop && d > 0) {
-        double last = std::floor(to / d);
-        for (double k = std::max(std::floor(from / d), last - kMaxLoopsPerAdvance); k <= last;
-             ++k) {
+        const int64_t last = Round(to, d);
+        for (int64_t k = std::max(Round(from, d), last - kMaxLoopsPerAdvance); k <= last; ++k) {
             for (size_t e = 0; e < clip->events.size(); ++e) {
-                if (due(k * d + clip->events[e].time) && !fire(e)) return static_cast<bool>(self);
+                if (due(static_cast<double>(k) * d + clip->events[e].time) && !fire(e))
+                    return static_cast<bool>(self);
             }
         }
     } else {

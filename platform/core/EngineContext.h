@@ -77,6 +77,8 @@ public:
         float dpi = 320;
         bool fullScreen = false;
         int sleepTimeout = 0;
+        // What a notch, rounded corners or system bars cover at each edge, in pixels.
+        float insetLeft = 0, insetTop = 0, insetRight = 0, insetBottom = 0;
     };
     InputState input;
     TimeState time;

@@ -84,8 +84,9 @@ Runtime::Runtime(World& world) : world_(world), hooks_(world) {
         if (paused) Prefs().SaveIfDirty();
     });
     SceneManager::Get().Attach(hooks_);
-    // Every link out passes the grown-ups' gate; a new world starts with none up or resting.
-    ParentalGate::Reset();
+    // Every link out passes the grown-ups' gate; a new world starts with none up, and a rest
+    // begun in an earlier run goes on.
+    ParentalGate::Resume();
     Application::SetGate(&ParentalGate::Ask);
     hooks_.OnRemove([] { Application::SetGate(nullptr); });
 }

@@ -4,6 +4,8 @@
 
 #include "platform/core/EngineContext.h"
 #include "platform/core/Input.h"
+#include "platform/clock/DateFormat.h"
+#include "platform/clock/LocalClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -11,6 +13,7 @@
 #include "platform/scene/Overlay.h"
 #include "platform/ui/Canvas.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -40,6 +43,28 @@ double& RestUntil() {
 
 int& WrongInARow() {
     return S().wrongInARow;
+}
+
+// In UTC, so a family that travels between zones keeps the rest as long as it was.
+constexpr const char* kInstantPattern = "yyyy-MM-dd'T'HH:mm:ss'Z'";
+
+void StoreRest(double seconds, int wrongInARow) {
+    auto& prefs = Prefs();
+    prefs.SetString(ParentalGate::kRestFromKey,
+                    Format(LocalClock::UtcNow(), kInstantPattern, Culture::Invariant()));
+    prefs.SetFloat(ParentalGate::kRestSecondsKey, static_cast<float>(seconds));
+    prefs.SetInt(ParentalGate::kWrongInARowKey, wrongInARow);
+    prefs.Save();
+}
+
+void ForgetStoredRest() {
+    auto& prefs = Prefs();
+    if (!prefs.HasKey(ParentalGate::kRestFromKey) && !prefs.HasKey(ParentalGate::kWrongInARowKey))
+        return;
+    for (const char* key : {ParentalGate::kRestFromKey, ParentalGate::kRestSecondsKey,
+                            ParentalGate::kWrongInARowKey})
+        prefs.DeleteKey(key);
+    prefs.Save();
 }
 
 }  // namespace
@@ -80,6 +105,27 @@ void ParentalGate::Reset() {
     OpenGate() = nullptr;
     RestUntil() = -1;
     WrongInARow() = 0;
+    ForgetStoredRest();
+}
+
+void ParentalGate::Resume() {
+    if (OpenGate()) CloseOverlay(&OpenGate()->Object());
+    OpenGate() = nullptr;
+    RestUntil() = -1;
+    auto& prefs = Prefs();
+    WrongInARow() = std::max(0, prefs.GetInt(kWrongInARowKey));
+    auto from = ParseExact(prefs.GetString(kRestFromKey), kInstantPattern, Culture::Invariant());
+    if (!from) return;
+    double rest = std::clamp(static_cast<double>(prefs.GetFloat(kRestSecondsKey)), 0.0,
+                             kLongestRestSeconds);
+    // A clock set back (a rest that seems to begin in the future) still rests no longer than
+    // the rest's own length from now.
+    double elapsed = std::max(0.0, (LocalClock::UtcNow() - *from).TotalSeconds());
+    if (elapsed < rest) RestUntil() = Time::GameTime() + (rest - elapsed);
+}
+
+double ParentalGate::RestLeft() {
+    return std::max(0.0, RestUntil() - Time::GameTime());
 }
 
 bool ParentalGate::Ask(const std::string& url, std::function<void()> pass, Done done) {
@@ -129,9 +175,12 @@ void ParentalGate::Digit(int32_t digit) {
     if (entered_ < kDigits) return;
     if (correct_) {
         WrongInARow() = 0;
+        ForgetStoredRest();
     } else {
         Log::Info("Wrong answer at the parents' gate");
-        RestUntil() = Time::GameTime() + RestAfterWrongAnswers(++WrongInARow());
+        double rest = RestAfterWrongAnswers(++WrongInARow());
+        RestUntil() = Time::GameTime() + rest;
+        StoreRest(rest, WrongInARow());
     }
     Finish(correct_);
 }

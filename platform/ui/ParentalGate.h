@@ -16,6 +16,8 @@ class TypeRegistry;
 // passes in seconds, a child who cannot read yet does not pass by chance. A wrong answer, the
 // close button or a tap beside the card closes it, and after a wrong answer it rests for a
 // while (longer after each wrong answer in a row), so that tapping on and on gives few tries.
+// The rest is kept in the preferences as the wall-clock instant it began and its length, so
+// closing and opening the game does not end it.
 class ParentalGate final : public Component {
 public:
     // Its scene-set fields, operations and checks, in the type registry.
@@ -27,8 +29,13 @@ public:
     // shows nothing, while a gate is already up or resting.
     static bool Ask(const std::string& url, std::function<void()> pass, Done done);
     static bool IsOpen();
-    // No gate up, and none resting.
+    // No gate up and none resting; the stored rest is forgotten too (a clean start for tests).
     static void Reset();
+    // A new run of the game: no gate up, and a rest stored by an earlier run goes on for what
+    // is left of it by the local clock.
+    static void Resume();
+    // Game seconds until a new gate may be shown; 0 when it is not resting.
+    static double RestLeft();
 
     // Bound to the pad's keys, the close button and the shade beside the card.
     void Digit(int32_t digit);
@@ -41,6 +48,11 @@ public:
     static constexpr double kFirstRestSeconds = 30;
     static constexpr double kLongestRestSeconds = 15 * 60;
     static double RestAfterWrongAnswers(int inARow);
+    // Where the rest is kept: when it began (UTC, "yyyy-MM-ddTHH:mm:ssZ"), its length in
+    // seconds, and the wrong answers in a row that made it.
+    static constexpr const char* kRestFromKey = "ParentalGateRestFrom";
+    static constexpr const char* kRestSecondsKey = "ParentalGateRestSeconds";
+    static constexpr const char* kWrongInARowKey = "ParentalGateWrongInARow";
 
     void OnEnable() override;
     void OnDisable() override;

@@ -10,7 +10,9 @@ class TypeRegistry;
 // A UI object's layout rectangle in layout units, relative to its parent's rectangle: anchors
 // (fractions of the parent), pivot (fraction of its own rectangle), anchored position (pivot
 // from the anchor point) and size delta (size beyond the anchors' span). The object's local
-// position follows the layout; moving the object moves its anchored position with it.
+// position follows the layout; moving the object moves its anchored position with it. A control
+// that follows a screen edge anchors to the screen's safe area instead: the part of its
+// parent's rectangle that no notch, rounded corner or system bar covers.
 class RectTransform final : public Component {
 public:
     // Its scene-set fields, operations and checks, in the type registry.
@@ -21,6 +23,7 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition;
     Vec2 sizeDelta{100, 100};
+    bool safeArea = false;
 
     // The rectangle in the object's own space (the pivot at the origin).
     Rect LocalRect() const { return LocalRectIn(ParentRect()); }
@@ -43,7 +46,10 @@ public:
     void ApplyLayoutIn(const Rect& parentRect);
     void OnCreate() override { ApplyLayout(); }
 
+    // What the anchors are fractions of: the parent's rectangle, or its safe part.
     Rect ParentRect() const;
+    // The part of `parentRect` inside the screen's safe area, in the parent's space.
+    Rect SafeRectIn(const Rect& parentRect) const;
 
 private:
     Vec2 AnchorPivotPoint(const Rect& parent) const;

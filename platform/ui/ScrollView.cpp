@@ -78,6 +78,8 @@ void ScrollView::OnFrame() {
         // Smooth the finger's speed a little so one jerky frame does not fling the list.
         Vec2 now{frameDelta_.x / dt, frameDelta_.y / dt};
         velocity = velocity * 0.5f + now * 0.5f;
+        float speed = velocity.Length();
+        if (maxSpeed > 0 && speed > maxSpeed) velocity = velocity * (maxSpeed / speed);
         frameDelta_ = {};
         return;
     }
@@ -101,6 +103,7 @@ void ScrollView::RegisterType(TypeRegistry& registry) {
         .Field("vertical", &ScrollView::vertical)
         .Field("inertia", &ScrollView::inertia)
         .Field("decelerationRate", &ScrollView::decelerationRate)
+        .Field("maxSpeed", &ScrollView::maxSpeed)
         .Field("clamped", &ScrollView::clamped)
         .Validate([](const ScrollView& s, LoadContext& ctx) {
             if (!s.content) {

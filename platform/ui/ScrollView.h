@@ -21,6 +21,8 @@ public:
     bool inertia = true;
     // The share of velocity kept after one second.
     float decelerationRate = 0.135f;
+    // The fastest the content may fly off a flick, in layout units per second; 0: any speed.
+    float maxSpeed = 0;
     bool clamped = true;
     Vec2 velocity;
 

@@ -79,7 +79,7 @@ void HitTree(SceneObject& o, const Affine2D& parentMatrix, const Rect& parentRec
     Rect own = parentRect;
     bool inside = false;
     if (auto* rect = o.GetComponent<RectTransform>()) {
-        own = rect->LocalRectIn(parentRect);
+        own = rect->LocalRectIn(rect->safeArea ? rect->SafeRectIn(parentRect) : parentRect);
         Vec3 local = m.Inverse().Apply(world);
         inside = own.Contains({local.x, local.y});
     }
@@ -113,8 +113,9 @@ void UiSystem::Layout(World& world) {
             const LayoutNode& n = plan.nodes[i];
             const Rect& in = n.parent < 0 ? area : plan.rects[static_cast<size_t>(n.parent)];
             if (n.rect) {
-                n.rect->ApplyLayoutIn(in);
-                plan.rects[i] = n.rect->LocalRectIn(in);
+                Rect anchors = n.rect->safeArea ? n.rect->SafeRectIn(in) : in;
+                n.rect->ApplyLayoutIn(anchors);
+                plan.rects[i] = n.rect->LocalRectIn(anchors);
             } else {
                 plan.rects[i] = in;
             }

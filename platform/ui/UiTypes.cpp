@@ -8,6 +8,7 @@
 #include "platform/ui/ParentalGate.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollDragArea.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiGroup.h"
@@ -26,6 +27,7 @@ void RegisterUiTypes() {
     GridLayout::RegisterType(r);
     RectMask::RegisterType(r);
     ScrollView::RegisterType(r);
+    ScrollDragArea::RegisterType(r);
 }
 
 }  // namespace owie

@@ -1,6 +1,7 @@
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include <algorithm>
 #include "game/ComponentChecks.h"
+#include "game/Scripts/Level/EasyTouch.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/LevelManager.h"
 #include "game/Scripts/Level/TargetItem.h"
@@ -257,6 +258,13 @@ void HoldItemOverItem::HideAllIndicators() {
 void HoldItemOverItem::HideIndicatorsButLast() {
     for (size_t k = 0; k + 1 < indicatorImagesObjects.size(); ++k)
         SetActive(indicatorImagesObjects[k], false);
+    // Lifted by easy touch, the tool still shows where it can go next.
+    if (ItemDragScript* drag = Drag(); drag && drag->EasyLifted()) ShowIndicatorsOfSpotsLeft();
+}
+
+void HoldItemOverItem::ShowIndicatorsOfSpotsLeft() {
+    for (size_t i = 0; i < indicatorImagesObjects.size() && i < itemsDone.size(); ++i)
+        SetActive(indicatorImagesObjects[i], !itemsDone[i]);
 }
 
 void HoldItemOverItem::PlayPrerequisiteBlink() {
@@ -294,6 +302,11 @@ bool HoldItemOverItem::OnPointerDown(const owie::PointerEvent& e) {
             Play(kLockedState);
         return true;
     }
+    if (EasyTouch::On()) {
+        // A tap on the lifted tool is one more tap while it is lifted: its drag hears it.
+        if (!drag->EasyLifted()) EasyLift();
+        return true;
+    }
     Grab();
     SoundManager::PlaySound("ButtonClick");
     // The tool keeps the press, so the drag component hears it from here.
@@ -306,6 +319,8 @@ void HoldItemOverItem::OnPointerUp(const owie::PointerEvent& e) {
         refusedPress_ = false;
         return;
     }
+    // Easy touch: the finger lifting leaves the tool up; taps alone move it.
+    if (EasyTouch::On()) return;
     bool on = DragSwitchedOn();
     // The drag component lets go even while locked, or it would follow the finger once unlocked.
     if (ItemDragScript* drag = Drag()) drag->OnPointerUp(e);
@@ -317,6 +332,46 @@ void HoldItemOverItem::OnPointerUp(const owie::PointerEvent& e) {
 
 void HoldItemOverItem::OnPause(bool /*paused*/) {
     StopHoldingItem();
+}
+
+void HoldItemOverItem::EasyLift() {
+    ItemDragScript* drag = Drag();
+    Grab();
+    SoundManager::PlaySound("ButtonClick");
+    Ref<HoldItemOverItem> self = this;
+    drag->EasyLift(
+        [self](owie::Vec2 at) {
+            if (self) self->EasyTap(at);
+        },
+        EasyTouch::HoverOver(Object()));
+}
+
+void HoldItemOverItem::EasyTap(owie::Vec2 screenPoint) {
+    ItemDragScript* drag = Drag();
+    if (!drag) return;
+    if (SceneObject* spot = EasySpotAt(screenPoint)) {
+        drag->EasyFollow(spot, rub);
+        return;
+    }
+    SoundManager::PlaySound("PopupDepart");
+    drag->ReleaseItem(false);
+    ReleaseSteps();
+}
+
+// The nearest of the spots still to treat that the press reaches.
+SceneObject* HoldItemOverItem::EasySpotAt(owie::Vec2 screenPoint) const {
+    SceneObject* best = nullptr;
+    float bestDistance = 0;
+    for (size_t i = 0; i < targetItems.size() && i < itemsDone.size(); ++i) {
+        SceneObject* spot = targetItems[i].Get();
+        if (itemsDone[i] || !spot || !spot->ActiveInHierarchy()) continue;
+        float d = EasyTouch::Reach(*spot, screenPoint);
+        if (d >= 0 && (!best || d < bestDistance)) {
+            best = spot;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 void HoldItemOverItem::Grab() {
@@ -370,8 +425,11 @@ void HoldItemOverItem::ReleaseSteps() {
 }
 
 void HoldItemOverItem::StopHoldingItem() {
-    if (!DragSwitchedOn()) return;
-    Drag()->ReleaseItem(false);
+    // A tool lifted by easy touch has no finger to let it go: it is let go here even while
+    // the tray is locked.
+    ItemDragScript* drag = Drag();
+    if (!DragSwitchedOn() && !(drag && drag->EasyLifted())) return;
+    drag->ReleaseItem(false);
     ReleaseSteps();
 }
 
@@ -540,10 +598,12 @@ void HoldItemOverItem::OnOverlapBegin(owie::TriggerShape& other) {
 void HoldItemOverItem::OnOverlapStay(owie::TriggerShape& other) {
     ItemDragScript* drag = Drag();
     if (!drag || !drag->isHoldingItem || justDragToAppropriatePlace) return;
-    // Rubbing counts only strokes to the right or upwards.
-    if (rub && !(owie::Input::Axis("Mouse X") > kRubThreshold ||
-                 owie::Input::Axis("Mouse Y") > kRubThreshold))
-        return;
+    // Rubbing counts only strokes to the right or upwards: the finger's, or with easy touch the
+    // tool's own.
+    owie::Vec2 stroke = drag->EasyLifted()
+                            ? drag->Stroke()
+                            : owie::Vec2{owie::Input::Axis("Mouse X"), owie::Input::Axis("Mouse Y")};
+    if (rub && !(stroke.x > kRubThreshold || stroke.y > kRubThreshold)) return;
     SceneObject* target = &other.Object();
     int i = IndexOfTarget(target);
     if (i < 0) return;
@@ -793,6 +853,7 @@ void CheckTool(const HoldItemOverItem& t, owie::LoadContext& ctx) {
             dragSeen = true;
             if (!toolSeen)
                 Problem(ctx, type, "", "must come before the ItemDragScript on its object");
+            break;
         }
     }
     if (!dragSeen) Problem(ctx, type, "", "a tool needs an ItemDragScript on its object");

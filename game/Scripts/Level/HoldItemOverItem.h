@@ -131,6 +131,12 @@ public:
     static constexpr const char* kLockedState = "ItemLocked";
 
 private:
+    // Easy touch: a tap lifts the tool and its spots glow; the next tap on a glowing spot
+    // sends it there to work by itself, a tap anywhere else puts it back.
+    void EasyLift();
+    void EasyTap(owie::Vec2 screenPoint);
+    owie::SceneObject* EasySpotAt(owie::Vec2 screenPoint) const;
+    void ShowIndicatorsOfSpotsLeft();
     ItemDragScript* Drag() const;
     bool DragSwitchedOn() const;
     void Grab();

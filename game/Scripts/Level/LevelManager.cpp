@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "game/ComponentChecks.h"
 #include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Level/EasyTouch.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Menu/MenuManager.h"
@@ -442,6 +443,8 @@ owie::Routine LevelManager::Giggle() {
 }
 
 void LevelManager::HandTapped(SceneObject* side) {
+    // With easy touch a tap on the hand sends the lifted tool to a spot: that is its answer.
+    if (EasyTouch::Lifted()) return;
     owie::Animator* a = side ? side->GetComponent<owie::Animator>() : nullptr;
     if (!HasState(a, "Wiggle")) return;
     SoundManager::PlaySound("ButtonClick");

@@ -25,8 +25,17 @@ void PopupItem::OnCreate() {
             if (auto* image = Object().Child(0)->GetComponent<owie::Image>())
                 image->SetEnabled(false);
         }
+        // Won on a gift day, it is a plaster like the others: the gift-day badge goes too.
+        owie::SceneObject* badge = Object().FindChild("PlasterBGWatchVideo");
+        if (auto* image = badge ? badge->GetComponent<owie::Image>() : nullptr)
+            image->SetEnabled(false);
         locked = false;
     }
+}
+
+void PopupItem::ShowWhileLocked(owie::SceneObject* notice) {
+    LevelManager* level = LevelManager::levelManager.Get();
+    if (locked && notice && level && level->menuManager) level->menuManager->ShowPopUpMenu(notice);
 }
 
 void PopupItem::PopupItemClicked() {
@@ -69,6 +78,7 @@ void PopupItem::RegisterType(owie::TypeRegistry& registry) {
         .Field("lockIndex", &PopupItem::lockIndex)
         .Field("popup", &PopupItem::popup)
         .Operation("PopupItemClicked", &PopupItem::PopupItemClicked)
+        .Operation("ShowWhileLocked", &PopupItem::ShowWhileLocked)
         .Validate([](const PopupItem& p, owie::LoadContext& ctx) {
             if (!p.itemForThisPopup || !p.itemForThisPopup->GetComponent<HoldItemOverItem>()) {
                 Problem(ctx, "PopupItem", "itemForThisPopup",

@@ -27,6 +27,9 @@ public:
 
     void OnCreate() override;
     void PopupItemClicked();
+    // Bound beside PopupItemClicked: while the choice is locked, a tap opens `notice` (the gift
+    // calendar that says when it comes) through the menu manager; a choice won since does not.
+    void ShowWhileLocked(owie::SceneObject* notice);
 };
 
 }  // namespace game

@@ -56,6 +56,7 @@ void ScrollRectSnapController::OnCreate() {
     nativeAdLoadedOnce = false;
     lerping = false;
     buttonPressed = false;
+    glowing_ = -1;
     SceneObject* parent = Object().Parent();
     scroll_ = parent ? parent->GetComponent<owie::ScrollView>() : nullptr;
     auto* grid = Object().GetComponent<owie::GridLayout>();
@@ -171,6 +172,28 @@ void ScrollRectSnapController::OnFrame() {
     SceneObject* towardFirst = horizontalList ? backwardButton.Get() : forwardButton.Get();
     beforeLast ? SetButtonActive(towardLast) : SetButtonInactive(towardLast);
     afterFirst ? SetButtonActive(towardFirst) : SetButtonInactive(towardFirst);
+    ShowWaitingCard();
+}
+
+void ScrollRectSnapController::ShowWaitingCard() {
+    int want = -1;
+    int k = currentCharacter;
+    if (!lerping && !holdingRect && !buttonPressed && k >= 0 &&
+        static_cast<size_t>(k) < listOfCharacters.size()) {
+        SceneObject* card = listOfCharacters[static_cast<size_t>(k)].Get();
+        auto* lock = card ? card->GetComponent<CharacterLock>() : nullptr;
+        if (card && (!lock || lock->lockType == 0)) want = k;
+    }
+    if (want == glowing_) return;
+    SetGlow(glowing_, false);
+    SetGlow(want, true);
+    glowing_ = want;
+}
+
+void ScrollRectSnapController::SetGlow(int card, bool on) {
+    if (card < 0 || static_cast<size_t>(card) >= listOfCharacters.size()) return;
+    SceneObject* o = listOfCharacters[static_cast<size_t>(card)].Get();
+    if (SceneObject* glow = o ? o->Find("Glow") : nullptr) glow->SetActive(on);
 }
 
 void ScrollRectSnapController::ScaleAndShade() {

@@ -20,7 +20,7 @@ struct SoundEntry {
     bool reportsPlaying;
 };
 
-constexpr std::array<SoundEntry, 25> kSounds = {{
+constexpr std::array<SoundEntry, 28> kSounds = {{
     {"ButtonClick", &SoundManager::buttonClick, false, true},
     {"PopupArrive", &SoundManager::popupArrive, false, true},
     {"PopupDepart", &SoundManager::popupDepart, false, true},
@@ -45,8 +45,16 @@ constexpr std::array<SoundEntry, 25> kSounds = {{
     {"CremeSound", &SoundManager::cremeTubeSound, true, true},
     {"BlueDirtSound", &SoundManager::blueDirtSound, true, true},
     {"GlassSound", &SoundManager::glassSound, true, true},
+    // A patient's lock springs open.
+    {"unlock", &SoundManager::unlockSound, false, true},
     {"Music", &SoundManager::menuMusic, false, true},
+    {"Lullaby", &SoundManager::lullaby, true, true},
+    {"Yawn", &SoundManager::yawn, false, true},
 }};
+
+bool IsMusic(const SoundEntry& e) {
+    return e.source == &SoundManager::menuMusic;
+}
 
 const SoundEntry* FindSound(const std::string& name) {
     for (const auto& e : kSounds) {
@@ -58,6 +66,7 @@ const SoundEntry* FindSound(const std::string& name) {
 owie::AudioSource* SourceFor(const std::string& name, const SoundEntry** entry = nullptr) {
     if (SoundManager::soundOn != 1) return nullptr;
     const SoundEntry* e = FindSound(name);
+    if (e && IsMusic(*e) && SoundManager::musicOn != 1) return nullptr;
     SoundManager* m = e ? SoundManager::Instance() : nullptr;
     if (entry) *entry = e;
     return m ? (m->*(e->source)).Get() : nullptr;
@@ -96,16 +105,36 @@ bool SoundManager::IsSoundPlaying(const std::string& soundName) {
 void SoundManager::OnFirstFrame() {
     Object().GetWorld().MarkPersistent(&Object());
     auto& prefs = owie::Prefs();
-    if (prefs.HasKey("SoundOn")) {
-        musicOn = prefs.GetInt("MusicOn");
-        soundOn = prefs.GetInt("SoundOn");
-    } else {
-        prefs.SetInt("SoundOn", 1);
-        prefs.SetInt("MusicOn", 1);
-        musicOn = 1;
-        soundOn = 1;
+    // Each switch stands alone: a "SoundOn" lost to a damaged file leaves "MusicOn" as it was.
+    for (const char* key : {"SoundOn", "MusicOn"}) {
+        if (!prefs.HasKey(key)) prefs.SetInt(key, 1);
     }
+    musicOn = prefs.GetInt("MusicOn");
+    soundOn = prefs.GetInt("SoundOn");
+    MuteMusicIfOff();
     owie::Screen::SetSleepTimeout(owie::Screen::kNeverSleep);
+}
+
+void SoundManager::MuteMusicIfOff() {
+    if (musicOn == 1) return;
+    for (auto* music : {menuMusic.Get(), gameplayMusic.Get()}) {
+        if (music) music->SetMute(true);
+    }
+}
+
+void SoundManager::SetMusicOn(bool on) {
+    musicOn = on ? 1 : 0;
+    owie::Prefs().SetInt("MusicOn", musicOn);
+    SoundManager* m = Instance();
+    if (!m) return;
+    if (!on) {
+        m->MuteMusicIfOff();
+        return;
+    }
+    for (auto* music : {m->menuMusic.Get(), m->gameplayMusic.Get()}) {
+        if (music) music->SetMute(soundOn != 1);
+    }
+    PlaySound("Music");
 }
 
 void SoundManager::OnSceneLoaded(const owie::SceneInfo& scene) {
@@ -125,6 +154,7 @@ void SoundManager::ToggleSound() {
         if (auto* source = holder.Child(i)->GetComponent<owie::AudioSource>())
             source->SetMute(!turnOn);
     }
+    m->MuteMusicIfOff();
     if (turnOn) {
         PlaySound("Music");
         m->ShowSoundButtonSprites(m->musicOnImageHolder, m->musicOnSprite);
@@ -197,8 +227,11 @@ void SoundManager::RegisterType(owie::TypeRegistry& registry) {
         .Field("cremeTubeSound", &SoundManager::cremeTubeSound)
         .Field("blueDirtSound", &SoundManager::blueDirtSound)
         .Field("glassSound", &SoundManager::glassSound)
+        .Field("unlockSound", &SoundManager::unlockSound)
         .Field("menuMusic", &SoundManager::menuMusic)
         .Field("gameplayMusic", &SoundManager::gameplayMusic)
+        .Field("lullaby", &SoundManager::lullaby)
+        .Field("yawn", &SoundManager::yawn)
         .Field("musicObjectsHolder", &SoundManager::musicObjectsHolder)
         .Field("fxObjectsHolder", &SoundManager::fxObjectsHolder)
         .Field("musicOffImageHolder", &SoundManager::musicOffImageHolder)

@@ -29,7 +29,7 @@ public:
         iceMelting, liquidSuck, rendgenSound, laserSound, spraySound, bandageSound, powderSound,
         grickalicaSound, polishingSound, fillingSound, zanokticaSound, boneMatchedSound,
         woundStichedSound, smallClockSound, characterSelected, cameraSound, cremeTubeSound,
-        blueDirtSound, glassSound, menuMusic, gameplayMusic;
+        blueDirtSound, glassSound, unlockSound, menuMusic, gameplayMusic, lullaby, yawn;
     owie::Ref<owie::SceneObject> musicObjectsHolder, fxObjectsHolder;
     owie::Sprite musicOffImageHolder, musicOffSprite, musicOnImageHolder, musicOnSprite;
 
@@ -41,6 +41,9 @@ public:
     // Flips the sound switch: mutes or unmutes the manager's direct children, stores "SoundOn",
     // restarts the music when sound comes back and swaps the main menu's button images.
     static void ToggleSound();
+    // The music switch of the grown-ups' corner ("MusicOn"): off keeps the music silent while
+    // the sounds play on; on again starts the menu music from its beginning.
+    static void SetMusicOn(bool on);
 
     void OnFirstFrame() override;
     void OnSceneLoaded(const owie::SceneInfo& scene) override;
@@ -49,6 +52,8 @@ public:
     static void ResetShared();
 
 private:
+    // Mutes the music sources while the music switch is off (the sound switch mutes them all).
+    void MuteMusicIfOff();
     void ShowSoundButtonSprites(const owie::Sprite& buttonSprite, const owie::Sprite& childSprite);
     owie::Routine FadeOut(owie::Ref<owie::AudioSource> source, float step);
 };

@@ -54,6 +54,30 @@ struct Walk {
         q.vertices.insert(q.vertices.end(), {ll, lr, ur, ll, ur, ul});
     }
 
+    // One quad a tile, each with the whole tile's size so all share one picture; the tiles at
+    // the edges show the part of it that lies inside.
+    void AddTiles(RenderQuad& q, const Image& img, const Affine2D& m, const Rect& r) const {
+        Vec2 t = img.tileSize;
+        q.pixelSize = ShownSize(m, {{0, 0}, t});
+        int x0 = static_cast<int>(std::floor(r.min.x / t.x)),
+            x1 = static_cast<int>(std::ceil(r.max.x / t.x));
+        int y0 = static_cast<int>(std::floor(r.min.y / t.y)),
+            y1 = static_cast<int>(std::ceil(r.max.y / t.y));
+        if ((x1 - x0) * (y1 - y0) > Image::kMostTiles) return;
+        for (int ty = y0; ty < y1; ++ty) {
+            for (int tx = x0; tx < x1; ++tx) {
+                Vec2 corner{static_cast<float>(tx) * t.x, static_cast<float>(ty) * t.y};
+                Vec2 a{std::max(r.min.x, corner.x), std::max(r.min.y, corner.y)};
+                Vec2 b{std::min(r.max.x, corner.x + t.x), std::min(r.max.y, corner.y + t.y)};
+                if (!(b.x > a.x && b.y > a.y)) continue;
+                RenderQuad tile = q;
+                AddQuad(tile, m, a, b, {(a.x - corner.x) / t.x, 1 - (b.y - corner.y) / t.y},
+                        {(b.x - corner.x) / t.x, 1 - (a.y - corner.y) / t.y});
+                out.items.emplace_back(std::move(tile));
+            }
+        }
+    }
+
     void AddImage(const SceneObject& o, const Image& img, const RectTransform& rect,
                   const Affine2D& m, float alpha, const std::optional<Rect>& clip) const {
         Rect r = rect.LocalRect();
@@ -65,6 +89,10 @@ struct Walk {
         q.color = c;
         q.clip = clip;
         q.objectPath = o.Path();
+        if (img.tiled && img.tileSize.x > 0 && img.tileSize.y > 0) {
+            AddTiles(q, img, m, r);
+            return;
+        }
         q.pixelSize = ShownSize(m, r);
         float fill = img.filled ? img.FillAmount() : 1.0f;
         if (!img.filled || fill >= 1 || img.fillMethod == 0) {
@@ -152,8 +180,11 @@ struct Walk {
                 out.upcoming.push_back({sprite, size, o.Path()});
         };
         if (auto* rect = o.GetComponent<RectTransform>()) {
-            if (auto* img = o.GetComponent<Image>())
-                add(img->sprite.name, ShownSize(m, rect->LocalRect()));
+            if (auto* img = o.GetComponent<Image>()) {
+                bool tiles = img->tiled && img->tileSize.x > 0 && img->tileSize.y > 0;
+                add(img->sprite.name,
+                    ShownSize(m, tiles ? Rect{{0, 0}, img->tileSize} : rect->LocalRect()));
+            }
         }
         if (auto* fx = o.GetComponent<ParticleEffect>()) {
             float h = std::max(fx->startSize, fx->endSize) / 2;

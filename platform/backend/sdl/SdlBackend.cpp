@@ -98,6 +98,10 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
         return noDisplay("SDL found only its '" + driver + "' driver");
 
+    if (config.sizeMustFit) {
+        std::string problem = WindowSizeProblem(config.windowWidth, config.windowHeight);
+        if (!problem.empty()) return fail(problem);
+    }
     WindowPlace place = PlaceWindow(config);
     // The first frame's art is rasterised while the window and its renderer are made, the
     // slowest steps of the start, for the size the window is planned to have; should it open at
@@ -187,8 +191,8 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
               std::to_string(s.output.area.width) + "x" + std::to_string(s.output.area.height));
 
     // A phone takes a resolution request by scaling its picture; on the desktop the window's
-    // size and full screen are the family's to choose, and the game area already follows the
-    // window. The screen keeps reporting what is really shown.
+    // size and full screen are the family's to choose, and the screen already follows the
+    // window. It keeps reporting what is really shown.
     Screen::SetResolutionHandler([&s](int, int, bool) {
         s.output.width = 0;
         s.output.Refresh();

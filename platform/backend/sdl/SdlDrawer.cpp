@@ -31,7 +31,7 @@ std::optional<Upright> AsUpright(const std::vector<RenderVertex>& v) {
     for (int t = 0; t < 2; ++t) {
         int seen = 0;
         for (int i = 0; i < 3; ++i) {
-            const RenderVertex& p = v[static_cast<size_t>(t * 3 + i)];
+            const RenderVertex& p = v[static_cast<size_t>(t) * 3 + static_cast<size_t>(i)];
             bool left = p.position.x == lo.x, right = p.position.x == hi.x;
             bool bottom = p.position.y == lo.y, top = p.position.y == hi.y;
             if (!(left || right) || !(bottom || top)) return std::nullopt;
@@ -61,9 +61,9 @@ Vec2 ShownSize(const RenderQuad& quad) {
     return Bounds(quad.vertices, &RenderVertex::position).Size();
 }
 
-// Art waiting outside the game area (a loading cover above it, a panel slid away) needs no
-// texture until it comes in.
-bool InView(const RenderQuad& quad, const Letterbox& area) {
+// Art waiting off screen (a loading cover above it, a panel slid away) needs no texture until it
+// comes in.
+bool InView(const RenderQuad& quad, const ScreenMap& area) {
     Rect view{{0, 0}, {static_cast<float>(area.width), static_cast<float>(area.height)}};
     if (quad.clip) view = Intersection(view, *quad.clip);
     const auto [lo, hi] = Bounds(quad.vertices, &RenderVertex::position);
@@ -72,7 +72,7 @@ bool InView(const RenderQuad& quad, const Letterbox& area) {
 
 }  // namespace
 
-void ArtWanted(const RenderList& list, const Letterbox& area,
+void ArtWanted(const RenderList& list, const ScreenMap& area,
                std::vector<SpriteCache::Wanted>& wanted) {
     wanted.clear();
     for (const auto& item : list.items) {
@@ -217,8 +217,8 @@ int64_t SdlDrawer::Pixels(const DrawFrame& frame, size_t from, size_t to) const 
 }
 
 void SdlDrawer::Resolve(const RenderList& list, DrawFrame& frame) {
-    const Letterbox& area = output_.area;
-    SDL_Rect whole{area.x, area.y, area.width, area.height};
+    const ScreenMap& area = output_.area;
+    SDL_Rect whole{0, 0, area.width, area.height};
     frame.Begin(output_.width, output_.height, whole);
     // The background is the white texture tinted, drawn the way art is: llvmpipe makes its
     // drawing code for each kind of drawing the first time it meets one (about 2.5 ms in that
@@ -239,8 +239,8 @@ void SdlDrawer::Resolve(const RenderList& list, DrawFrame& frame) {
 }
 
 std::optional<SDL_Rect> SdlDrawer::ClipOf(const std::optional<Rect>& wanted) const {
-    const Letterbox& area = output_.area;
-    SDL_Rect r{area.x, area.y, area.width, area.height};
+    const ScreenMap& area = output_.area;
+    SDL_Rect r{0, 0, area.width, area.height};
     if (wanted) {
         Vec2 tl = area.ToOutput({wanted->min.x, wanted->max.y});
         Vec2 br = area.ToOutput({wanted->max.x, wanted->min.y});
@@ -255,7 +255,7 @@ std::optional<SDL_Rect> SdlDrawer::ClipOf(const std::optional<Rect>& wanted) con
 }
 
 void SdlDrawer::ResolveQuad(const RenderQuad& quad, DrawFrame& frame) {
-    const Letterbox& area = output_.area;
+    const ScreenMap& area = output_.area;
     size_t count = quad.vertices.size() / 3 * 3;
     if (count == 0 || quad.color.a <= 0 || !InView(quad, area)) return;
     auto clip = ClipOf(quad.clip);
@@ -319,11 +319,9 @@ int64_t SdlDrawer::Render(const DrawFrame& frame, const std::vector<SDL_Rect>& r
     if (clear) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, Letterbox::kBarRed, Letterbox::kBarGreen,
-                               Letterbox::kBarBlue, 255);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    // Everything is kept inside the game area; the bars stay clean.
     clip_ = {0, 0, -1, -1};
     int64_t pixels = 0;
     for (const SDL_Rect& rect : rects) {

@@ -17,14 +17,14 @@
 
 namespace owie {
 
-// Draws render lists with SDL's renderer into the game area, the bars around it in their own
-// colour, and reads back what was shown. A frame is drawn again only where it differs from the
-// one before: each list becomes the renderer's calls (DrawFrame), and the calls one frame has
-// and the other lacks mark the damage. A frame with none is not drawn or presented at all. A
-// frame texture keeps either the whole picture, of which small damage is drawn again, or the
-// still layers under a large change (a popup's shade fading in over the room), which are
-// copied under the changing ones. Pictures wholly under an opaque one drawn later are left
-// out, and opaque pictures are copied without blending.
+// Draws render lists with SDL's renderer over the whole window, and reads back what was shown.
+// A frame is drawn again only where it differs from the one before: each list becomes the
+// renderer's calls (DrawFrame), and the calls one frame has and the other lacks mark the
+// damage. A frame with none is not drawn or presented at all. A frame texture keeps either the
+// whole picture, of which small damage is drawn again, or the still layers under a large change
+// (a popup's shade fading in over the room), which are copied under the changing ones. Pictures
+// wholly under an opaque one drawn later are left out, and opaque pictures are copied without
+// blending.
 class SdlDrawer {
 public:
     // `text` has its fonts; the art cache is made here, on the output's renderer. Without
@@ -43,7 +43,7 @@ public:
     static constexpr int kMostFramesHeld = 15;
     // The window lost what it showed (uncovered, restored): the next frame shows it again.
     void ShowAgain() { showAgain_ = true; }
-    // The window as last drawn (bars included), as PNG.
+    // The window as last drawn, as PNG.
     bool SaveScreenshot(const std::string& pngPath, std::string* error);
     SdlCacheStats CacheStats() const;
 
@@ -62,7 +62,7 @@ private:
     void ResolveQuad(const RenderQuad& quad, DrawFrame& frame);
     void ResolveText(const RenderText& text, DrawFrame& frame);
     // Draws ops [from, to) of the frame inside the rectangles into the target (null: the
-    // window), the bars first when `clear`; returns the pixels drawn.
+    // window), cleared first when `clear`; returns the pixels drawn.
     int64_t Render(const DrawFrame& frame, const std::vector<SDL_Rect>& rects, size_t from,
                    size_t to, SDL_Texture* target, bool clear);
     void Issue(const DrawFrame& frame, const DrawOp& op);
@@ -104,9 +104,9 @@ private:
     int framesDrawn_ = 0, framesUnchanged_ = 0, framesHeld_ = 0;
 };
 
-// The art a list shows inside the game area, at the sizes it is shown at, into `wanted`
+// The art a list shows on screen, at the sizes it is shown at, into `wanted`
 // (which points into the list).
-void ArtWanted(const RenderList& list, const Letterbox& area,
+void ArtWanted(const RenderList& list, const ScreenMap& area,
                std::vector<SpriteCache::Wanted>& wanted);
 
 }  // namespace owie

@@ -20,7 +20,7 @@ void SdlOutput::Refresh() {
 void SdlOutput::Resize(int w, int h, int display) {
     width = w;
     height = h;
-    area = Letterbox::Fit(w, h);
+    area = ScreenMap::Whole(w, h);
     float ddpi = 0;
     dpi = display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0
               ? ddpi

@@ -8,8 +8,9 @@
 
 namespace owie {
 
-// The smallest window the game lays out in.
-constexpr int kMinimumWindowWidth = 90, kMinimumWindowHeight = 160;
+// The smallest window: the reference area at a quarter of its size. A mouse is finer than a
+// finger; a phone too small for one is asked, on the page, to be turned instead.
+constexpr int kMinimumWindowWidth = 180, kMinimumWindowHeight = 320;
 
 struct WindowPlace {
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
@@ -17,10 +18,13 @@ struct WindowPlace {
     bool fit = false;  // the largest that fits: measure the frame once the window is up
 };
 
-// Where the window opens: where it was left when that is still on a screen, at the size asked
-// for, or as large as fits the first screen's usable area (never above its top: a 1366 x 768
-// laptop screen gets a window it can show whole).
+// Where the window opens: at the size asked for, else where it was left when that is still on
+// a screen, else a portrait window as large as fits the first screen's usable area (never above
+// its top: a 1366 x 768 laptop screen gets a window it can show whole).
 WindowPlace PlaceWindow(const SdlConfig& config);
+// Why a window of the size asked for cannot open (smaller than the game's smallest, larger than
+// every screen), as a sentence for the user, or "" when it can.
+std::string WindowSizeProblem(int width, int height);
 // Once the window is up its frame can be measured: the window then takes the largest size that
 // fits with it. No frame to measure means no window manager, and so no title bar either.
 void FitToUsableArea(SDL_Window* window);

@@ -54,8 +54,11 @@ const Clip kClips[] = {
     {"CremeSound", Kind::OneShot, 0.2, 0.8},
     {"BlueDirtSound", Kind::OneShot, 0.5, 1.5},
     {"GlassSound", Kind::OneShot, 0.1, 0.5},
+    {"Unlock", Kind::OneShot, 0.4, 1.5},
     {"Music", Kind::MusicLoop, 20.0, 40.0},
     {"GameplayMusic", Kind::MusicLoop, 20.0, 40.0},
+    {"Lullaby", Kind::MusicLoop, 20.0, 45.0},
+    {"Yawn", Kind::OneShot, 0.6, 1.6},
 };
 // clang-format on
 
