@@ -14,12 +14,17 @@ import lighthouse from 'lighthouse';
 import puppeteer from 'puppeteer-core';
 import {serve} from '../../../scripts/serve-web.mjs';
 
-// Each Lighthouse category with the lowest score (0 to 100) the page may have.
+// Each Lighthouse category with the lowest score (0 to 100) the page may have. Performance is
+// not yet where it should be (`goal`): its floor holds what the page has reached, so that it
+// only gets better.
 const floors = [
+  {category: 'performance', floor: 60, goal: 95},
   {category: 'accessibility', floor: 95},
   {category: 'best-practices', floor: 100},
   {category: 'seo', floor: 95},
 ];
+// The most main-thread blocking Lighthouse's simulated phone may see, and where it should be.
+const blockingMs = {most: 4000, goal: 150};
 
 const root = fileURLToPath(new URL('../../..', import.meta.url));
 const args = process.argv.slice(2);
@@ -65,10 +70,11 @@ try {
   writeFileSync(join(out, 'lighthouse.html'), report);
   writeFileSync(join(out, 'lighthouse.json'), JSON.stringify(lhr, null, 1));
   for (const problem of lhr.runWarnings || []) console.log(`lighthouse warns: ${problem}`);
-  for (const {category, floor} of floors) {
+  for (const {category, floor, goal} of floors) {
     const result = lhr.categories[category];
     const score = result && result.score !== null ? Math.round(result.score * 100) : -1;
-    check(score >= floor, `Lighthouse ${category} ${score} (at least ${floor})`);
+    check(score >= floor, `Lighthouse ${category} ${score} (at least ${floor}` +
+                          `${goal ? `; goal ${goal}, ${score >= goal ? 'met' : 'not met'}` : ''})`);
     // What cost points, so a failure says what to mend.
     for (const ref of result ? result.auditRefs : []) {
       const audit = lhr.audits[ref.id];
@@ -76,6 +82,14 @@ try {
         console.log(`  ${ref.id}: ${audit.title}${audit.displayValue ? ` (${audit.displayValue})` : ''}`);
     }
   }
+  const blocking = lhr.audits['total-blocking-time'].numericValue;
+  check(blocking <= blockingMs.most,
+        `Lighthouse Total Blocking Time ${Math.round(blocking)} ms (at most ${blockingMs.most}; ` +
+        `goal ${blockingMs.goal}, ${blocking <= blockingMs.goal ? 'met' : 'not met'}); ` +
+        `Time to Interactive ${(lhr.audits.interactive.numericValue / 1000).toFixed(1)} s, ` +
+        `first contentful paint ${(lhr.audits['first-contentful-paint'].numericValue / 1000).toFixed(1)} s`);
+  for (const task of (lhr.audits['long-tasks'].details || {items: []}).items)
+    console.log(`  long task at ${Math.round(task.startTime)} ms: ${Math.round(task.duration)} ms (${task.url})`);
   await page.close();
 
   // axe-core's own rules, best practices included, on the page as a phone shows it.
@@ -102,6 +116,39 @@ try {
       for (const node of v.nodes) console.log(`    ${node.target.join(' ')}: ${node.failureSummary.replace(/\n/g, ' ')}`);
     }
   };
+  // The main thread after the first frame, on a phone-class CPU (4 times slower): every task
+  // the browser counts as long (over 50 ms) in the first seconds of play, while the sounds are
+  // made and the menu comes.
+  {
+    const phone = await browser.newPage();
+    await phone.emulate({viewport: {width: 390, height: 844, deviceScaleFactor: 1, isMobile: true,
+                                    hasTouch: true},
+                         userAgent: await browser.userAgent()});
+    const cdp = await phone.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+    await phone.evaluateOnNewDocument(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) window.longTasks.push({at: e.startTime, ms: e.duration});
+      }).observe({type: 'longtask', buffered: true});
+    });
+    await phone.goto(url);
+    await phone.waitForFunction(() => typeof Module !== 'undefined' && Module.firstFrameAt > 0,
+                                {timeout: 60000});
+    await new Promise((done) => setTimeout(done, 8000));
+    const {first, tasks} = await phone.evaluate(() => ({first: Module.firstFrameAt,
+                                                        tasks: window.longTasks}));
+    await phone.close();
+    writeFileSync(join(out, 'long-tasks.json'), JSON.stringify({firstFrameAt: first, tasks}, null, 1));
+    const after = tasks.filter((t) => t.at + t.ms > first);
+    // Said, not yet enforced: the goal is none.
+    console.log(`main-thread tasks over 50 ms in 8 s after the first frame (at ${Math.round(first)} ms), ` +
+                `CPU 4 times slower: ${after.map((t) => `${Math.round(t.ms)} ms at ${Math.round(t.at)}`)
+                                          .join(', ') || 'none'}; before it: ` +
+                `${tasks.filter((t) => t.at + t.ms <= first).map((t) => Math.round(t.ms) + ' ms')
+                       .join(', ') || 'none'} (goal: none after it)`);
+  }
+
   await axeOn(url, () => typeof Module !== 'undefined' && Module.firstFrameAt > 0, 'while the game plays');
   await axeOn(url + '?no-such-option', () => !document.getElementById('problem').hidden,
               'with a problem shown for a grown-up');
