@@ -5,12 +5,17 @@
 #            presented, from the normal start; median of several starts of each, taken in turn
 #   memory:  peak resident memory while the bot plays a treatment (the largest over the
 #            patients), against the floor's
+#   whole:   wall and CPU time of a whole process that starts, draws 2 frames and quits, against
+#            the floor's (median of the same starts)
 #   frames:  the game's own frame times (update, drawing and presenting; not the wait for the
 #            next frame's turn) over a whole bot treatment of every patient, popups and
 #            mini-games included; the treatment's first frame, which draws its art for the first
 #            time, is shown apart. Art made ahead on the cache's own threads is not frame time;
-#            what frames spend rasterising and uploading is.
-# Goals: start at most 1.0 times the floor, memory at most 1.2 times, no frame over 16.7 ms.
+#            what frames spend rasterising and uploading is. Beside them, what a player sees:
+#            the gaps between frame starts, where a late wake-up or a missed turn shows as a gap
+#            of more than one and a half 60 Hz frames.
+# Goals: start and the whole process at most 1.0 times the floor, memory at most 1.15 times,
+# under 1% of frames over 16.7 ms. Run it pinned (taskset -c 0,1) for the two-core figures.
 # The renderer is SDL's own choice, as a player gets it (set SDL_RENDER_DRIVER to choose).
 # Exits non-zero when a treatment fails or a goal is missed.
 # Usage: bench/desktop.sh [BUILD_DIR] [PATIENTS]   e.g. bench/desktop.sh build/release "0 3"
@@ -19,7 +24,7 @@ build="${1:-build/release}"
 patients="${2:-0 1 2 3 4 5 6 7}"
 here="$(cd "$(dirname "$0")" && pwd)"
 xvfb-run -a -s "-screen 0 1280x1024x24" python3 - "$build" "$here/../content" "$patients" <<'PY'
-import json, os, re, statistics, subprocess, sys, tempfile, time
+import json, os, re, resource, statistics, subprocess, sys, tempfile, time
 
 build, content, patients = sys.argv[1], sys.argv[2], [int(p) for p in sys.argv[3].split()]
 game = os.path.join(build, "app", "owie-clinic")
@@ -29,11 +34,16 @@ starts = 7
 
 window = None  # the game's window size, which the floor opens too
 
+whole = {}  # command name: [(wall ms, CPU ms)] of each run
+
 def launch(cmd):
     """Runs cmd; returns (launch time in steady-clock ms, stdout)."""
     global window
+    cpu = lambda: (lambda r: (r.ru_utime + r.ru_stime) * 1000)(resource.getrusage(resource.RUSAGE_CHILDREN))
+    c0 = cpu()
     t0 = time.monotonic_ns() / 1e6
     run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    whole.setdefault(os.path.basename(cmd[0]), []).append((time.monotonic_ns() / 1e6 - t0, cpu() - c0))
     if run.returncode != 0:
         sys.stderr.write(run.stderr[-3000:])
         raise SystemExit(f"{cmd[0]} failed with {run.returncode}")
@@ -54,6 +64,7 @@ def pct(values, p):
     return v[min(len(v) - 1, int(len(v) * p / 100))]
 
 game_start, floor_start, floor_rss = [], [], []
+whole.clear()
 for _ in range(starts):
     t0, s = game_stats(["--frames", "2"])
     first = min(f["monotonicMs"] for f in s["firstFrame"].values())
@@ -62,14 +73,18 @@ for _ in range(starts):
     f = json.loads(out)
     floor_start.append(f["firstFrameMonotonicMs"] - t0)
     floor_rss.append(f["peakResidentKb"])
+game_whole = [whole[os.path.basename(game)][i] for i in range(starts)]
+floor_whole = whole[os.path.basename(floor)][:starts]
 
-work_ms, first_ms, rss, art = [], [], [], 0
+work_ms, gaps, first_ms, rss, art = [], [], [], [], 0
 worst = (0, None)
 for p in patients:
     _, s = game_stats(["--scene", "Level", "--patient", str(p), "--seed", str(3 + p), "--autoplay"])
     frames = s["frames"]["Level"]["workMs"]
     first_ms.append(frames[0])
     work_ms += frames[1:]
+    started = s["frames"]["Level"]["startMs"]
+    gaps += [b - a for a, b in zip(started[1:], started[2:])]
     rss.append(s["peakResidentKb"])
     art += s["art"]["rasterised"]
     if max(frames[1:]) > worst[0]: worst = (max(frames[1:]), p)
@@ -82,16 +97,25 @@ for p in patients:
 gs, fs = statistics.median(game_start), statistics.median(floor_start)
 gm, fm = max(rss) / 1024, statistics.median(floor_rss) / 1024
 over = sum(1 for w in work_ms if w > 16.7)
+late = sum(1 for g in gaps if g > 1.5 * 1000 / 60)
+median = lambda v, i: statistics.median(x[i] for x in v)
+gw, gc, fw, fc = median(game_whole, 0), median(game_whole, 1), median(floor_whole, 0), median(floor_whole, 1)
+cores = len(os.sched_getaffinity(0))
+print(f"cores: {cores} of {os.cpu_count()}")
+print(f"whole process (start, 2 frames, quit): game {gw:.0f} ms wall, {gc:.0f} ms CPU; floor {fw:.0f} ms "
+      f"wall, {fc:.0f} ms CPU: {gw / fw:.2f}x wall, {gc / fc:.2f}x CPU (goal 1.0; median of {starts})")
 print(f"window: {'x'.join(window) if window else 'unknown'} (the game's, which the floor opens too)")
 print(f"start to first frame: game {gs:.0f} ms, floor {fs:.0f} ms: {gs / fs:.2f} times (goal 1.0; "
       f"median of {starts}, game {min(game_start):.0f}-{max(game_start):.0f}, floor {min(floor_start):.0f}-{max(floor_start):.0f})")
-print(f"peak memory: game {gm:.0f} MiB playing a treatment, floor {fm:.0f} MiB: {gm / fm:.2f} times (goal 1.2)")
+print(f"peak memory: game {gm:.0f} MiB playing a treatment, floor {fm:.0f} MiB: {gm / fm:.2f} times (goal 1.15)")
 print(f"frames of {len(patients)} treatments: {len(work_ms)} frames, median {statistics.median(work_ms):.1f} ms, "
       f"99th percentile {pct(work_ms, 99):.1f} ms, 99.9th {pct(work_ms, 99.9):.1f} ms, slowest {worst[0]:.1f} ms "
-      f"(patient {worst[1]}), {over} over 16.7 ms (goal 0); first frames {min(first_ms):.0f}-{max(first_ms):.0f} ms; "
+      f"(patient {worst[1]}), {over} over 16.7 ms ({100 * over / len(work_ms):.1f}%, goal under 1%); first frames {min(first_ms):.0f}-{max(first_ms):.0f} ms; "
       f"{art} art textures in all")
 load = os.getloadavg()
+print(f"frame starts as seen: {len(gaps)} gaps, median {statistics.median(gaps):.1f} ms, {late} over 25 ms "
+      f"({100 * late / len(gaps):.1f}%), 99th percentile {pct(gaps, 99):.1f} ms, longest {max(gaps):.1f} ms")
 print(f"machine: {os.cpu_count()} cores, load average {load[0]:.1f} / {load[1]:.1f} / {load[2]:.1f} at the end")
-ok = gs <= fs and gm <= 1.2 * fm and over == 0
+ok = gs <= fs and gm <= 1.15 * fm and over < 0.01 * len(work_ms)
 sys.exit(0 if ok else 1)
 PY

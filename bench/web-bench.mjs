@@ -2,7 +2,7 @@
 // The browser build's figures, measured in Chromium on a 390 x 844 phone screen: bytes
 // transferred (gzipped, as served by scripts/serve-web.mjs), time from navigation to the first
 // drawn frame, and the work of each frame in "Level" while the bot treats a patient.
-//   node bench/web-bench.mjs [PAGE_FOLDER]
+//   node bench/web-bench.mjs [PAGE_FOLDER] [--first-frame]   (--first-frame: no treatment)
 import {existsSync} from 'node:fs';
 import {delimiter, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -12,7 +12,9 @@ import {serve} from '../scripts/serve-web.mjs';
 const root = fileURLToPath(new URL('..', import.meta.url));
 const require = createRequire(join(root, 'tests/web/package.json'));
 const {chromium} = require('playwright-core');
-const folder = resolve(process.argv[2] || join(root, 'build/web/app/web'));
+const given = process.argv.slice(2);
+const folder = resolve(given.find((a) => !a.startsWith('--')) || join(root, 'build/web/app/web'));
+const firstFrameOnly = given.includes('--first-frame');
 const exe = (process.env.PATH || '').split(delimiter).map((d) => join(d, 'chromium'))
                 .find((p) => existsSync(p));
 const server = await serve(folder, 0, '127.0.0.1');
@@ -52,7 +54,7 @@ for (const scale of [1, 3]) {
               `first frame after ${firsts.map((t) => t.toFixed(0)).join(', ')} ms`);
 }
 
-{
+if (!firstFrameOnly) {
   const {context, page} = await phone(1);
   await page.goto(url + '?scene=Level&autoplay&patient=3&seed=4');
   const report = await page.evaluate(() => new Promise((done) => {
