@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whether two builds draw the same pictures: both players run the same scenes and bot games in
 # a window under Xvfb with fixed frames, take screenshots at the same moments, and every pair
-# is compared pixel for pixel. Prints one line per picture and fails when any differ.
-# Usage: bench/same-pictures.sh BEFORE_BUILD AFTER_BUILD [OUT_DIR]
+# is compared pixel for pixel, at each window size of SHAPES (default: the window's own size;
+# e.g. SHAPES="own 1200x540 480x1000"). Prints one line per picture and fails when any differ.
+# Usage: [SHAPES=...] bench/same-pictures.sh BEFORE_BUILD AFTER_BUILD [OUT_DIR]
 set -euo pipefail
 before="$1"
 after="$2"
@@ -22,17 +23,21 @@ done
 
 shoot() {
   local build="$1" dir="$2" name="$3" args="$4" times="$5" shots=()
+  [ "$shape" = own ] || args="$args --window $shape"
+  name="$name-$shape"
   for t in $times; do shots+=(--screenshot "$dir/$name@$t.png@$t"); done
   # shellcheck disable=SC2086
   xvfb-run -a -s "-screen 0 1280x1024x24" "$build/app/owie-clinic" --fixed-frames --quiet \
     --prefs "$dir/$name.prefs.json" $args "${shots[@]}" > "$dir/$name.log" 2>&1 || true
 }
 
-for run in "${runs[@]}"; do
-  IFS='|' read -r name args times <<< "$run"
-  shoot "$before" "$out/before" "$name" "$args" "$times" &
-  shoot "$after" "$out/after" "$name" "$args" "$times" &
-  wait
+for shape in ${SHAPES:-own}; do
+  for run in "${runs[@]}"; do
+    IFS='|' read -r name args times <<< "$run"
+    shoot "$before" "$out/before" "$name" "$args" "$times" &
+    shoot "$after" "$out/after" "$name" "$args" "$times" &
+    wait
+  done
 done
 
 python3 - "$out" <<'PY'
