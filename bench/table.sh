@@ -4,12 +4,13 @@
 # Lighthouse on the served page, the first drawn frame in Chromium, and the window's figures of
 # bench/desktop.sh (all 8 patients on all cores, patients 0 and 3 on two).
 # Usage: bench/table.sh NAME BUILD_DIR WEB_DIR   writes bench/figures/NAME.txt
+# AGAIN=1 runs only the two-core window figures once more, added to the file (a treatment
+# that failed).
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 name="$1" build="$2" web="$3"
 out="$here/figures/$name.txt"
 mkdir -p "$here/figures"
-: > "$out"
 step() {
   local cores="$1"; shift
   local pin=()
@@ -22,6 +23,11 @@ step() {
   echo "(load at the end $(cut -d' ' -f1-3 /proc/loadavg))" >> "$out"
   echo >> "$out"
 }
+if [ -n "${AGAIN:-}" ]; then
+  step "${PAIR:-0,1}" "$here/desktop.sh" "$build" "0 3"
+  exit
+fi
+: > "$out"
 step all python3 "$here/web-payload.py" "$web"
 pair="${PAIR:-0,1}"
 for cores in all "$pair"; do
