@@ -32,6 +32,8 @@ void RegisterAnimationTypes() {
         .Field("endSize", &ParticleEffect::endSize)
         .Field("startColor", &ParticleEffect::startColor)
         .Field("endColor", &ParticleEffect::endColor)
+        .Field("colors", &ParticleEffect::colors)
+        .Field("area", &ParticleEffect::area)
         .Field("sprite", &ParticleEffect::sprite)
         .Field("playOnAwake", &ParticleEffect::playOnAwake)
         .Field("worldSpace", &ParticleEffect::worldSpace)
