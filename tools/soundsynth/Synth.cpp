@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <sstream>
+
+#include "tools/soundsynth/Loudness.h"
 
 namespace owie {
 namespace {
@@ -302,26 +305,27 @@ void RenderLoopDrone(const Layer& l, std::uint64_t seed, int sampleRate, std::ve
     }
 }
 
-std::vector<Voice> Voices(const Recipe& r) {
+// The voices of a list of layers; `seed` makes each list's jitter and noise its own.
+std::vector<Voice> Voices(const std::vector<Layer>& layers, const Recipe& r, std::uint64_t seed) {
     std::vector<Voice> voices;
-    for (std::size_t li = 0; li < r.layers.size(); ++li) {
-        const Layer& l = r.layers[li];
+    for (std::size_t li = 0; li < layers.size(); ++li) {
+        const Layer& l = layers[li];
         if (l.drone) {
             if (!r.loop) {
                 const double release = std::max(l.envelope.release, kMinRelease);
                 voices.push_back({&l, 0.0, std::max(0.0, *r.duration - release), l.frequency,
-                                  l.gain, Mix(r.seed, li)});
+                                  l.gain, Mix(seed, li)});
             }
             continue;
         }
-        Rng rng(Mix(r.seed, li + 1000));
+        Rng rng(Mix(seed, li + 1000));
         std::uint64_t index = 0;
         const auto add = [&](double start, double held, double frequency, double gain) {
             const double detune = std::pow(2.0, l.repeat.pitchJitter * rng.Signed() / 12.0);
             const double cut = 1.0 - l.repeat.gainJitter * rng.Unit();
             const double shift = l.repeat.jitter * rng.Unit();
             voices.push_back({&l, start + shift, held, frequency * detune, gain * cut,
-                              Mix(Mix(r.seed, li), ++index)});
+                              Mix(Mix(seed, li), ++index)});
         };
         if (l.notes.empty()) {
             const double held = l.length ? *l.length : l.envelope.attack + l.envelope.decay;
@@ -378,13 +382,40 @@ void ApplyEcho(const Echo& e, int sampleRate, int periods, std::vector<double>& 
     for (std::size_t i = 0; i < n; ++i) buf[i] += e.mix * wet[i];
 }
 
+double End(const std::vector<Voice>& voices) {
+    double end = 0;
+    for (const Voice& v : voices) end = std::max(end, v.start + v.Length());
+    return end;
+}
+
+// Each part once, as long as it rings, then into every section that plays it.
+void RenderArrangement(const Recipe& r, std::vector<double>& line) {
+    const double fs = r.sampleRate;
+    std::vector<std::vector<double>> parts(r.parts.size());
+    for (std::size_t k = 0; k < r.parts.size(); ++k) {
+        const std::vector<Voice> voices = Voices(r.parts[k].layers, r, Mix(r.seed, 5000 + k));
+        const double length = std::max(End(voices), r.parts[k].beats * r.SecondsPerBeat());
+        parts[k].assign(static_cast<std::size_t>(std::ceil(length * fs)) + 1, 0.0);
+        for (const Voice& v : voices) RenderVoice(v, r.sampleRate, parts[k]);
+    }
+    double beats = 0;
+    for (const auto& section : r.arrangement) {
+        const auto at = static_cast<std::size_t>(std::llround(beats * r.SecondsPerBeat() * fs));
+        for (const std::size_t k : section) {
+            const std::vector<double>& part = parts[k];
+            if (line.size() < at + part.size()) line.resize(at + part.size(), 0.0);
+            for (std::size_t i = 0; i < part.size(); ++i) line[at + i] += part[i];
+        }
+        beats += r.parts[section.front()].beats;
+    }
+}
+
 }  // namespace
 
 std::vector<float> Render(const Recipe& r) {
     const double fs = r.sampleRate;
-    const std::vector<Voice> voices = Voices(r);
-    double end = 0;
-    for (const Voice& v : voices) end = std::max(end, v.start + v.Length());
+    const std::vector<Voice> voices = Voices(r.layers, r, r.seed);
+    const double end = End(voices);
     const double echoTail = r.echo ? EchoTail(*r.echo) : 0.0;
 
     std::vector<double> mix;
@@ -393,6 +424,7 @@ std::vector<float> Render(const Recipe& r) {
         std::vector<double> line(
             static_cast<std::size_t>(std::ceil(std::max(end, *r.duration) * fs)) + 1);
         for (const Voice& v : voices) RenderVoice(v, r.sampleRate, line);
+        RenderArrangement(r, line);
         // Whatever rings past the end of the loop is heard again at its start.
         mix.assign(n, 0.0);
         for (std::size_t i = 0; i < line.size(); ++i) mix[i % n] += line[i];
@@ -411,8 +443,12 @@ std::vector<float> Render(const Recipe& r) {
         for (double& s : mix) s -= mean;
     } else {
         const double length = r.duration ? *r.duration : end + echoTail;
-        mix.assign(static_cast<std::size_t>(std::ceil(length * fs)), 0.0);
+        const auto n = static_cast<std::size_t>(std::ceil(length * fs));
+        mix.assign(n, 0.0);
         for (const Voice& v : voices) RenderVoice(v, r.sampleRate, mix);
+        // What rings past an arranged clip's end is cut by its fade.
+        RenderArrangement(r, mix);
+        mix.resize(n);
         if (r.echo) ApplyEcho(*r.echo, r.sampleRate, 1, mix);
         // A gentle DC blocker: keeps silence silent, unlike subtracting the mean.
         const double pole = std::exp(-kTwoPi * 5.0 / fs);
@@ -435,9 +471,24 @@ std::vector<float> Render(const Recipe& r) {
     double peak = 0;
     for (const double s : mix) peak = std::max(peak, std::abs(s));
     if (!(peak > 1e-9)) throw RecipeError(r.source + ": renders silence (check gains and lengths)");
-    const double scale = std::pow(10.0, r.peakDb / 20.0) / peak;
     std::vector<float> out(mix.size());
-    for (std::size_t i = 0; i < mix.size(); ++i) out[i] = static_cast<float>(mix[i] * scale);
+    for (std::size_t i = 0; i < mix.size(); ++i) out[i] = static_cast<float>(mix[i] / peak);
+    double scale = std::pow(10.0, r.peakDb / 20.0);
+    if (r.loudness) {
+        // Made to a loudness, so that sounds of one kind stand alike in the mix however
+        // spiky each is; the peak must still fit under its ceiling.
+        const double lufs = IntegratedLoudness(out, r.sampleRate);
+        scale = std::pow(10.0, (*r.loudness - lufs) / 20.0);
+        const double peakDb = 20.0 * std::log10(scale);
+        if (peakDb > r.peakDb + 0.01) {
+            std::ostringstream why;
+            why.precision(3);
+            why << r.source << ": at " << *r.loudness << " LUFS its peak would be " << peakDb
+                << " dBFS, over the " << r.peakDb << " allowed (make it less spiky, or quieter)";
+            throw RecipeError(why.str());
+        }
+    }
+    for (float& x : out) x = static_cast<float>(x * scale);
     return out;
 }
 
