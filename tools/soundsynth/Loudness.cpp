@@ -52,19 +52,29 @@ double ToLufs(double meanSquare) {
 double IntegratedLoudness(std::span<const float> samples, int sampleRate) {
     if (samples.empty() || sampleRate <= 0) return kSilentLufs;
     auto k = KWeighting(sampleRate);
-    std::vector<double> squared(samples.size());
+    // Blocks are four steps long, so the squares are summed a step at a time and each block
+    // is four of those sums; a signal shorter than a block is one block.
+    const auto step = std::max<std::size_t>(1, static_cast<std::size_t>(0.1 * sampleRate));
+    const bool short_ = samples.size() < 4 * step;
+    const std::size_t chunk = short_ ? samples.size() : step;
+    std::vector<double> steps;
+    double acc = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double y = k[1].Process(k[0].Process(samples[i]));
-        squared[i] = y * y;
+        acc += y * y;
+        if ((i + 1) % chunk == 0) {
+            steps.push_back(acc);
+            acc = 0;
+        }
     }
-    // Running sums make every block's mean one subtraction.
-    std::vector<double> sum(squared.size() + 1, 0.0);
-    for (std::size_t i = 0; i < squared.size(); ++i) sum[i + 1] = sum[i] + squared[i];
-    const auto block = std::min(squared.size(), static_cast<std::size_t>(0.4 * sampleRate));
-    const auto step = std::max<std::size_t>(1, static_cast<std::size_t>(0.1 * sampleRate));
     std::vector<double> blocks;
-    for (std::size_t start = 0; start + block <= squared.size(); start += step)
-        blocks.push_back((sum[start + block] - sum[start]) / static_cast<double>(block));
+    if (short_) {
+        blocks.push_back(steps.front() / static_cast<double>(chunk));
+    } else {
+        for (std::size_t b = 0; b + 4 <= steps.size(); ++b)
+            blocks.push_back((steps[b] + steps[b + 1] + steps[b + 2] + steps[b + 3]) /
+                             static_cast<double>(4 * step));
+    }
     const auto gatedMean = [&](double threshold) {
         double total = 0;
         std::size_t n = 0;

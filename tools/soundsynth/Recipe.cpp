@@ -387,7 +387,7 @@ Recipe ParseRecipe(std::string_view text, const std::string& source) {
     const Node root(doc, "", source);
     root.RequireObject();
     root.AllowOnly({"description", "sampleRate", "tempo", "duration", "beats", "loop", "peak",
-                    "loudness", "fade", "seed", "echo", "layers", "parts", "arrangement"});
+                    "loudness", "limit", "fade", "seed", "echo", "layers", "parts", "arrangement"});
     Recipe r;
     r.source = source;
     if (root.Has("description") && !doc.at("description").is_string()) {
@@ -406,6 +406,8 @@ Recipe ParseRecipe(std::string_view text, const std::string& source) {
         r.peakDb = -1.0;
     }
     r.peakDb = root.Number("peak", r.peakDb, -40.0, 0.0);
+    r.limit = root.Bool("limit", false);
+    if (r.limit && !r.loudness) root.Child("limit").Fail("limits peaks only of a clip made to a \"loudness\"");
     r.fade = root.Number("fade", r.fade, 0.0, 1.0);
     r.seed = static_cast<std::uint32_t>(root.Number("seed", r.seed, 0, 4294967295.0));
     if (root.Has("echo")) r.echo = ParseEcho(root.Child("echo"), r.SecondsPerBeat());

@@ -108,6 +108,9 @@ struct Recipe {
     // When set, the clip is made this loud (LUFS) instead of normalised to its peak, and
     // peakDb is the highest its peak may then be.
     std::optional<double> loudness;
+    // With a loudness: the few peaks that would stand over the ceiling are rounded off
+    // under it instead (noise, whose peaks stand far over its body, needs this).
+    bool limit = false;
     double fade = 0.005;
     std::uint32_t seed = 1;
     std::optional<Echo> echo;

@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{R"({"parts": {"a": {"beats": 4, "layers": [{"wave": "sine", "drone": true}]}},
                       "arrangement": [["a"]]})",
                   "parts.a.layers[0]", "not one part"},
-        BadRecipe{R"({"loudness": 0, "layers": [{"wave": "sine"}]})", "loudness", "between"}));
+        BadRecipe{R"({"loudness": 0, "layers": [{"wave": "sine"}]})", "loudness", "between"},
+        BadRecipe{R"({"limit": true, "layers": [{"wave": "sine"}]})", "limit", "loudness"}));
 
 // The tool itself: a bad recipe fails the build step with the same message.
 TEST(SoundSynthTool, ExitCodeAndMessage) {

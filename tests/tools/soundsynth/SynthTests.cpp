@@ -49,6 +49,17 @@ TEST(Synth, MakesAClipToTheRequestedLoudnessUnderItsCeiling) {
     }
 }
 
+// Noise stands far over its own body at its peaks; with "limit" those few peaks are rounded
+// off under the ceiling so the clip still reaches its loudness.
+TEST(Synth, LimitRoundsOffTheFewPeaksOverTheCeiling) {
+    const std::string noise = R"("layers": [{"wave": "noise", "length": 0.4,
+        "filter": {"type": "bandpass", "cutoff": 1500, "q": 1}}]})";
+    EXPECT_THROW(RenderText(R"({"loudness": -7, )" + noise), RecipeError);
+    const auto s = RenderText(R"({"loudness": -7, "limit": true, )" + noise);
+    EXPECT_NEAR(IntegratedLoudness(s, kRate), -7, 0.3);
+    EXPECT_LE(test::Db(test::Peak(s)), -1.0 + 0.01);
+}
+
 // Sections made of parts sound exactly as the same notes written out along the clip, and a
 // part heard twice is the same samples both times.
 TEST(Synth, AnArrangementPlaysItsPartsInTheirSections) {
