@@ -67,10 +67,16 @@ void AudioSource::SetMute(bool m) {
     if (auto* d = AudioDevice::Current()) d->Changed(*this);
 }
 
+void AudioSource::SetPlayVariation(float pitch, float gain) {
+    pitch_ = std::clamp(pitch, 0.25f, 4.0f);
+    playGain_ = std::clamp(gain, 0.0f, 1.0f);
+}
+
 void AudioSource::Advance(double seconds) {
     if (!playing_ || !clip.clip) return;
     double length = clip.clip->Duration();
-    time_ += seconds;
+    // A higher play runs through the clip faster.
+    time_ += seconds * pitch_;
     if (time_ < length) return;
     if (loop && length > 0) {
         time_ = std::fmod(time_, length);

@@ -20,7 +20,7 @@ WebAudioDevice::~WebAudioDevice() {
 }
 
 float WebAudioDevice::Gain(const AudioSource& source) {
-    return source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
+    return source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f) * source.PlayGain();
 }
 
 int WebAudioDevice::Buffer(const AudioClip& clip) {
@@ -43,7 +43,7 @@ void WebAudioDevice::Play(AudioSource& source) {
     // Until the first touch the browser holds sound back; a loop (the music) waits for it, a
     // short effect would only come late, all at once, so it is left out.
     if (!source.loop && !owie_web_audio_running()) return;
-    owie_web_audio_play(VoiceOf(source), buffer, source.loop ? 1 : 0, Gain(source));
+    owie_web_audio_play(VoiceOf(source), buffer, source.loop ? 1 : 0, Gain(source), source.Pitch());
 }
 
 void WebAudioDevice::Stop(AudioSource& source) {

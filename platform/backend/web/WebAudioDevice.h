@@ -9,7 +9,8 @@
 namespace owie {
 
 // Sound sources heard through Web Audio: each clip becomes one audio buffer the first time it
-// plays, and each playing source has a voice of its own.
+// plays, and each playing source has a voice of its own, at its play's pitch. The voices meet
+// in a limiter that holds the mix under -1.5 dBFS, as the desktop mixer does.
 class WebAudioDevice : public AudioDevice {
 public:
     ~WebAudioDevice() override;

@@ -17,7 +17,7 @@ int owie_web_text_texture(const char* text, int length, int bold, int italic, in
                           int ascent, int height, int* width);
 int owie_web_audio_buffer(const float* samples, int frames, int channels, int rate);
 int owie_web_audio_running();
-void owie_web_audio_play(double voice, int buffer, int loop, float gain);
+void owie_web_audio_play(double voice, int buffer, int loop, float gain, float rate);
 void owie_web_audio_stop(double voice);
 void owie_web_audio_gain(double voice, float gain);
 void owie_web_storage_mount(const char* folder);

@@ -62,17 +62,27 @@ mergeInto(LibraryManager.library, {
         var Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return;
         OWIE.audio = new Context();
+        // Where every voice goes: a limiter (a compressor at its hardest, looking 3 ms ahead)
+        // instead of letting sounds that add up clip.
+        var limiter = OWIE.audio.createDynamicsCompressor();
+        limiter.threshold.value = -1.5;
+        limiter.knee.value = 0;
+        limiter.ratio.value = 20;
+        limiter.attack.value = 0.002;
+        limiter.release.value = 0.1;
+        limiter.connect(OWIE.audio.destination);
+        OWIE.mix = limiter;
         var waiting = OWIE.waiting;
         OWIE.waiting = new Map();
-        waiting.forEach(function(v, voice) { OWIE.start(voice, v.buffer, v.loop, v.gain); });
+        waiting.forEach(function(v, voice) { OWIE.start(voice, v.buffer, v.loop, v.gain, v.rate); });
       }
       if (OWIE.audio.state === 'suspended' && !document.hidden) OWIE.audio.resume();
     },
-    start: function(voice, bufferId, loop, gain) {
+    start: function(voice, bufferId, loop, gain, rate) {
       var ctx = OWIE.audio, buffer = OWIE.audioBuffers[bufferId];
       if (!buffer) return;
       if (!ctx) {
-        OWIE.waiting.set(voice, {buffer: bufferId, loop: loop, gain: gain});
+        OWIE.waiting.set(voice, {buffer: bufferId, loop: loop, gain: gain, rate: rate});
         return;
       }
       var old = OWIE.voices.get(voice);
@@ -80,10 +90,11 @@ mergeInto(LibraryManager.library, {
       var source = ctx.createBufferSource();
       source.buffer = buffer;
       source.loop = !!loop;
+      source.playbackRate.value = rate || 1;
       var g = ctx.createGain();
       g.gain.value = gain;
       source.connect(g);
-      g.connect(ctx.destination);
+      g.connect(OWIE.mix);
       var entry = {source: source, gain: g};
       source.onended = function() {
         if (OWIE.voices.get(voice) === entry) OWIE.voices.delete(voice);
@@ -348,8 +359,8 @@ mergeInto(LibraryManager.library, {
   },
 
   owie_web_audio_play__deps: ['$OWIE'],
-  owie_web_audio_play: function(voice, bufferId, loop, gain) {
-    OWIE.start(voice, bufferId, loop, gain);
+  owie_web_audio_play: function(voice, bufferId, loop, gain, rate) {
+    OWIE.start(voice, bufferId, loop, gain, rate);
   },
 
   owie_web_audio_stop__deps: ['$OWIE'],
