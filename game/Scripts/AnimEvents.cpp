@@ -1,6 +1,7 @@
 #include "game/Scripts/AnimEvents.h"
 
 #include "game/Scripts/TemplateScripts/SoundManager.h"
+#include "platform/animation/ParticleEffect.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
@@ -19,6 +20,19 @@ void AnimEvents::PlayButtonClickSound(bool playButtonSound) {
 
 void AnimEvents::OpenUrl(std::string url) {
     owie::Application::OpenURL(url);
+}
+
+void AnimEvents::PlaySound(std::string soundName) {
+    SoundManager::PlaySound(soundName);
+}
+
+void AnimEvents::PlayParticles(owie::SceneObject* holder) {
+    auto* effect = holder ? holder->GetComponent<owie::ParticleEffect>() : nullptr;
+    if (!effect) {
+        owie::Log::Warning(Object().Path() + ": no particles to play");
+        return;
+    }
+    effect->Play();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
 
 namespace game {
 
@@ -12,6 +13,10 @@ public:
     void LoadScene();
     void PlayButtonClickSound(bool playButtonSound);
     void OpenUrl(std::string url);
+    // A celebration's clip starts its sound and its particles itself, so their timing lives
+    // with the motion they go with.
+    void PlaySound(std::string soundName);
+    void PlayParticles(owie::SceneObject* holder);
 };
 
 }  // namespace game

@@ -402,6 +402,13 @@ const std::vector<const HoldItemOverItem*>& LevelManager::Tools() const {
     return tools_;
 }
 
+bool LevelManager::IsSpot(const SceneObject* object) const {
+    for (const HoldItemOverItem* t : Tools()) {
+        if (t->IndexOfTarget(object) >= 0) return true;
+    }
+    return false;
+}
+
 bool LevelManager::OtherSideHasWork() const {
     if (!handAnimator || phasesHolder.size() < 2) return false;
     bool backShown = handAnimator->IsInState("FrontToBackTurn");
@@ -428,7 +435,7 @@ owie::Routine LevelManager::Giggle() {
     Ref<owie::Animator> face = characterAnimator;
     std::string before = face->CurrentStateName(0);
     giggling_ = true;
-    SoundManager::PlaySound("CharacterSelected");
+    SoundManager::PlaySound("PatientGiggle");
     Keep(face.Get(), "Giggle");
     co_await owie::Wait(kGiggleSeconds);
     giggling_ = false;

@@ -90,6 +90,8 @@ public:
     // Some tool that can be used now has a spot to treat on the side of the hand not shown.
     bool OtherSideHasWork() const;
     bool PhaseCelebrated(int phase) const;
+    // A spot some tool of the scene has to treat.
+    bool IsSpot(const owie::SceneObject* object) const;
     bool TreatmentFinished() const;
 
     // The tray rows and the x positions they are dealt.

@@ -1,9 +1,15 @@
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
 
 #include "game/Scripts/Menu/MenuManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
@@ -19,7 +25,7 @@ struct SoundEntry {
     bool reportsPlaying;
 };
 
-constexpr std::array<SoundEntry, 25> kSounds = {{
+constexpr std::array<SoundEntry, 36> kSounds = {{
     {"ButtonClick", &SoundManager::buttonClick, false, true},
     {"PopupArrive", &SoundManager::popupArrive, false, true},
     {"PopupDepart", &SoundManager::popupDepart, false, true},
@@ -45,7 +51,44 @@ constexpr std::array<SoundEntry, 25> kSounds = {{
     {"BlueDirtSound", &SoundManager::blueDirtSound, true, true},
     {"GlassSound", &SoundManager::glassSound, true, true},
     {"Music", &SoundManager::menuMusic, false, true},
+    {"ToolPickUp", &SoundManager::toolPickUp, false, true},
+    {"ToolDropBack", &SoundManager::toolDropBack, false, true},
+    {"ToolWrongSpot", &SoundManager::toolWrongSpot, false, true},
+    {"TaskDone", &SoundManager::taskDone, false, true},
+    {"PhaseDone", &SoundManager::phaseDone, false, true},
+    {"PatientGiggle", &SoundManager::patientGiggle, false, true},
+    {"PatientOuch", &SoundManager::patientOuch, false, true},
+    {"StickerEarned", &SoundManager::stickerEarned, false, true},
+    {"GateWrong", &SoundManager::gateWrong, false, true},
+    {"Unlock", &SoundManager::unlockSound, false, true},
+    {"AllBetter", &SoundManager::allBetter, false, true},
 }};
+
+// When each sound last started, in game seconds, by its place in kSounds.
+std::array<double, kSounds.size()>& LastStarts() {
+    static std::array<double, kSounds.size()> starts = [] {
+        std::array<double, kSounds.size()> s{};
+        s.fill(-std::numeric_limits<double>::infinity());
+        return s;
+    }();
+    return starts;
+}
+
+// The draws that vary each play; apart from the game's own, so they change no seeded run.
+std::minstd_rand& VariationDraws() {
+    static std::minstd_rand draws(1);
+    return draws;
+}
+
+void Vary(const SoundEntry& e, owie::AudioSource& s) {
+    // The music is one piece heard through every scene; only effects vary.
+    if (e.source == &SoundManager::menuMusic) return;
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const double semitones = SoundManager::kPitchVariation * unit(VariationDraws());
+    const double cut = SoundManager::kGainVariation * (0.5 + 0.5 * unit(VariationDraws()));
+    s.SetPlayVariation(static_cast<float>(std::exp2(semitones / 12.0)),
+                       static_cast<float>(std::pow(10.0, -cut / 20.0)));
+}
 
 const SoundEntry* FindSound(const std::string& name) {
     for (const auto& e : kSounds) {
@@ -81,7 +124,26 @@ bool SoundManager::IsKnownSoundName(const std::string& soundName) {
 }
 
 void SoundManager::PlaySound(const std::string& soundName) {
-    if (owie::AudioSource* s = SourceFor(soundName)) s->Play();
+    const SoundEntry* e = nullptr;
+    owie::AudioSource* s = SourceFor(soundName, &e);
+    if (!s) return;
+    Vary(*e, *s);
+    s->Play();
+    const double now = owie::Time::GameTime();
+    LastStarts()[static_cast<size_t>(e - kSounds.data())] = now;
+    // Each sound in the log as it starts, with how it is heard, so a run can be listened
+    // to on paper (and the mix measured against it).
+    char line[160];
+    std::snprintf(line, sizeof line, "sound: %s at %.2f s, pitch %.3f, gain %.3f", e->name, now,
+                  static_cast<double>(s->Pitch()),
+                  static_cast<double>(s->Volume() * s->PlayGain() * (s->Mute() ? 0.0f : 1.0f)));
+    owie::Log::Info(line);
+}
+
+double SoundManager::SinceLastStart(const std::string& soundName) {
+    const SoundEntry* e = FindSound(soundName);
+    if (!e) return std::numeric_limits<double>::infinity();
+    return owie::Time::GameTime() - LastStarts()[static_cast<size_t>(e - kSounds.data())];
 }
 
 void SoundManager::StopSound(const std::string& soundName) {
@@ -168,6 +230,8 @@ void SoundManager::ResetShared() {
     soundOn = 1;
     forceTurnOff = false;
     instance = nullptr;
+    LastStarts().fill(-std::numeric_limits<double>::infinity());
+    VariationDraws().seed(1);
 }
 
 }  // namespace game

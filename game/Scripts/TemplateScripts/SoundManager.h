@@ -23,6 +23,9 @@ public:
         grickalicaSound, polishingSound, fillingSound, zanokticaSound, boneMatchedSound,
         woundStichedSound, smallClockSound, characterSelected, cameraSound, cremeTubeSound,
         blueDirtSound, glassSound, menuMusic, gameplayMusic;
+    // A sound for every touch and every success.
+    owie::Ref<owie::AudioSource> toolPickUp, toolDropBack, toolWrongSpot, taskDone, phaseDone,
+        patientGiggle, patientOuch, stickerEarned, gateWrong, unlockSound, allBetter;
     owie::Ref<owie::SceneObject> musicObjectsHolder, fxObjectsHolder;
     owie::Sprite musicOffImageHolder, musicOffSprite, musicOnImageHolder, musicOnSprite;
 
@@ -36,11 +39,17 @@ public:
     static void ToggleSound();
     // Whether a name selects a sound at all (the scene checker uses it).
     static bool IsKnownSoundName(const std::string& soundName);
+    // Game seconds since the sound last started; a very large number when it never has.
+    static double SinceLastStart(const std::string& soundName);
 
     void OnFirstFrame() override;
     void OnSceneLoaded(const owie::SceneInfo& scene) override;
 
     static constexpr float kFadeStep = 0.03f;
+    // Each play of an effect is a little different, as a real sound is: up to this much
+    // higher or lower (semitones), and up to this much softer (dB).
+    static constexpr double kPitchVariation = 0.4;
+    static constexpr double kGainVariation = 1.5;
     static void ResetShared();
 
 private:
