@@ -69,7 +69,7 @@ void AudioSource::SetMute(bool m) {
 
 void AudioSource::SetPlayVariation(float pitch, float gain) {
     pitch_ = std::clamp(pitch, 0.25f, 4.0f);
-    playGain_ = std::clamp(gain, 0.0f, 1.0f);
+    playGain_ = std::clamp(gain, 0.0f, 2.0f);
 }
 
 void AudioSource::Advance(double seconds) {

@@ -25,7 +25,7 @@ public:
     void SetMute(bool m);
     int PlayCount() const { return playCount_; }
     // How the next plays sound: a pitch (1 as made; 1.03 a little higher, and shorter) and a
-    // gain on top of the volume (at most 1). Whoever varies each play sets it before Play().
+    // gain on top of the volume (at most 2). Whoever varies each play sets it before Play().
     void SetPlayVariation(float pitch, float gain);
     float Pitch() const { return pitch_; }
     float PlayGain() const { return playGain_; }

@@ -85,9 +85,9 @@ void Vary(const SoundEntry& e, owie::AudioSource& s) {
     if (e.source == &SoundManager::menuMusic) return;
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     const double semitones = SoundManager::kPitchVariation * unit(VariationDraws());
-    const double cut = SoundManager::kGainVariation * (0.5 + 0.5 * unit(VariationDraws()));
+    const double db = SoundManager::kGainVariation * unit(VariationDraws());
     s.SetPlayVariation(static_cast<float>(std::exp2(semitones / 12.0)),
-                       static_cast<float>(std::pow(10.0, -cut / 20.0)));
+                       static_cast<float>(std::pow(10.0, db / 20.0)));
 }
 
 const SoundEntry* FindSound(const std::string& name) {

@@ -47,9 +47,9 @@ public:
 
     static constexpr float kFadeStep = 0.03f;
     // Each play of an effect is a little different, as a real sound is: up to this much
-    // higher or lower (semitones), and up to this much softer (dB).
+    // higher or lower (semitones), and up to this much softer or louder (dB).
     static constexpr double kPitchVariation = 0.4;
-    static constexpr double kGainVariation = 1.5;
+    static constexpr double kGainVariation = 0.75;
     static void ResetShared();
 
 private:

@@ -143,7 +143,7 @@ TEST_F(SoundManagerTest, MusicRuleStartsMusicOnlyAtPositionsOneToThree) {
     EXPECT_EQ(music->PlayCount(), 1);
 }
 
-// Every play of an effect is a little higher or lower and softer, within small bounds, and
+// Every play of an effect is a little higher or lower, softer or louder, within small bounds, and
 // the log says each one as it starts; the music is always the same.
 TEST_F(SoundManagerTest, EachPlayOfAnEffectVariesALittleAndIsLogged) {
     Frames(1);
@@ -154,8 +154,7 @@ TEST_F(SoundManagerTest, EachPlayOfAnEffectVariesALittleAndIsLogged) {
         const double semitones = 12 * std::log2(click->Pitch());
         EXPECT_LE(std::abs(semitones), SoundManager::kPitchVariation + 1e-4);
         const double db = 20 * std::log10(click->PlayGain());
-        EXPECT_LE(db, 1e-4);
-        EXPECT_GE(db, -SoundManager::kGainVariation - 1e-4);
+        EXPECT_LE(std::abs(db), SoundManager::kGainVariation + 1e-4);
         pitches.insert(click->Pitch());
     }
     EXPECT_GT(pitches.size(), 15u);
