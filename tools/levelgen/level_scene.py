@@ -283,24 +283,58 @@ stage = full("Stage", [
 ], extra=[{"type": "Animator", "entry": "FrontPhase", "states": states("FrontPhase", ("Phase1To2", "Phase1To2"), ("Phase2To1", "Phase2To1"),
     ("Phase2To3", "Phase2To3"), ("Phase3To2", "Phase3To2"))}])
 
+# ---------- celebrations ----------
+# Saturated colours of the art's kind, for confetti that reads from across the room.
+CONFETTI = ["#ffc107", "#ff7043", "#29b6f6", "#ec407a", "#43a047", "#7c4dff"]
+HEARTS = ["#ec407a", "#ff5252", "#ff7043"]
+
 # ---------- patients ----------
-def face_clip(p, mood, motion=None):
-    tracks = [{"path": "", "property": "sprite", "keys": [[0, "Patient%d%s" % (p, mood)]]}]
-    if motion:
-        tracks.append({"path": "", "property": motion[0], "keys": motion[1]})
-    return {"duration": 0.6 if motion else 0.1, "tracks": tracks}
+# The face is the patient's picture squeezed into 260 x 260; the eyes are drawn apart from it
+# (at these places of the 360 x 420 picture) so they can blink and follow the held tool.
+FACE, ART_W, ART_H = 260, 360, 420
+EYE_Y = round((ART_H / 2 - 204) * FACE / ART_H, 1)
+EYE_X = round((222 - ART_W / 2) * FACE / ART_W, 1)
+EYE_W, EYE_H = round(40 * FACE / ART_W, 1), round(40 * FACE / ART_H, 1)
+def face_clip(p, mood, motion=None, eyes=False, events=None):
+    # Calm and hurt faces come without eyes (the "Eyes" child has them); happy ones squint.
+    sprite = "Patient%d%s" % (p, mood + "Body" if eyes else mood)
+    tracks = [{"path": "", "property": "sprite", "keys": [[0, sprite]]},
+              {"path": "Eyes", "property": "active", "keys": [[0, eyes]]}]
+    for m in motion or []:
+        tracks.append({"path": "", "property": m[0], "keys": m[1]})
+    clip = {"duration": max([k[-1]["time"] if isinstance(k[-1], dict) else k[-1][0] for _, k in motion or []] + [0.1]),
+            "tracks": tracks}
+    if events: clip["events"] = events
+    return clip
+JUMP = ("scale", [{"time": 0, "value": [1, 1], "ease": "smooth"}, {"time": 0.15, "value": [1.08, 1.12], "ease": "smooth"},
+                  {"time": 0.4, "value": [1, 1]}])
 patients = []
 for p in range(P):
-    patients.append({"name": "Patient%d" % p, "active": False, "components": [rt(0, 400, 260, 260)], "children": [
-        {"name": "Face", "components": [rt(0, 0, 260, 260), img("Patient%dIdle" % p, ray=True),
+    eyes = {"name": "Eyes", "components": [rt(0, EYE_Y, FACE, EYE_H), {"type": "PatientEyes"},
+        # A blink every few seconds, never in step with the breath.
+        {"type": "Animator", "states": states(("Blink", "PatientBlink"))}],
+      "children": [{"name": "Left", "components": [rt(-EYE_X, 0, EYE_W, EYE_H), img("PatientEye")]},
+                   {"name": "Right", "components": [rt(EYE_X, 0, EYE_W, EYE_H), img("PatientEye")]}]}
+    # Breathing lifts the shoulders from the bottom of the figure.
+    patients.append({"name": "Patient%d" % p, "active": False, "components": [rt(0, 270, 260, 260, pivot=[0.5, 0]),
+        {"type": "Animator", "states": states(("Breathe", "PatientBreathe"))}], "children": [
+        {"name": "Face", "components": [rt(0, 0, 260, 260), img("Patient%dIdleBody" % p, ray=True),
             {"type": "Button", "onClick": [call("Canvas/Level", "LevelManager", "PatientTapped")]},
+            {"type": "AnimEvents"},
             {"type": "Animator", "entry": "Idle", "states": [
-                {"name": "Idle", "clip": face_clip(p, "Idle")},
-                {"name": "Sad", "clip": face_clip(p, "Sad")},
+                {"name": "Idle", "clip": face_clip(p, "Idle", eyes=True)},
+                {"name": "Sad", "clip": face_clip(p, "Sad", eyes=True)},
                 # Well again: a little jump for joy.
-                {"name": "Happy", "clip": face_clip(p, "Happy", ("scale", [{"time": 0, "value": [1, 1], "ease": "smooth"},
-                    {"time": 0.15, "value": [1.08, 1.12], "ease": "smooth"}, {"time": 0.4, "value": [1, 1]}]))},
-                {"name": "Giggle", "clip": face_clip(p, "Happy", ("rotation", [[0, 0], [0.1, 6], [0.2, -6], [0.3, 5], [0.4, -4], [0.5, 2], [0.6, 0]]))}]}]}]})
+                {"name": "Happy", "clip": face_clip(p, "Happy", [JUMP])},
+                {"name": "Giggle", "clip": face_clip(p, "Happy", [("rotation", [[0, 0], [0.1, 6], [0.2, -6], [0.3, 5], [0.4, -4], [0.5, 2], [0.6, 0]])])},
+                # A whole side of the hand is well: a jump, a happy wiggle and a giggle.
+                {"name": "Cheer", "clip": face_clip(p, "Happy", [
+                    ("position", [{"time": 0, "value": [0, 0], "ease": "smooth"}, {"time": 0.2, "value": [0, 40], "ease": "smooth"},
+                                  {"time": 0.45, "value": [0, 0], "ease": "smooth"}, {"time": 0.6, "value": [0, 18], "ease": "smooth"},
+                                  {"time": 0.8, "value": [0, 0]}]),
+                    ("rotation", [[0, 0], [0.2, -8], [0.45, 8], [0.6, -5], [0.8, 0]])],
+                    events=[{"time": 0.05, "call": {"component": "AnimEvents", "operation": "PlaySound", "argument": "PatientGiggle"}}])}]}],
+         "children": [eyes]}]})
 
 # ---------- buttons ----------
 PULSE = {"type": "Animator", "entry": "Still", "states": states("Still", ("Pulse", "ButtonPulse"))}
@@ -549,10 +583,11 @@ level = {"type": "LevelManager",
   "turnHandButton": "Canvas/Buttons/TurnHandButton", "nextPatientButton": "Canvas/Buttons/NextPatientButton",
   "clockAnimationHolder": "Canvas/ClockHolder", "handAnimator": STAGE + "/Hand",
   "biteCloseUpImageHolder": BP + "/CloseUp/Bite",
-  "photoImageHolder": PU + "PhotoPopup/AnimationHolder/Photo/Patient", "happyFaces": per("Patient%dHappy")}
+  "photoImageHolder": PU + "PhotoPopup/AnimationHolder/Photo/Patient", "happyFaces": per("Patient%dHappy"),
+  "taskCelebration": "Canvas/TaskPop", "phaseCelebration": "Canvas/PhaseBurst"}
 
 canvas_children = [
-  {"name": "Background", "template": "Backdrop", "components": [{"type": "Image", "sprite": "MenuBackground"}]},
+  {"name": "Background", "template": "Room"},
   {"name": "TopLimit", "components": [rt(0, 470, 10, 10)]},
   {"name": "Level", "components": [level]},
   {"name": "Patients", "components": [rt(0, 0, 720, 1280)], "children": patients},
@@ -571,13 +606,30 @@ canvas_children = [
   {"name": "SuccessParticles", "components": [rt(0, -120, 10, 10), {"type": "ParticleEffect", "sprite": "ParticleStar", "rate": 0, "burst": 50,
       "life": 1.8, "speed": 760, "speedVariation": 0.7, "direction": 90, "spread": 160, "gravity": 650, "spin": 180, "startSize": 84, "endSize": 36,
       "startColor": [1, 0.88, 0.25, 1], "endColor": [1, 0.55, 0.8, 0.2]}]},
+  # A finished tool's pop of stars where it worked, and a finished phase's burst across the
+  # screen; each clip starts its own sound and particles.
+  {"name": "TaskPop", "components": [rt(0, 0, 160, 160), {"type": "AnimEvents"},
+      {"type": "Animator", "entry": "Rest", "states": states(("Rest", "CelebrationRest"), ("Pop", "TaskPop"))}],
+   "children": [{"name": "Burst", "components": [rt(0, 0, 170, 170), img("PopBurst", color=[1, 0.84, 0.31, 0])]},
+                {"name": "Stars", "components": [rt(0, 0, 10, 10), {"type": "ParticleEffect", "sprite": "ConfettiStar",
+                    "rate": 0, "burst": 16, "life": 0.75, "speed": 420, "speedVariation": 0.55, "gravity": 500, "spin": 240,
+                    "startSize": 46, "endSize": 30, "colors": CONFETTI[:5], "endColor": [1, 1, 1, 0]}]}]},
+  {"name": "PhaseBurst", "components": [rt(0, -60, 10, 10), {"type": "AnimEvents"},
+      {"type": "Animator", "entry": "Rest", "states": states(("Rest", "CelebrationRest"), ("Burst", "PhaseBurst"))}],
+   "children": [{"name": "Burst", "components": [rt(0, 0, 640, 640), img("PopBurst", color=[1, 0.84, 0.31, 0])]},
+                {"name": "Confetti", "components": [rt(0, 0, 10, 10), {"type": "ParticleEffect", "sprite": "ConfettiStar",
+                    "rate": 0, "burst": 56, "life": 1.7, "speed": 1250, "speedVariation": 0.6, "direction": 90, "spread": 150,
+                    "gravity": 1100, "spin": 260, "startSize": 64, "endSize": 44, "colors": CONFETTI, "endColor": [1, 1, 1, 0]}]},
+                {"name": "Hearts", "components": [rt(0, 0, 10, 10), {"type": "ParticleEffect", "sprite": "ConfettiHeart",
+                    "rate": 0, "burst": 20, "life": 1.6, "speed": 1000, "speedVariation": 0.5, "direction": 90, "spread": 120,
+                    "gravity": 1000, "spin": 120, "startSize": 60, "endSize": 44, "colors": HEARTS, "endColor": [1, 1, 1, 0]}]}]},
   {"name": "IdleHint", "components": [rt(0, 0, 10, 10), {"type": "IdleHint", "hand": "Canvas/IdleHint/Hand"}],
    "children": [{"name": "Hand", "active": False, "components": [rt(0, 0, 120, 140), img("TutorialHand"),
        {"type": "UiGroup", "alpha": 0, "blocksRaycasts": False}]}]},
   {"name": "PopUps", "components": [rt(0, 0, 720, 1280)], "children": popups},
   {"name": "LoadingHolder", "template": "LoadingScreen"},
 ]
-scene = {"include": ["Buttons", "Loading", "Popups", "LevelPieces"], "objects": [
+scene = {"include": ["Buttons", "Loading", "Popups", "LevelPieces", "Room"], "objects": [
   {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "MenuManager", "loadingHolder": "Canvas/LoadingHolder",
                                                     "soundButton": "Canvas/Buttons/SettingsHolder/Drawer/SoundButton"}], "children": canvas_children}]}

@@ -448,6 +448,8 @@ bool HoldItemOverItem::ReportTaskDone() {
     if (taskCounted_ || !level) return false;
     if (!level->AddCompletedQuest()) return false;
     taskCounted_ = true;
+    SceneObject* spot = ReachedTarget();
+    level->CelebrateTask(spot ? spot : &Object());
     return true;
 }
 

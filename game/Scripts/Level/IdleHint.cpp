@@ -80,15 +80,8 @@ HoldItemOverItem* IdleHint::ToolToShow() const {
 
 bool IdleHint::Blocked() const {
     LevelManager* level = LevelManager::levelManager.Get();
-    if (!level) return true;
-    if (MenuManager* menus = level->menuManager.Get()) {
-        if (menus->popupOpened || menus->currentPopUpMenu) return true;
-        // The loading screen is up while it takes the presses.
-        SceneObject* loading = menus->loadingHolder.Get();
-        auto* cover = loading ? loading->GetComponent<owie::UiGroup>() : nullptr;
-        if (loading && loading->ActiveInHierarchy() && (!cover || cover->blocksRaycasts))
-            return true;
-    }
+    // A popup that has closed stays the menu manager's current one, so only what is up counts.
+    if (!level || level->Covered()) return true;
     // A tool at work keeps every other tool locked.
     if (owie::SceneObject* tray = level->innerItemsHolder.Get()) {
         for (int i = 0; i < tray->ChildCount(); ++i) {

@@ -3,6 +3,7 @@
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
+#include "game/Scripts/Menu/MenuManager.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "platform/animation/ParticleEffect.h"
 #include "platform/core/Camera.h"
@@ -351,6 +352,7 @@ void LevelManager::OnFrame() {
         if (!celebrated_[p] && phaseQuests[p] > 0 && phaseQuestsCompleted[p] == phaseQuests[p])
             CelebratePhase(p);
     }
+    if (!Covered()) PlayCelebrations();
     // Once the hand is well again the patient keeps smiling between tools.
     if (PhaseCelebrated(0) && !giggling_ && characterAnimator &&
         characterAnimator->IsInState("Idle"))
@@ -358,8 +360,42 @@ void LevelManager::OnFrame() {
     UpdateGuidingButtons();
 }
 
+void LevelManager::CelebrateTask(const SceneObject* where) {
+    if (where) popsDue_.push_back(where->Position());
+}
+
+bool LevelManager::Covered() const {
+    const MenuManager* menus = menuManager.Get();
+    if (!menus) return false;
+    if (menus->popupOpened) return true;
+    const Menu* popup = menus->currentPopUpMenu.Get();
+    if (popup && popup->Object().ActiveInHierarchy()) return true;
+    // The loading screen is up while it takes the presses.
+    const SceneObject* loading = menus->loadingHolder.Get();
+    const auto* cover = loading ? loading->GetComponent<owie::UiGroup>() : nullptr;
+    return loading && loading->ActiveInHierarchy() && (!cover || cover->blocksRaycasts);
+}
+
+void LevelManager::PlayCelebrations() {
+    if (!popsDue_.empty() && taskCelebration) {
+        // Two tasks done at once get one pop, where the last one was.
+        SceneObject& pop = taskCelebration->Object();
+        pop.SetPosition({popsDue_.back().x, popsDue_.back().y, pop.Position().z});
+        taskCelebration->Play("Pop", 0, 0);
+    }
+    popsDue_.clear();
+    if (!burstDue_) return;
+    burstDue_ = false;
+    if (phaseCelebration) phaseCelebration->Play("Burst", 0, 0);
+    // The patient cheers where the patient is shown.
+    SceneObject* figure = characterAnimator ? &characterAnimator->Object() : nullptr;
+    if (figure && figure->ActiveInHierarchy() && HasState(characterAnimator.Get(), "Cheer"))
+        characterAnimator->Play("Cheer", 0, 0);
+}
+
 void LevelManager::CelebratePhase(size_t phase) {
     celebrated_[phase] = true;
+    burstDue_ = true;
     Keep(characterAnimator.Get(), "Happy");
     if (!TreatmentFinished()) return;
     // Nothing is left to do: the spots' rings stop asking for a tool.
@@ -407,6 +443,14 @@ bool LevelManager::IsSpot(const SceneObject* object) const {
         if (t->IndexOfTarget(object) >= 0) return true;
     }
     return false;
+}
+
+const HoldItemOverItem* LevelManager::HeldTool() const {
+    for (const HoldItemOverItem* t : Tools()) {
+        const auto* drag = t->Object().GetComponent<ItemDragScript>();
+        if (drag && drag->isHoldingItem && drag->Enabled()) return t;
+    }
+    return nullptr;
 }
 
 bool LevelManager::OtherSideHasWork() const {

@@ -7,6 +7,7 @@
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/ItemGame.h"
 #include "game/Scripts/Level/LevelManager.h"
+#include "game/Scripts/Level/PatientEyes.h"
 #include "game/Scripts/Level/PopupItem.h"
 #include "game/Scripts/Level/TargetItem.h"
 #include "game/Scripts/Menu/MenuManager.h"
@@ -237,6 +238,8 @@ void RegisterLevelTypes() {
         .Field("biteCloseUpImageHolder", &LevelManager::biteCloseUpImageHolder)
         .Field("photoImageHolder", &LevelManager::photoImageHolder)
         .Field("happyFaces", &LevelManager::happyFaces)
+        .Field("taskCelebration", &LevelManager::taskCelebration)
+        .Field("phaseCelebration", &LevelManager::phaseCelebration)
         .Operation("ActivatePhase", &LevelManager::StartActivatePhase)
         .Operation("PreviousPhaseClicked", &LevelManager::PreviousPhaseClicked)
         .Operation("NextPhaseClicked", &LevelManager::NextPhaseClicked)
@@ -344,6 +347,9 @@ void RegisterLevelTypes() {
     r.Add<ItemGame>("ItemGame")
         .Field("partOfPhase", &ItemGame::partOfPhase)
         .Operation("GameFinished", &ItemGame::GameFinished);
+    r.Add<PatientEyes>("PatientEyes")
+        .Field("reach", &PatientEyes::reach)
+        .Field("speed", &PatientEyes::speed);
     r.Add<IdleHint>("IdleHint")
         .Field("hand", &IdleHint::hand)
         .Field("firstDelay", &IdleHint::firstDelay)

@@ -1,5 +1,6 @@
 #include "game/Scripts/Level/IdleHint.h"
 #include "game/Scripts/Menu/MenuManager.h"
+#include "platform/animation/ParticleEffect.h"
 #include "platform/ui/UiGroup.h"
 #include "tests/game/level/LevelSceneFixture.h"
 
@@ -169,6 +170,73 @@ TEST_F(TreatmentFeelTest, IdleHintStaysAwayWhileAPopupIsUpOrAToolWorks) {
         EXPECT_FALSE(Hint()->Showing());
         EXPECT_FALSE(Obj("Canvas/IdleHint/Hand")->ActiveSelf());
     }
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The celebrations with their real clips: a pop where a tool finished and a burst for the
+// phase, each starting its own sound and particles.
+LevelSceneDef CelebrationScene() {
+    LevelSceneDef def;
+    def.tools[0] = R"(, "allTargetItems": ["Canvas/Hand/Spot1"], "targetItemsCountMin": 1,
+        "targetItemsCountMax": 1, "justDragToAppropriatePlace": true)";
+    def.levelFields = R"(, "taskCelebration": "Canvas/TaskPop", "phaseCelebration": "Canvas/PhaseBurst")";
+    auto particles = [](const char* name) {
+        return std::string(R"({"name": ")") + name +
+               R"(", "components": [{"type": "ParticleEffect", "rate": 0, "burst": 5, "life": 1}]})";
+    };
+    auto burst = R"({"name": "Burst", "components": [{"type": "RectTransform"}, {"type": "Image"}]})";
+    def.canvasExtra = std::string(R"(, {"name": "TaskPop", "components": [{"type": "RectTransform"},
+          {"type": "AnimEvents"}, {"type": "Animator", "entry": "Rest", "states": [
+            {"name": "Rest", "clip": "CelebrationRest"}, {"name": "Pop", "clip": "TaskPop"}]}],
+         "children": [)") + burst + ", " + particles("Stars") + R"(]},
+        {"name": "PhaseBurst", "components": [{"type": "RectTransform"}, {"type": "AnimEvents"},
+          {"type": "Animator", "entry": "Rest", "states": [
+            {"name": "Rest", "clip": "CelebrationRest"}, {"name": "Burst", "clip": "PhaseBurst"}]}],
+         "children": [)" + burst + ", " + particles("Confetti") + ", " + particles("Hearts") + "]}";
+    return def;
+}
+
+class CelebrationTest : public LevelSceneTest {
+protected:
+    size_t Particles(const std::string& path) {
+        return Obj(path)->GetComponent<owie::ParticleEffect>()->Particles().size();
+    }
+};
+
+TEST_F(CelebrationTest, AFinishedToolPopsStarsWhereItWorkedAndAFinishedPhaseBursts) {
+    Load(CelebrationScene());
+    GrabOnto(0);
+    Frames(2);
+    ASSERT_TRUE(Tool(0)->CheckIfAllItemsAreFinished());
+    EXPECT_EQ(State("Canvas/TaskPop"), "Pop");
+    EXPECT_LT(owie::Distance(Obj("Canvas/TaskPop")->Position(), Obj("Canvas/Hand/Spot1")->Position()),
+              1e-3f)
+        << "the pop is where the tool worked";
+    EXPECT_GT(Particles("Canvas/TaskPop/Stars"), 0u);
+    EXPECT_EQ(PlayCount("Sounds/TaskDone"), 1);
+    EXPECT_EQ(State("Canvas/PhaseBurst"), "Burst");
+    EXPECT_GT(Particles("Canvas/PhaseBurst/Confetti"), 0u);
+    EXPECT_EQ(PlayCount("Sounds/PhaseDone"), 0) << "the fanfare starts as the confetti peaks";
+    Seconds(0.4);
+    EXPECT_EQ(PlayCount("Sounds/PhaseDone"), 1);
+    EXPECT_GT(Particles("Canvas/PhaseBurst/Hearts"), 0u);
+}
+
+// A task finished inside a popup is celebrated once the popup has closed, where it can be seen.
+TEST_F(CelebrationTest, ACelebrationWaitsForThePopupOverIt) {
+    Load(CelebrationScene());
+    level->menuManager->popupOpened = true;
+    level->CelebrateTask(Obj("Canvas/Hand/Spot1"));
+    Frames(3);
+    EXPECT_EQ(State("Canvas/TaskPop"), "Rest");
+    level->menuManager->popupOpened = false;
+    Frames(1);
+    EXPECT_EQ(State("Canvas/TaskPop"), "Pop");
 }
 
 }  // namespace
