@@ -157,7 +157,7 @@ def tool(name, sprite, x, y, fields, done_mark=None, hidden_picture=False, paren
              {"type": "BoxShape", "size": [70, 70]},
              {"type": "Animator", "entry": name + "Idle", "states": states((name + "Idle", "ToolIdle"), ("Work", "ToolWork"),
                  ("Grabbed", "ToolGrabbed"), ("JustDragIsTrueAnimation", "ToolWaiting"), ("ItemBlinking", "ToolBlink"),
-                 ("ItemLocked", "ToolShake"))}]
+                 ("ItemLocked", "ToolShake"), ("Wiggle", "ToolWiggle"))}]
     ah = {"name": "AnimationHolder", "components": [rt(0, 0, TOOL, TOOL), {"type": "UiGroup", "blocksRaycasts": False}]}
     if hidden_picture:
         ah["children"] = [{"name": "Picture", "components": [rt(0, 0, TOOL, TOOL), img(sprite)]}]

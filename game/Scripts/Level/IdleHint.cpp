@@ -53,6 +53,7 @@ float Smooth(float u) {
 
 void IdleHint::OnCreate() {
     nextAt_ = firstDelay;
+    nextWiggleAt_ = wiggleDelay;
     Hide();
 }
 
@@ -112,8 +113,19 @@ void IdleHint::Place(float t) {
     if (auto* group = hand->GetComponent<owie::UiGroup>()) {
         float in = std::clamp(t / hold, 0.0f, 1.0f);
         float out = std::clamp((moveSeconds - t) / hold, 0.0f, 1.0f);
-        group->alpha = 0.7f * std::min(in, out);
+        // Fully there while it moves: a pale hand goes unseen on a bright screen.
+        group->alpha = std::min(in, out);
     }
+}
+
+void IdleHint::Wiggle() {
+    HoldItemOverItem* t = ToolToShow();
+    owie::Animator* a = t ? t->anim.Get() : nullptr;
+    if (!a || std::none_of(a->states.begin(), a->states.end(),
+                           [](const owie::AnimatorState& st) { return st.name == kWiggleState; }))
+        return;
+    a->Play(kWiggleState, 0, 0);
+    ++wiggles_;
 }
 
 void IdleHint::OnFrame() {
@@ -122,15 +134,22 @@ void IdleHint::OnFrame() {
         Hide();
         idle_ = 0;
         nextAt_ = firstDelay;
+        nextWiggleAt_ = wiggleDelay;
         return;
     }
     double dt = owie::Time::DeltaTime();
     idle_ += dt;
+    // The tool's own wiggle comes first, and between the hand's showings.
+    if (!showing_ && idle_ >= nextWiggleAt_ && idle_ < nextAt_) {
+        Wiggle();
+        nextWiggleAt_ = idle_ + wiggleEvery;
+    }
     if (showing_) {
         shownFor_ += dt;
         if (!tool_ || !target_ || shownFor_ >= moveSeconds) {
             Hide();
             nextAt_ = idle_ + repeatDelay;
+            nextWiggleAt_ = idle_ + wiggleEvery;
             return;
         }
         Place(static_cast<float>(shownFor_));

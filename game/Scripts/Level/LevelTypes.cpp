@@ -352,6 +352,8 @@ void RegisterLevelTypes() {
         .Field("speed", &PatientEyes::speed);
     r.Add<IdleHint>("IdleHint")
         .Field("hand", &IdleHint::hand)
+        .Field("wiggleDelay", &IdleHint::wiggleDelay)
+        .Field("wiggleEvery", &IdleHint::wiggleEvery)
         .Field("firstDelay", &IdleHint::firstDelay)
         .Field("repeatDelay", &IdleHint::repeatDelay)
         .Field("moveSeconds", &IdleHint::moveSeconds);

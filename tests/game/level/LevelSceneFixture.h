@@ -67,7 +67,7 @@ inline std::string TrayChild(int k, const LevelSceneDef& def) {
            shape + R"(,
         {"type": "Animator", "states": )" +
            States({name + "Idle", "Work", "Grabbed", "JustDragIsTrueAnimation", "ItemBlinking",
-                   "ItemLocked"}) +
+                   "ItemLocked", "Wiggle"}) +
            R"(}],
        "children": [{"name": "ParticleHolder", "components": [{"type": "ParticleEffect", "rate": 0, "burst": 1}]},
                     {"name": "AnimationHolder", "components": [{"type": "UiGroup"}]}]})";

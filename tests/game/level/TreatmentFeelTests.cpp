@@ -142,13 +142,38 @@ TEST_F(TreatmentFeelTest, IdleHintShowsTheDragAfterSixQuietSecondsAndHidesOnATou
     EXPECT_FALSE(Hint()->Showing());
     Seconds(0.7);
     EXPECT_TRUE(Hint()->Showing());
-    // After one showing (1.6 s), the next waits for the longer pause of 15 s.
+    // After one showing (1.6 s), the next waits for the longer pause of 12 s.
     Seconds(2);
     EXPECT_FALSE(Hint()->Showing());
-    Seconds(13.5);
+    Seconds(10.5);
     EXPECT_FALSE(Hint()->Showing());
     Seconds(1);
     EXPECT_TRUE(Hint()->Showing());
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(hand->GetComponent<owie::UiGroup>()->alpha, 1.0f) << "clearly seen, not pale";
+}
+
+// Before the hand, the tool to use next wiggles in the tray after 3 quiet seconds, and again
+// every 3 s between the hand's showings; a touch starts the count again.
+TEST_F(TreatmentFeelTest, TheNextToolWigglesAfterThreeQuietSecondsAndBetweenHints) {
+    Load(GuidedScene());
+    Seconds(2.8);
+    EXPECT_EQ(Hint()->Wiggles(), 0);
+    Seconds(0.4);
+    EXPECT_EQ(Hint()->Wiggles(), 1);
+    EXPECT_EQ(State("Canvas/Tray/Tool0"), "Wiggle");
+    Press({20, 20});
+    Release({20, 20});
+    Seconds(2.8);
+    EXPECT_EQ(Hint()->Wiggles(), 1);
+    Seconds(0.4);
+    EXPECT_EQ(Hint()->Wiggles(), 2);
+    // The hand shows at 6 s and no wiggle runs while it moves; they go on after it.
+    Seconds(3);
+    EXPECT_TRUE(Hint()->Showing());
+    EXPECT_EQ(Hint()->Wiggles(), 2);
+    Seconds(5);
+    EXPECT_EQ(Hint()->Wiggles(), 3);
 }
 
 // Never over a popup or while a tool works.
