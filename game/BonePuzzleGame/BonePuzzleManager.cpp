@@ -1,4 +1,5 @@
 #include "game/BonePuzzleGame/BonePuzzleManager.h"
+#include "game/Scripts/AnimEvents.h"
 #include "game/BonePuzzleGame/BonePartScript.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
@@ -118,6 +119,12 @@ owie::Routine BonePuzzleManager::Complete() {
         }
     }
     owie::Log::Info("Game finished!");
+    // The child sees the puzzle won before the panel goes.
+    if (owie::Animator* party = celebration.Get()) {
+        party->Play(kCelebrateState, 0, 0);
+        co_await owie::Wait(StateSeconds(*party, kCelebrateState));
+        tool = rendgenItem.Get();
+    }
     // Nothing else would close the panel or give the tray back to the player.
     if (tool) tool->EnableMovementForAllItems();
     LevelManager* level = LevelManager::levelManager.Get();

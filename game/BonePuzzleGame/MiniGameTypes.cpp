@@ -149,6 +149,7 @@ void RegisterMiniGameTypes() {
         .Field("bonePartsDraggingSpeed", &BonePuzzleManager::bonePartsDraggingSpeed)
         .Field("maxPoints", &BonePuzzleManager::maxPoints)
         .Field("rendgenItem", &BonePuzzleManager::rendgenItem)
+        .Field("celebration", &BonePuzzleManager::celebration)
         .Operation("StartGame", &BonePuzzleManager::StartGame)
         .Operation("GameCompleted", &BonePuzzleManager::GameCompleted)
         .Validate(CheckPuzzle);
@@ -164,6 +165,7 @@ void RegisterMiniGameTypes() {
         .Field("needleStartPosition", &NeedleControls::needleStartPosition)
         .Field("woundAnimationHolder", &NeedleControls::woundAnimationHolder)
         .Field("needleItem", &NeedleControls::needleItem)
+        .Field("celebration", &NeedleControls::celebration)
         .Operation("MouseDown", &NeedleControls::MouseDown)
         .Operation("MouseUp", &NeedleControls::MouseUp)
         .Operation("StartGame", &NeedleControls::StartGame)

@@ -22,6 +22,13 @@ void AnimEvents::OpenUrl(std::string url) {
     owie::Application::OpenURL(url);
 }
 
+float StateSeconds(const owie::Animator& animator, std::string_view state) {
+    for (const auto& s : animator.states) {
+        if (s.name == state) return s.clip ? s.clip->duration : 0.0f;
+    }
+    return 0;
+}
+
 void AnimEvents::PlaySound(std::string soundName) {
     SoundManager::PlaySound(soundName);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 
@@ -18,5 +20,8 @@ public:
     void PlaySound(std::string soundName);
     void PlayParticles(owie::SceneObject* holder);
 };
+
+// How long `state` of `animator` plays once, in seconds; 0 when it has no such state.
+float StateSeconds(const owie::Animator& animator, std::string_view state);
 
 }  // namespace game

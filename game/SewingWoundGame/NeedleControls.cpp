@@ -157,6 +157,9 @@ owie::Routine NeedleControls::Complete() {
         SoundManager::PlaySound("BigParticle");
     }
     if (auto* report = Object().GetComponent<ItemGame>()) report->GameFinished();
+    // The stitched wound's own celebration plays in the panel while the game winds up; it is
+    // over before the panel closes.
+    if (owie::Animator* party = celebration.Get()) party->Play(kCelebrateState, 0, 0);
     HoldItemOverItem* tool = needleItem.Get();
     if (tool) {
         SetActive(tool->buttonsHolder, false);

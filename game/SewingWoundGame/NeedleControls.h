@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
@@ -23,6 +24,9 @@ public:
     owie::Ref<owie::SceneObject> woundAnimationHolder;
     static inline owie::Ref<NeedleControls> needleControls;
     owie::Ref<HoldItemOverItem> needleItem;
+    // The game's own celebration in its panel ("Celebrate"), played to its end before the
+    // panel closes.
+    owie::Ref<owie::Animator> celebration;
 
     void OnCreate() override;
     void OnFirstFrame() override;
@@ -58,6 +62,7 @@ public:
     static constexpr double kDoneMarkPause = 0.7;
     static constexpr double kFinishedLogDelay = 1.5;
 
+    static constexpr const char* kCelebrateState = "Celebrate";
     static void ResetShared();
 
 private:

@@ -457,12 +457,20 @@ bones_panel = {"name": "BonesPuzzleGame", "template": "PopupPanel", "children": 
         {"type": "BonePuzzleManager", "boneParts": [BG + "/Board/Bone%d" % i for i in range(4)],
          "progressBar": BG + "/ProgressFrame/ProgressFill", "progressBarFillSpeed": 0.05,
          "bonePartsReturningSpeed": 10, "bonePartsDraggingSpeed": 20, "maxPoints": 4,
-         "rendgenItem": CT + "/RendgenItem"},
+         "rendgenItem": CT + "/RendgenItem", "celebration": BG + "/Celebration"},
         {"type": "ItemGame", "partOfPhase": True}]},
     {"name": "ProgressFrame", "components": [rt(-50, 318, 420, 60), img("ProgressFrame")],
      "children": [{"name": "ProgressFill", "components": [rt(0, 3, 400, 40), {"type": "Image", "sprite": "ProgressFill",
          "filled": True, "fillAmount": 0, "raycastTarget": False}]}]},
     {"name": "Board", "components": [rt(0, 0, 620, 760)], "children": bone_board()},
+    # The puzzle won: the x-ray flashes and stars fly off the bones, before the panel closes.
+    {"name": "Celebration", "components": [rt(0, 0, 620, 760), {"type": "AnimEvents"},
+        {"type": "Animator", "entry": "Rest", "states": states(("Rest", "CelebrationRest"), ("Celebrate", "BonesCelebrate"))}],
+     "children": [{"name": "Flash", "components": [rt(0, 0, 620, 760), img("White", color=[0.75, 0.92, 1, 0])]},
+                  {"name": "Burst", "components": [rt(0, 40, 460, 460), img("PopBurst", color=[1, 0.84, 0.31, 0])]},
+                  {"name": "Confetti", "components": [rt(0, 40, 10, 10), {"type": "ParticleEffect", "sprite": "ConfettiStar",
+                      "rate": 0, "burst": 48, "life": 1.4, "speed": 900, "speedVariation": 0.6, "spread": 360,
+                      "gravity": 700, "spin": 240, "startSize": 58, "endSize": 40, "colors": CONFETTI, "endColor": [1, 1, 1, 0]}]}]},
     close_game("BonesPuzzleGame", CT + "/RendgenItem")]}]}
 popups.append(bones_panel)
 
@@ -492,7 +500,7 @@ def wound_state(open_alpha, stitched):
 sewing_panel = {"name": "SewingWound", "template": "PopupPanel", "components": [
     {"type": "NeedleControls", "needleMovementSpeed": 12, "threads": [SW + "/Wound/Threads/Thread%d" % k for k in (1, 2, 3)],
      "needle": SW + "/Needle", "needleStartPosition": [0, -2.3, 90], "woundAnimationHolder": SW + "/Wound/Anim",
-     "needleItem": TRAY + "/Item18"},
+     "needleItem": TRAY + "/Item18", "celebration": SW + "/Celebration"},
     # The game counts the needle's task itself.
     {"type": "ItemGame"}],
   "children": [{"name": "AnimationHolder", "children": [
@@ -505,6 +513,16 @@ sewing_panel = {"name": "SewingWound", "template": "PopupPanel", "components": [
         {"name": "Threads", "components": [rt(0, 0, 450, 225)], "children": [thread(k, THREAD_X[k - 1]) for k in (1, 2, 3)]}]},
     {"name": "Needle", "components": [rt(0, 0, 120, 60), img("Needle"), {"type": "BoxShape", "size": [50, 50], "pointerTarget": False},
         {"type": "NeedleScript"}]},
+    # The wound stitched: hearts and stars fly up around it, before the panel closes.
+    {"name": "Celebration", "components": [rt(0, 40, 10, 10), {"type": "AnimEvents"},
+        {"type": "Animator", "entry": "Rest", "states": states(("Rest", "CelebrationRest"), ("Celebrate", "StitchCelebrate"))}],
+     "children": [{"name": "Burst", "components": [rt(0, 0, 520, 520), img("PopBurst", color=[0.93, 0.25, 0.48, 0])]},
+                  {"name": "Hearts", "components": [rt(0, 0, 10, 10), {"type": "ParticleEffect", "sprite": "ConfettiHeart",
+                      "rate": 0, "burst": 30, "life": 1.4, "speed": 850, "speedVariation": 0.6, "direction": 90, "spread": 200,
+                      "gravity": 600, "spin": 90, "startSize": 62, "endSize": 44, "colors": HEARTS, "endColor": [1, 1, 1, 0]}]},
+                  {"name": "Stars", "components": [rt(0, 0, 10, 10), {"type": "ParticleEffect", "sprite": "ConfettiStar",
+                      "rate": 0, "burst": 20, "life": 1.3, "speed": 800, "speedVariation": 0.6, "spread": 360,
+                      "gravity": 600, "spin": 240, "startSize": 52, "endSize": 36, "colors": CONFETTI, "endColor": [1, 1, 1, 0]}]}]},
     close_game("SewingWound", TRAY + "/Item18")]}]}
 popups.append(sewing_panel)
 
@@ -612,7 +630,7 @@ canvas_children = [
       {"type": "Animator", "entry": "Rest", "states": states(("Rest", "CelebrationRest"), ("Pop", "TaskPop"))}],
    "children": [{"name": "Burst", "components": [rt(0, 0, 170, 170), img("PopBurst", color=[1, 0.84, 0.31, 0])]},
                 {"name": "Stars", "components": [rt(0, 0, 10, 10), {"type": "ParticleEffect", "sprite": "ConfettiStar",
-                    "rate": 0, "burst": 16, "life": 0.75, "speed": 420, "speedVariation": 0.55, "gravity": 500, "spin": 240,
+                    "rate": 0, "burst": 16, "life": 0.75, "speed": 230, "speedVariation": 0.5, "gravity": 300, "spin": 240,
                     "startSize": 46, "endSize": 30, "colors": CONFETTI[:5], "endColor": [1, 1, 1, 0]}]}]},
   {"name": "PhaseBurst", "components": [rt(0, -60, 10, 10), {"type": "AnimEvents"},
       {"type": "Animator", "entry": "Rest", "states": states(("Rest", "CelebrationRest"), ("Burst", "PhaseBurst"))}],
