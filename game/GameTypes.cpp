@@ -15,6 +15,7 @@
 #include "game/Scripts/TemplateScripts/FPS_Counter.h"
 #include "game/Scripts/TemplateScripts/Rate.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
+#include "game/Scripts/StickerBoard.h"
 #include "game/Scripts/TemplateScripts/SplashScene.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -150,6 +151,10 @@ void RegisterGameTypes() {
         .Field("musicOffSprite", &SoundManager::musicOffSprite)
         .Field("musicOnImageHolder", &SoundManager::musicOnImageHolder)
         .Field("musicOnSprite", &SoundManager::musicOnSprite);
+    r.Add<StickerBoard>("StickerBoard")
+        .Field("slots", &StickerBoard::slots)
+        .Field("stickers", &StickerBoard::stickers)
+        .Field("emptySlot", &StickerBoard::emptySlot);
     RegisterLevelTypes();
     RegisterSelectionTypes();
     RegisterMiniGameTypes();

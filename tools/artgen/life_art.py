@@ -144,6 +144,12 @@ def framed_heart():
                   "translate(-503 -205)")]
 
 
+def sticker_board_frame():
+    """The frame on the wall as a board of its own, for the finale's corner."""
+    return [rect(4, 4, 182, 162, rx=20, fill=ta.YEL, sw=8),
+            rect(22, 22, 146, 126, rx=10, fill=ta.CRM, sw=6)]
+
+
 def sky_cloud():
     return [path("M20 52 Q6 52 6 40 Q6 26 24 26 Q28 6 52 6 Q72 6 78 24 Q100 22 102 40 Q102 52 88 52 Z",
                  fill=WHITE, op=0.95)]
@@ -194,4 +200,5 @@ def build(put):
     put("MenuCurtains", 280, 310, menu_curtains())
     put("SkyCloud", 108, 58, sky_cloud())
     put("FramedHeart", 100, 90, framed_heart())
+    put("StickerBoardFrame", 190, 170, sticker_board_frame())
     put("GrownUpAndChild", 200, 200, grown_up_and_child())

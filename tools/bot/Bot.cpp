@@ -6,6 +6,7 @@
 
 #include "game/BonePuzzleGame/BonePartScript.h"
 #include "game/BonePuzzleGame/BonePuzzleManager.h"
+#include "game/Scripts/Level/Finale.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/LevelManager.h"
@@ -61,9 +62,20 @@ SceneObject* FindBelow(SceneObject* root, const std::string& name) {
     return nullptr;
 }
 
+// The ending photo has become the finale: the treatment is over and its popup stays up.
+game::Finale* FinaleOf(SceneObject* popup) {
+    auto* finale = popup ? popup->GetComponent<game::Finale>() : nullptr;
+    return finale && finale->Played() && popup->ActiveInHierarchy() ? finale : nullptr;
+}
+
+bool FinaleUp() {
+    LevelManager* level = Level();
+    return level && FinaleOf(level->finalePopup.Get());
+}
+
 bool PopupBusy() {
     LevelManager* level = Level();
-    return level && level->menuManager && level->menuManager->popupOpened;
+    return level && level->menuManager && level->menuManager->popupOpened && !FinaleUp();
 }
 
 // The popup or panel of the tool that is open now, if any.
@@ -408,9 +420,11 @@ Bot::Plan Bot::PlanTool(Ref<HoldItemOverItem> tool, bool subTool) {
                  false});
     // A tool that finishes after a wait (a picker's choice, a clock) counts when the tray is
     // given back: its turn lasts until then.
+    // The finale ends the treatment with its popup up and the tray still.
     if (!subTool) {
-        p.push_back(WaitFor([this, tool] { return !tool || (Settled(tool.Get()) && !PopupBusy()); },
-                            "the tools to be free again"));
+        p.push_back(WaitFor(
+            [this, tool] { return !tool || FinaleUp() || (Settled(tool.Get()) && !PopupBusy()); },
+            "the tools to be free again"));
     }
     Action end;
     end.endsTool = true;
@@ -510,6 +524,15 @@ Bot::Plan Bot::PlanPopup(Ref<HoldItemOverItem> tool) {
         if (auto* item = o->GetComponent<game::PopupItem>(); item && !item->locked)
             choices.emplace_back(o);
         if (auto* h = o->GetComponent<HoldItemOverItem>(); h && h->subItem) helpers.emplace_back(h);
+    }
+    if (game::Finale* finale = FinaleOf(open)) {
+        Say("watches the finale in " + open->Name());
+        Ref<game::Finale> watched = finale;
+        p.push_back(WaitFor([watched] { return !watched || watched->ChoicesShown(); },
+                            "the finale's choices"));
+        // A child takes in the finale for a moment before choosing.
+        p.push_back(WaitSeconds(1.5));
+        return p;
     }
     if (FindComponentBelow<BonePuzzleManager>(open)) {
         Say("plays the bone puzzle in " + open->Name());

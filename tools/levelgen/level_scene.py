@@ -547,14 +547,48 @@ popups.append({"name": "BitePanel", "template": "PopupPanel", "components": [pan
               "soundNeedsToPlayWhenOnTarget": True, "soundName": "LiquidSuck"})]},
       button("DoneButton", "OkButton", 170, -230, [MM("ClosePopUpMenu", PU + "BitePanel")], size=150),
       button("CloseButton", "CloseButton", 250, 320, [MM("ClosePopUpMenu", PU + "BitePanel")], size=TAP)]}]}]})
-popups.append({"name": "PhotoPopup", "template": "PopupPanel", "components": [panel_anim("PhotoPopupClose")],
+# The ending photo; with every task done it is the finale: the patient waves beside the photo,
+# stars shower, a jingle plays, the patient's sticker flies to the board in the corner, and two
+# big buttons (another patient, home) take the place of the photo's own.
+FIN = PU + "PhotoPopup/AnimationHolder/Finale"
+def board(name, x, y, w, h, slot_w, slot_h, extra=None):
+    """A sticker board: the frame, a slot per patient in two rows of four."""
+    slots = []
+    for p in range(P):
+        sx = (p % 4 - 1.5) * (w - 40) / 4
+        sy = (0.5 - p // 4) * (h - 40) / 2
+        slots.append({"name": "Slot%d" % p, "components": [rt(round(sx), round(sy), slot_w, slot_h), img("StickerSlot")]})
+    comps = [rt(x, y, w, h), img("StickerBoardFrame"),
+             {"type": "StickerBoard", "slots": ["./Slot%d" % p for p in range(P)], "stickers": ["Sticker%d" % p for p in range(P)],
+              "emptySlot": "StickerSlot"}]
+    return {"name": name, "components": comps + (extra or []), "children": slots}
+finale = {"name": "Finale", "active": False, "components": [rt(0, 0, 620, 760), {"type": "AnimEvents"},
+    {"type": "Animator", "entry": "Rest", "states": states("Rest", ("Finale", "Finale"))}],
+  "children": [
+    {"name": "Shower", "components": [rt(0, 460, 10, 10), {"type": "ParticleEffect", "sprite": "ConfettiStar",
+        "rate": 34, "burst": 12, "duration": 2.6, "life": 3.2, "area": [700, 20], "speed": 220, "speedVariation": 0.4,
+        "direction": -90, "spread": 30, "gravity": 120, "spin": 120, "startSize": 46, "endSize": 34,
+        "colors": CONFETTI, "endColor": [1, 1, 1, 0]}]},
+    {"name": "WaveHand", "components": [rt(180, 40, 112, 124, pivot=[0.5, 0.1]), img("WaveHand0"),
+        {"type": "Animator", "states": states(("Wave", "FinaleWave"))}]},
+    board("Board", 185, 330, 190, 170, 36, 42, [{"type": "AnimEvents"}, {"type": "Animator", "entry": "Still",
+        "states": states("Still", ("Landed", "StickerLanded"))}]),
+    {"name": "Sticker", "components": [rt(-150, -130, 140, 161), img("Sticker0")]},
+    {"name": "Choices", "active": False, "children": [
+        button("NextPatientButton", "NewPatientButton", -150, -300, [MM("NextPatientPressed")], size=230, pulse=True),
+        button("HomeButton", "HomeButton", 150, -300, [MM("HomeButtonPressed")], size=230, pulse=True)]}]}
+popups.append({"name": "PhotoPopup", "template": "PopupPanel", "components": [panel_anim("PhotoPopupClose"),
+    {"type": "Finale", "show": FIN, "waveHand": FIN + "/WaveHand",
+     "waveHands": ["WaveHand%d" % art.PATIENTS[p]["tone"] for p in range(P)], "sticker": FIN + "/Sticker",
+     "board": FIN + "/Board", "photoButtons": [PU + "PhotoPopup/AnimationHolder/OkButton", PU + "PhotoPopup/AnimationHolder/CloseButton"],
+     "choices": FIN + "/Choices"}],
   "children": [{"name": "AnimationHolder", "children": [
       {"name": "Photo", "components": [rt(0, 60, 440, 500), img("White", color="#fff8ec")],
        "children": [{"name": "Sky", "components": [rt(0, 30, 400, 400), img("White", color="#bfe6fb")]},
                     {"name": "Patient", "components": [rt(0, 20, 340, 397), img("Patient0Happy")]},
                     {"name": "Sparkles", "template": "SmallSparkle", "components": [rt(0, 120, 10, 10),
                         {"type": "ParticleEffect", "playOnAwake": True, "burst": 24}]}]},
-      ok([MM("ClosePopUpMenu", PU + "PhotoPopup")]), close_x([MM("ClosePopUpMenu", PU + "PhotoPopup")])]}]})
+      ok([MM("ClosePopUpMenu", PU + "PhotoPopup")]), close_x([MM("ClosePopUpMenu", PU + "PhotoPopup")]), finale]}]})
 popups.append({"name": "VideoNotAvailable", "template": "MessagePopup", "children": [{"name": "AnimationHolder", "children": [
     {"name": "Body", "children": [{"name": "HeaderHolder", "children": [{"name": "TextHeader", "components": [{"type": "Text", "text": "Oops!"}]}]},
         {"name": "ContentHolder", "children": [{"name": "TextBG", "children": [{"name": "TextMessage", "components": [
@@ -602,7 +636,7 @@ level = {"type": "LevelManager",
   "clockAnimationHolder": "Canvas/ClockHolder", "handAnimator": STAGE + "/Hand",
   "biteCloseUpImageHolder": BP + "/CloseUp/Bite",
   "photoImageHolder": PU + "PhotoPopup/AnimationHolder/Photo/Patient", "happyFaces": per("Patient%dHappy"),
-  "taskCelebration": "Canvas/TaskPop", "phaseCelebration": "Canvas/PhaseBurst"}
+  "taskCelebration": "Canvas/TaskPop", "phaseCelebration": "Canvas/PhaseBurst", "finalePopup": PU + "PhotoPopup"}
 
 canvas_children = [
   {"name": "Background", "template": "Room"},

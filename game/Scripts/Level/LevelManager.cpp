@@ -1,6 +1,7 @@
 #include "game/Scripts/Level/LevelManager.h"
 #include <algorithm>
 #include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Level/Finale.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Menu/MenuManager.h"
@@ -353,6 +354,7 @@ void LevelManager::OnFrame() {
             CelebratePhase(p);
     }
     if (!Covered()) PlayCelebrations();
+    OpenFinaleWhenDue();
     // Once the hand is well again the patient keeps smiling between tools.
     if (PhaseCelebrated(0) && !giggling_ && characterAnimator &&
         characterAnimator->IsInState("Idle"))
@@ -391,6 +393,28 @@ void LevelManager::PlayCelebrations() {
     SceneObject* figure = characterAnimator ? &characterAnimator->Object() : nullptr;
     if (figure && figure->ActiveInHierarchy() && HasState(characterAnimator.Get(), "Cheer"))
         characterAnimator->Play("Cheer", 0, 0);
+}
+
+bool LevelManager::ToolAtWork() const {
+    for (const HoldItemOverItem* t : Tools()) {
+        const auto* drag = t->Object().GetComponent<ItemDragScript>();
+        if (drag && t->Object().ActiveInHierarchy() &&
+            (!drag->Enabled() || drag->isHoldingItem || drag->returningToStartPosition))
+            return true;
+    }
+    return false;
+}
+
+// When the last task was not the photo (the x-ray after the camera), the ending photo is
+// opened here, once the treatment is quiet: no popup, no tool at work, the burst over.
+void LevelManager::OpenFinaleWhenDue() {
+    if (!finalePopup || !menuManager || !TreatmentFinished() || Covered() || ToolAtWork()) return;
+    auto* finale = finalePopup->GetComponent<Finale>();
+    if (!finale || finale->Played() || finalePopup->ActiveInHierarchy()) return;
+    if (phaseCelebration && phaseCelebration->IsInState("Burst") &&
+        phaseCelebration->NormalizedTime(0) < 1)
+        return;
+    menuManager->ShowPopUpMenu(finalePopup.Get());
 }
 
 void LevelManager::CelebratePhase(size_t phase) {

@@ -59,6 +59,9 @@ public:
     // screen for a finished phase. Their clips start their own sounds and particles.
     owie::Ref<owie::Animator> taskCelebration;
     owie::Ref<owie::Animator> phaseCelebration;
+    // The ending photo's popup, which shows the finale once every task is done (through its
+    // Finale); opened here when the last task was not the photo itself.
+    owie::Ref<owie::SceneObject> finalePopup;
 
     // The live controller.
     static inline owie::Ref<LevelManager> levelManager;
@@ -102,6 +105,8 @@ public:
     void CelebrateTask(const owie::SceneObject* where);
     // A popup (or the loading screen) is over the treatment now.
     bool Covered() const;
+    // A tool is held, locked, or on its way home.
+    bool ToolAtWork() const;
     bool TreatmentFinished() const;
 
     // The tray rows and the x positions they are dealt.
@@ -121,6 +126,7 @@ private:
     void SetInnerItemsMovement(bool on);
     void CelebratePhase(size_t phase);
     void PlayCelebrations();
+    void OpenFinaleWhenDue();
     void UpdateGuidingButtons();
     const std::vector<const HoldItemOverItem*>& Tools() const;
     owie::Routine Giggle();

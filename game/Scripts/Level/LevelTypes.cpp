@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "game/Scripts/Level/Finale.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/IdleHint.h"
 #include "game/Scripts/Level/ItemDragScript.h"
@@ -11,6 +12,7 @@
 #include "game/Scripts/Level/PopupItem.h"
 #include "game/Scripts/Level/TargetItem.h"
 #include "game/Scripts/Menu/MenuManager.h"
+#include "game/Scripts/StickerBoard.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -240,6 +242,7 @@ void RegisterLevelTypes() {
         .Field("happyFaces", &LevelManager::happyFaces)
         .Field("taskCelebration", &LevelManager::taskCelebration)
         .Field("phaseCelebration", &LevelManager::phaseCelebration)
+        .Field("finalePopup", &LevelManager::finalePopup)
         .Operation("ActivatePhase", &LevelManager::StartActivatePhase)
         .Operation("PreviousPhaseClicked", &LevelManager::PreviousPhaseClicked)
         .Operation("NextPhaseClicked", &LevelManager::NextPhaseClicked)
@@ -347,6 +350,16 @@ void RegisterLevelTypes() {
     r.Add<ItemGame>("ItemGame")
         .Field("partOfPhase", &ItemGame::partOfPhase)
         .Operation("GameFinished", &ItemGame::GameFinished);
+    r.Add<Finale>("Finale")
+        .Field("show", &Finale::show)
+        .Field("waveHand", &Finale::waveHand)
+        .Field("waveHands", &Finale::waveHands)
+        .Field("sticker", &Finale::sticker)
+        .Field("board", &Finale::board)
+        .Field("photoButtons", &Finale::photoButtons)
+        .Field("choices", &Finale::choices)
+        .Field("flightDelay", &Finale::flightDelay)
+        .Field("flightSeconds", &Finale::flightSeconds);
     r.Add<PatientEyes>("PatientEyes")
         .Field("reach", &PatientEyes::reach)
         .Field("speed", &PatientEyes::speed);
