@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -14,6 +16,12 @@ namespace owie {
 namespace {
 
 Ref<ParentalGate>& OpenGate() {
+    static Ref<ParentalGate> gate;
+    return gate;
+}
+
+// A gate shaking its head after a wrong answer, on its way out.
+Ref<ParentalGate>& ShakingGate() {
     static Ref<ParentalGate> gate;
     return gate;
 }
@@ -31,6 +39,16 @@ int& WrongInARow() {
     return wrong;
 }
 
+// How long the rest that runs now lasts in all, for its clock.
+double& RestTotal() {
+    static double total = 0;
+    return total;
+}
+
+void Show(SceneObject& gate, const char* path, bool shown) {
+    if (SceneObject* o = gate.Find(path)) o->SetActive(shown);
+}
+
 }  // namespace
 
 const char* ParentalGate::DigitWord(int digit) {
@@ -45,6 +63,14 @@ double ParentalGate::RestAfterWrongAnswers(int inARow) {
     return std::min(rest, kLongestRestSeconds);
 }
 
+double ParentalGate::RestLeft() {
+    return std::max(0.0, RestUntil() - Time::GameTime());
+}
+
+double ParentalGate::RestLength() {
+    return RestTotal();
+}
+
 bool ParentalGate::IsOpen() {
     return static_cast<bool>(OpenGate());
 }
@@ -57,8 +83,11 @@ bool ParentalGate::CloseForBackKey() {
 
 void ParentalGate::Reset() {
     if (OpenGate()) CloseOverlay(&OpenGate()->Object());
+    if (ShakingGate()) CloseOverlay(&ShakingGate()->Object());
     OpenGate() = nullptr;
+    ShakingGate() = nullptr;
     RestUntil() = -1;
+    RestTotal() = 0;
     WrongInARow() = 0;
 }
 
@@ -67,15 +96,22 @@ bool ParentalGate::Ask(const std::string& url, std::function<void()> pass, Done 
         Log::Info("The parents' gate is already up");
         return false;
     }
-    if (Time::GameTime() < RestUntil()) {
-        Log::Info("The parents' gate rests after a wrong answer");
-        return false;
-    }
+    bool resting = Time::GameTime() < RestUntil();
+    if (resting) Log::Info("The parents' gate rests after a wrong answer");
     SceneObject* overlay = OpenOverlay("Gate", "ParentalGate");
     auto* gate = overlay ? overlay->GetComponent<ParentalGate>() : nullptr;
     if (!gate) {
         if (overlay) CloseOverlay(overlay);
         Log::Error("The parents' gate could not be shown, so " + url + " stays closed");
+        return false;
+    }
+    if (resting) {
+        // The grown-up sees why nothing can be typed: the clock of the rest, emptying. The
+        // request is refused now (the caller hears it from the false), so the card keeps no
+        // callbacks.
+        gate->resting_ = true;
+        gate->ShowRest();
+        OpenGate() = gate;
         return false;
     }
     std::string question;
@@ -109,11 +145,58 @@ void ParentalGate::Digit(int32_t digit) {
     if (entered_ < kDigits) return;
     if (correct_) {
         WrongInARow() = 0;
-    } else {
-        Log::Info("Wrong answer at the parents' gate");
-        RestUntil() = Time::GameTime() + RestAfterWrongAnswers(++WrongInARow());
+        Finish(true);
+        return;
     }
-    Finish(correct_);
+    Log::Info("Wrong answer at the parents' gate");
+    RestTotal() = RestAfterWrongAnswers(++WrongInARow());
+    RestUntil() = Time::GameTime() + RestTotal();
+    StartRoutine(ShakeAndClose());
+}
+
+// The answer is given at once (nothing opens); the card shakes its head before it goes.
+Routine ParentalGate::ShakeAndClose() {
+    finished_ = true;
+    if (OpenGate().Get() == this) OpenGate() = nullptr;
+    ShakingGate() = this;
+    auto done = std::move(done_);
+    pass_ = nullptr;
+    for (const auto& call : onWrongAnswer) call.Invoke();
+    if (done) done(false);
+    SceneObject* card = Object().Find("Card");
+    if (card) cardHome_ = card->LocalPosition();
+    for (double t = 0; t < kShakeSeconds; t += Time::DeltaTime()) {
+        Shake(t);
+        co_await NextFrame();
+    }
+    CloseOverlay(&Object());
+}
+
+// Side to side, six times a second, dying away.
+void ParentalGate::Shake(double t) {
+    SceneObject* card = Object().Find("Card");
+    if (!card) return;
+    double swing = 30 * std::sin(2 * 3.14159265358979 * 6 * t) * (1 - t / kShakeSeconds);
+    card->SetLocalPosition(cardHome_ + Vec3{static_cast<float>(swing), 0, 0});
+}
+
+void ParentalGate::ShowRest() {
+    Show(Object(), "Card/Question", false);
+    Show(Object(), "Card/Slots", false);
+    Show(Object(), "Card/Keys", false);
+    Show(Object(), "Card/Rest", true);
+    OnFrame();
+}
+
+void ParentalGate::OnFrame() {
+    if (!resting_ || finished_) return;
+    double left = RestLeft();
+    if (SceneObject* fill = Object().Find("Card/Rest/Clock/Fill")) {
+        if (auto* image = fill->GetComponent<Image>())
+            image->SetFillAmount(RestLength() > 0 ? static_cast<float>(left / RestLength()) : 0.0f);
+    }
+    // The rest is over: the card goes, and the next try asks the question.
+    if (left <= 0) Finish(false);
 }
 
 void ParentalGate::Close() {

@@ -58,6 +58,7 @@ void RegisterUiTypes() {
             }
         });
     r.Add<ParentalGate>("ParentalGate")
+        .Field("onWrongAnswer", &ParentalGate::onWrongAnswer)
         .Operation("Digit", &ParentalGate::Digit)
         .Operation("Close", &ParentalGate::Close);
     r.Add<Button>("Button")
