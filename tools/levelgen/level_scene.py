@@ -146,7 +146,15 @@ TOOL_COMMON = {"tutorialObjectHolder": "Canvas/TutorialPanel", "buttonsHolder": 
 TOOL = 130
 TAP = 130
 
-def tool(name, sprite, x, y, fields, done_mark=None, hidden_picture=False, parent_path=""):
+def extra_item(name, x, y, w, h, sprite, show_clip):
+    """Something that shows while a tool is held (its "Show" and "Hide" states on the first
+    child, as the tool plays them)."""
+    return {"name": name, "components": [rt(x, y, w, h)], "children": [
+        {"name": "Picture", "components": [rt(0, 0, w, h), img(sprite),
+            {"type": "Animator", "entry": name + "Hidden", "states": states((name + "Hidden", "ExtraHidden"),
+                (name + "Show", show_clip), (name + "Hide", "ExtraHide"))}]}]}
+
+def tool(name, sprite, x, y, fields, done_mark=None, hidden_picture=False, parent_path="", extra=None):
     path = parent_path + "/" + name
     f = {"type": "HoldItemOverItem", "anim": path, "thisItemTutorialImage": sprite}
     f.update(TOOL_COMMON)
@@ -162,7 +170,7 @@ def tool(name, sprite, x, y, fields, done_mark=None, hidden_picture=False, paren
     if hidden_picture:
         ah["children"] = [{"name": "Picture", "components": [rt(0, 0, TOOL, TOOL), img(sprite)]}]
     return {"name": name, "components": comps, "children": [
-        {"name": "ParticleHolder", "template": "ToolPuff"}, ah]}
+        {"name": "ParticleHolder", "template": "ToolPuff"}, ah] + ([extra] if extra else [])}
 
 def mark(name, x=0, y=0):
     return {"name": name, "template": "DoneMark", "components": [rt(x, y, 54, 54)]}
@@ -180,6 +188,8 @@ tray_tools = {
   0: ("Item0", "ToolTweezers", {"allTargetItems": cands("Glass%d", 3, FRONT), "allIndicatorImagesObjectHolders": inds("Glass%d", 3, FRONT),
       "targetItemsCountMin": 1, "targetItemsCountMax": 4, "progressTime": 0.8, "itemAnimatedWhenOverItem": True, "animationName": "Work",
       "thisItemMakesCharacterSad": True, "playFinishedItemUsingParticle": True, "hideTargetGraphics": True,
+      # Glass splinters fly: the patient puts on safety goggles while the tweezers are out.
+      "showAdditionalItem": True, "additionalObjectHolder": "Canvas/PatientGoggles",
       "soundNeedsToPlayWhenOnTarget": True, "soundName": "GlassSound"}),
   2: ("Item2", "ToolHairDryer", {"allTargetItems": cands("IceFinger%d", 5, FRONT), "allIndicatorImagesObjectHolders": inds("IceFinger%d", 5, FRONT),
       "targetItemsCountMin": 2, "targetItemsCountMax": 4, "progressTime": 1.2, "fadeout": True, "allFadeoutImages": fades("IceFinger%d", 5, FRONT),
@@ -189,6 +199,8 @@ tray_tools = {
       "targetItemsCountMin": 1, "targetItemsCountMax": 4, "progressTime": 0.8, "itemParticlePlayWhenGrabed": True,
       "playAnimationWhenGrabbed": True, "grabbedAnimationName": "Grabbed", "thisItemMakesCharacterSad": True,
       "playFinishedItemUsingParticle": True, "itemDependsOnThisItem": True, "itemThatDependsOnThisItem": TRAY + "/Item8",
+      # A little cloud of mist puffs from the nozzle while the spray is held.
+      "showAdditionalItem": True, "additionalObjectHolder": TRAY + "/Item4/SprayCloud",
       "soundNeedsToPlayWhenOnTarget": True, "soundName": "SpraySound"}),
   6: ("Item6", "ToolCleaner", {"allTargetItems": [FRONT + "/Bite"], "allIndicatorImagesObjectHolders": [FRONT + "/Bite/Indicator"],
       "targetItemsCountMin": 1, "targetItemsCountMax": 1, "justDragToAppropriatePlace": True, "justOpensPopup": True,
@@ -223,7 +235,8 @@ for i in range(19):
         tray_children.append({"name": "Gap%d" % i, "components": [rt(x, 0, 20, 20)]})
     else:
         name, sprite, f = tray_tools[i]
-        tray_children.append(tool(name, sprite, x, 0, f, done_mark=TRAY + "/" + name + "Done", parent_path=TRAY))
+        extra = extra_item("SprayCloud", 10, 95, 110, 77, "SprayCloud", "SprayCloudShow") if name == "Item4" else None
+        tray_children.append(tool(name, sprite, x, 0, f, done_mark=TRAY + "/" + name + "Done", parent_path=TRAY, extra=extra))
 for i in range(0, 19, 2):
     tray_children.append(mark(tray_tools[i][0] + "Done"))
 
@@ -644,6 +657,8 @@ canvas_children = [
   {"name": "Level", "components": [level]},
   {"name": "Patients", "components": [rt(0, 0, 720, 1280)], "children": patients},
   {"name": "CharacterHolder", "components": [rt(0, 0, 720, 1280)]},
+  # Over the patient's eyes (the face's eye line), for while the tweezers pull glass.
+  extra_item("PatientGoggles", 0, 270 + 130 + EYE_Y, 140, 57, "Goggles", "ExtraShow"),
   stage,
   buttons,
   {"name": "ClockHolder", "active": False, "components": [rt(200, 300, 130, 130)], "children": [

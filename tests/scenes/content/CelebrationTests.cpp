@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/Scripts/Level/HoldItemOverItem.h"
 #include "platform/animation/Animator.h"
 #include "platform/backend/render/RenderListBuilder.h"
 #include "platform/core/Screen.h"
@@ -122,6 +123,30 @@ TEST_F(CelebrationContentTest, EachCelebrationIsAsBigBrightAndLongAsItsMoment) {
         EXPECT_LE(s.seconds, c.longest);
         EXPECT_TRUE(s.starsOrHearts) << "stars and hearts drawn in the art's outline";
     }
+}
+
+// Tools that show something while held (the patient's goggles, the spray's cloud) have it
+// ready to show and hide under the names the tool plays.
+TEST_F(CelebrationContentTest, ExtraItemsHaveTheStatesTheirToolsPlay) {
+    Load("Level");
+    Frames(1);
+    int tools = 0;
+    ForEachObject([&](owie::SceneObject& o) {
+        auto* tool = o.GetComponent<HoldItemOverItem>();
+        if (!tool || !tool->showAdditionalItem) return;
+        ++tools;
+        SCOPED_TRACE(o.Name());
+        owie::SceneObject* holder = tool->additionalObjectHolder.Get();
+        ASSERT_TRUE(holder && holder->ChildCount() > 0);
+        auto* a = holder->Child(0)->GetComponent<owie::Animator>();
+        ASSERT_TRUE(a);
+        for (const char* suffix : {"Show", "Hide"}) {
+            EXPECT_TRUE(std::any_of(a->states.begin(), a->states.end(),
+                                    [&](const auto& st) { return st.name == holder->Name() + suffix; }))
+                << holder->Name() + suffix;
+        }
+    });
+    EXPECT_GE(tools, 2);
 }
 
 }  // namespace
