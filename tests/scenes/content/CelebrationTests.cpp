@@ -5,6 +5,7 @@
 
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/ParticleEffect.h"
 #include "platform/backend/render/RenderListBuilder.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/UiGroup.h"
@@ -71,6 +72,13 @@ protected:
                 panel->SetBool("IsOpen", true);
         }
         Frames(40);
+        // Only this celebration's particles are drawn (a popup twinkles on its own).
+        ForEachObject([&](owie::SceneObject& o) {
+            auto* fx = o.GetComponent<owie::ParticleEffect>();
+            bool mine = false;
+            for (owie::SceneObject* up = &o; up && !mine; up = up->Parent()) mine = up == &holder;
+            if (fx && !mine) fx->SetEnabled(false);
+        });
         holder.GetComponent<owie::Animator>()->Play(state, 0, 0);
         Seen seen;
         double total = 0;
