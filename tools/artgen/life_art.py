@@ -1,6 +1,6 @@
 """The pictures that make the game feel alive: celebration confetti, the patients' eyes and
-stickers, the sticker board's slots, the waving hand, the laser goggles and spray cloud, the
-menu's swaying plant, drifting cloud and curtains, and the grown-ups' gate picture.
+stickers, the sticker board's slots, the waving hand, the safety goggles and spray cloud, the
+room's swaying plant and drifting cloud, and the grown-ups' gate picture.
 
 Called from treatment_art.build(); the same drawing helpers and palette.
 """
@@ -124,17 +124,6 @@ def menu_plant_rim():
             rect(16, 12, 38, 8, rx=4, fill=WHITE, op=0.45)]
 
 
-def menu_curtains():
-    """The window's rod, curtains and middle bar, drawn over the drifting clouds."""
-    return [group([path("M174 140 V368", fill="none", sw=7),
-                   path("M40 108 H308", fill="none", sw=10),
-                   path("M50 112 Q96 112 104 112 Q116 240 96 400 Q70 404 50 400 Z", fill=ta.PNK, sw=7),
-                   path("M298 112 Q252 112 244 112 Q232 240 252 400 Q278 404 298 400 Z", fill=ta.PNK, sw=7),
-                   path("M74 130 Q80 250 70 380 M274 130 Q268 250 278 380", fill="none", stroke=WHITE,
-                        op=0.45, sw=7)],
-                  "translate(-34 -98)")]
-
-
 def framed_heart():
     """The heart picture in the frame on the wall (where the main menu hangs its sticker
     board instead)."""
@@ -197,7 +186,6 @@ def build(put):
     put("SprayCloud", 200, 140, spray_cloud())
     put("MenuPlant", 140, 160, menu_plant())
     put("MenuPlantRim", 110, 36, menu_plant_rim())
-    put("MenuCurtains", 280, 310, menu_curtains())
     put("SkyCloud", 108, 58, sky_cloud())
     put("FramedHeart", 100, 90, framed_heart())
     put("StickerBoardFrame", 190, 170, sticker_board_frame())
