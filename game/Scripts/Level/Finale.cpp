@@ -47,8 +47,7 @@ void Finale::OnEnable() {
     }
     played_ = true;
     int patient = GlobalVariables::selectedCharacterIndex;
-    if (waveHand && patient >= 0 && static_cast<size_t>(patient) < waveHands.size())
-        waveHand->sprite = waveHands[static_cast<size_t>(patient)];
+    Dress(patient);
     // Kept at once: a child who leaves before the sticker lands has still earned it.
     if (board) board->Hold(patient);
     StickerBoard::Earn(patient);
@@ -57,11 +56,16 @@ void Finale::OnEnable() {
     StartRoutine(Fly(patient));
 }
 
+void Finale::Dress(int patient) {
+    if (patient < 0) return;
+    size_t p = static_cast<size_t>(patient);
+    if (waveHand && p < waveHands.size()) waveHand->sprite = waveHands[p];
+    if (sticker && board && p < board->stickers.size()) sticker->sprite = board->stickers[p];
+}
+
 owie::Routine Finale::Fly(int patient) {
     owie::Ref<owie::Image> flying = sticker;
     owie::Ref<StickerBoard> to = board;
-    if (flying && to && patient >= 0 && static_cast<size_t>(patient) < to->stickers.size())
-        flying->sprite = to->stickers[static_cast<size_t>(patient)];
     // The sticker pops out of the photo, then flies.
     owie::Vec3 full = flying ? flying->Object().LocalScale() : owie::Vec3{1, 1, 1};
     if (flying) flying->Object().SetLocalScale({0, 0, full.z});
@@ -69,7 +73,7 @@ owie::Routine Finale::Fly(int patient) {
     for (double t = 0; flying && t < kPopSeconds; t += owie::Time::DeltaTime()) {
         float u = static_cast<float>(t / kPopSeconds);
         // Past full size and back, like something that lands with a bounce.
-        float k = u < 0.7f ? 1.15f * u / 0.7f : 1.15f - 0.15f * (u - 0.7f) / 0.3f;
+        float k = u < 0.7f ? 1.1f * u / 0.7f : 1.1f - 0.1f * (u - 0.7f) / 0.3f;
         flying->Object().SetLocalScale({full.x * k, full.y * k, full.z});
         co_await owie::NextFrame();
     }

@@ -32,6 +32,9 @@ public:
     static constexpr double kPopSeconds = 0.3;
 
     void OnEnable() override;
+    // The patient's waving hand and sticker, put on as the level opens so that their art is
+    // made ahead with the rest of the scene's rather than in the finale's frames.
+    void Dress(int patient);
     bool Played() const { return played_; }
     // The sticker has landed and the two buttons are up.
     bool ChoicesShown() const;

@@ -151,6 +151,8 @@ void LevelManager::AssignSprites(int patient) {
     SetAll(zanoktice2Holders, zanoktice2, p, "zanoktice2");
     SetSprite(biteCloseUpImageHolder, biteImages, p, "biteImages");
     SetSprite(photoImageHolder, happyFaces, p, "happyFaces");
+    if (finalePopup)
+        if (auto* finale = finalePopup->GetComponent<Finale>()) finale->Dress(patient);
 }
 
 void LevelManager::ShuffleRow(const std::vector<int>& childIndices, float startX) {
