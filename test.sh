@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds with warnings as errors and runs the whole test suite.
+# Sets up what is missing, builds everything with warnings as errors (in build/ci, apart from
+# ./run.sh's build/release) and runs the whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh

@@ -29,6 +29,7 @@ std::string BuildId() {
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 const ElfW(Phdr)& ph = info->dlpi_phdr[i];
                 if (ph.p_type != PT_NOTE) continue;
+                // NOLINTNEXTLINE(performance-no-int-to-ptr): ELF gives addresses as integers.
                 const char* at = reinterpret_cast<const char*>(info->dlpi_addr + ph.p_vaddr);
                 const char* end = at + ph.p_memsz;
                 while (at + sizeof(ElfW(Nhdr)) <= end) {

@@ -95,7 +95,8 @@ bool PrepareGame(const Options& options, const std::string& content, const std::
             *error = "--now needs a local time like 2026-12-24T08:30:00, got '" + options.now + "'";
             return false;
         }
-        LocalClock::SetStart(*start, [] { return Time::RealTime(); });
+        // The world made next starts the frame clock from 0; an earlier one's reading is stale.
+        LocalClock::SetStart(*start, [] { return Time::RealTime(); }, 0.0);
     }
     return true;
 }

@@ -2,10 +2,6 @@
 
 #include <charconv>
 
-#ifndef OWIE_VERSION
-#define OWIE_VERSION "unknown"
-#endif
-
 namespace owie {
 namespace {
 
@@ -29,7 +25,8 @@ std::string UsageText() {
            "  --patient N           the chosen patient when starting in \"Level\"\n"
            "  --input FILE          play timed pointer, key, pause and resume events from FILE\n"
            "  --dump FILE           write the scene state as JSON to FILE at exit\n"
-           "  --screenshot FILE@S   save what the window shows at game second S (repeatable)\n"
+           "  --screenshot FILE@S   save what the window shows at game second S (repeatable);\n"
+           "                        the game quits after the last one\n"
            "  --autoplay            let the bot play\n"
            "  --check [DIR]         check every scene file (default: the game's scenes) and exit\n"
            "  --check-stamp FILE    with --check of the game's scenes: note in FILE the content\n"
@@ -38,13 +35,16 @@ std::string UsageText() {
            "  --culture NAME        date and time culture (invariant, en-US, en-GB, de-DE, fr-FR)\n"
            "  --content DIR         the game's content folder\n"
            "  --fullscreen          start full screen (F11 or Alt+Enter switches while playing)\n"
+           "  --window WxH          open the window at W x H pixels (it must fit the screen);\n"
+           "                        with --headless, the screen the game lays out for\n"
            "  --stats FILE          write timing figures as JSON to FILE at exit (benchmarks)\n"
            "  --quiet               print only warnings and errors\n"
            "  --version             show the version\n"
            "  --help                show this text\n"
            "\n"
            "Input files use the game's 720 x 1280 layout space (origin bottom left) in every\n"
-           "mode and window size.\n"
+           "mode and window size: the area every screen shows whole and centred; points\n"
+           "outside it reach the screen beyond it.\n"
            "\n"
            "Exit status: 0 success; 1 a failure at exit (preferences, --dump, --stats) or\n"
            "problems found by --check; 2 a wrong option or the game could not start; 3 the\n"
@@ -80,6 +80,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
             if (!value(o.statsFile)) return fail("--stats needs a file path");
         } else if (a == "--fullscreen") {
             o.fullScreen = true;
+        } else if (a == "--window") {
+            size_t x = std::string::npos;
+            if (value(v)) x = v.find('x');
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.windowWidth) ||
+                !ParseNumber(v.substr(x + 1), o.windowHeight) || o.windowWidth <= 0 ||
+                o.windowHeight <= 0)
+                return fail("--window needs a size in pixels like 1280x720");
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--frames") {
@@ -113,7 +120,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
         } else if (a == "--check-stamp") {
             if (!value(o.checkStamp)) return fail("--check-stamp needs a file path");
         } else if (a == "--now") {
-            if (!value(o.now)) return fail("--now needs a time like 2026-12-24T08:30:00");
+            if (!value(o.now) || o.now.empty())
+                return fail("--now needs a time like 2026-12-24T08:30:00");
         } else if (a == "--culture") {
             if (!value(o.culture)) return fail("--culture needs a culture name such as en-US");
         } else if (a == "--content") {

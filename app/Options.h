@@ -26,6 +26,8 @@ struct Options {
     std::string culture;
     std::string contentDir;
     bool fullScreen = false;
+    // The window's size in pixels (--window WxH); 0 x 0: the remembered or the fitted one.
+    int windowWidth = 0, windowHeight = 0;
     // Timing figures (first drawn frame of each scene, frame times, memory) written at exit.
     std::string statsFile;
     bool help = false;

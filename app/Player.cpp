@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iomanip>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -15,19 +16,19 @@
 #include <unistd.h>
 
 #include "app/ContentStamp.h"
-#include "app/GameStart.h"
 #include "game/GameTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/backend/render/RenderListBuilder.h"
 #include "platform/core/Application.h"
-#include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneChecker.h"
 #include "platform/scene/SceneDump.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/store/WindowMemory.h"
 #include "platform/ui/UiSystem.h"
 
 #ifndef OWIE_APP_ID
@@ -80,13 +81,7 @@ std::string Player::CheckStampPath() {
 }
 
 Player::Player() = default;
-
-Player::~Player() {
-    AudioDevice::Set(nullptr);
-    runtime_.reset();
-    world_.reset();
-    window_.reset();
-}
+Player::~Player() = default;
 
 namespace {
 
@@ -108,6 +103,11 @@ bool CanWriteFile(const std::string& path, const std::string& option, std::strin
     return true;
 }
 
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 bool Player::Start(const Options& options, std::string* error) {
@@ -116,20 +116,32 @@ bool Player::Start(const Options& options, std::string* error) {
     std::string content = ContentDirectory(options);
     std::string sounds = SoundDirectory();
     // Beside the rest of the start: whether the build's scene check covers this content.
-    std::future<bool> checked = std::async(std::launch::async, [content, sounds] {
-        return ContentStamp::Matches(CheckStampPath(), ContentStamp::Fingerprint(content, sounds));
-    });
+    std::shared_future<bool> checked =
+        std::async(std::launch::async, [content, sounds] {
+            return ContentStamp::Matches(CheckStampPath(),
+                                         ContentStamp::Fingerprint(content, sounds));
+        }).share();
     for (const auto& [file, option] :
          {std::pair{options.dumpFile, "--dump"}, std::pair{options.statsFile, "--stats"}}) {
         if (!file.empty() && !CanWriteFile(file, option, error)) return false;
     }
-    if (!PrepareGame(options, content, sounds, error)) return false;
 
-    world_ = std::make_unique<World>();
-    if (!options.inputFile.empty() && !script_.LoadFile(options.inputFile, error)) return false;
-
-    Input::Reset();
-    Application::ResetQuit();
+    Host::Platform platform;
+    // Headless, the screen is what the game lays out for: any shape a window could have.
+    if (options.headless && options.windowWidth > 0)
+        Screen::SetSize(options.windowWidth, options.windowHeight, Screen::Dpi());
+    if (options.headless) {
+        platform.openUrl = [](const std::string& url) {
+            Log::Info("Would open " + url);
+            return true;
+        };
+    } else {
+        platform.clock = WallSeconds;
+        platform.pumpEvents = [this] { PumpWindow(); };
+        platform.draw = [this](const RenderList& list) { Draw(list); };
+        platform.keepsFigures = !options.statsFile.empty();
+    }
+    if (!host_.Start(options, content, sounds, std::move(platform), error)) return false;
     for (const auto& shot : options.screenshots) {
         size_t at = shot.rfind('@');
         char* end = nullptr;
@@ -140,54 +152,28 @@ bool Player::Start(const Options& options, std::string* error) {
         }
         shots_.push_back({shot.substr(0, at), seconds});
     }
-    if (options.headless) {
-        Application::SetUrlOpener([](const std::string& url) {
-            Log::Info("Would open " + url);
-            return true;
-        });
-    }
-    World& world = *world_;
-    runtime_ = std::make_unique<Runtime>(world);
-    runtime_->AddInput([this, &world] {
-        if (window_) {
-            FrameEvents events = window_->PumpEvents();
-            if (events.quit) Application::Quit();
-            if (events.paused) world.NotifyPause(true);
-            if (events.resumed) world.NotifyPause(false);
-            if (events.audioArrived) AudioDevice::Set(window_->Audio());
-        }
-        script_.Apply(Time::RealTime(), world);
-    });
-    // After the frame's own input, so the bot's finger is the last word.
-    // Started in the treatment, the bot treats that one patient; anywhere else it plays the
-    // whole journey from the menus.
-    if (options.autoplay && options.scene == "Level") {
-        bot_ = std::make_unique<Bot>(options.seed.value_or(1));
-        runtime_->AddInput([this] { bot_->Step(); });
-    } else if (options.autoplay) {
-        journey_ = std::make_unique<Journey>(options.seed.value_or(1));
-        runtime_->AddInput([this] { journey_->Step(); });
-    }
-    auto buildListChecked = [&checked] { return checked.get(); };
-    if (options.headless) return LoadFirstScene(options, content, buildListChecked, error);
-    runtime_->SetRenderer([this] { Draw(); });
+    auto buildListChecked = [checked] { return checked.get(); };
+    if (options.headless) return host_.LoadFirstScene(buildListChecked, error);
     // The window loads the first scene as soon as it has its size, and rasterises that scene's
     // first picture while it makes its renderer.
     return OpenWindow(
-        [this, &content, buildListChecked](RenderList& first, std::string* why) {
-            if (!LoadFirstScene(options_, content, buildListChecked, why)) return false;
-            UiSystem::Layout(*world_);
-            RenderListBuilder::Build(*world_, first);
+        [this, buildListChecked](RenderList& first, std::string* why) {
+            if (!host_.LoadFirstScene(buildListChecked, why)) return false;
+            UiSystem::Layout(host_.GetWorld());
+            RenderListBuilder::Build(host_.GetWorld(), first);
             return true;
         },
         error);
 }
 
-// The window's place is remembered beside the family's preferences. Runs with a preference
-// file of their own, and screenshot runs, are tools and tests: they open the same window every
+// The window's place is remembered beside the family's preferences, and not where those cannot
+// be kept (their one warning has said so). Runs with a preference file of their own, screenshot
+// runs and runs asking for a window size are tools and tests: they open the same window every
 // time and leave the family's alone.
 std::string Player::WindowMemoryPath() const {
-    if (!options_.prefsPath.empty() || !options_.screenshots.empty()) return "";
+    if (!options_.prefsPath.empty() || !options_.screenshots.empty() ||
+        options_.windowWidth > 0 || !Prefs().Saves())
+        return "";
     std::string prefs = PreferenceStore::DefaultPath();
     if (prefs.empty()) return "";
     return std::filesystem::path(prefs).replace_filename("window.json").string();
@@ -200,18 +186,16 @@ bool Player::OpenWindow(std::function<bool(RenderList&, std::string*)> firstFram
     SdlConfig config;
     config.firstFrame = std::move(firstFrame);
     config.fullScreen = options_.fullScreen;
+    config.windowWidth = options_.windowWidth;
+    config.windowHeight = options_.windowHeight;
+    config.sizeMustFit = options_.windowWidth > 0;
     config.fontDirectory = FontDirectory();
     config.iconPath = DataDirectory() + "/../icons/hicolor/256x256/apps/" OWIE_APP_ID ".png";
     // The frame loop paces itself.
     config.vsync = false;
     if (std::string memory = WindowMemoryPath(); !memory.empty()) {
-        PreferenceStore remembered;
-        std::string ignored;
-        if (remembered.Open(memory, &ignored) && remembered.HasKey("width")) {
-            config.placement = WindowPlacement{
-                remembered.GetInt("x"), remembered.GetInt("y"), remembered.GetInt("width"),
-                remembered.GetInt("height"), remembered.GetInt("fullScreen") != 0};
-        }
+        if (auto m = WindowMemory::Load(memory))
+            config.placement = WindowPlacement{m->x, m->y, m->width, m->height, m->fullScreen};
     }
     if (!window_->Open(config, error)) {
         window_.reset();
@@ -225,25 +209,10 @@ void Player::RememberWindow() const {
     if (!window_ || memory.empty()) return;
     WindowPlacement p = window_->Placement();
     if (p.width <= 0 || p.height <= 0) return;
-    PreferenceStore remembered;
-    std::string error;
-    if (!remembered.Open(memory, &error)) {
-        Log::Warning("The window's place is not remembered: " + error);
-        return;
-    }
-    remembered.SetInt("x", p.x);
-    remembered.SetInt("y", p.y);
-    remembered.SetInt("width", p.width);
-    remembered.SetInt("height", p.height);
-    remembered.SetInt("fullScreen", p.fullScreen ? 1 : 0);
-    if (!remembered.Save()) Log::Warning("The window's place could not be saved to " + memory);
+    WindowMemory{p.x, p.y, p.width, p.height, p.fullScreen}.Save(memory);
 }
 
 namespace {
-double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 // The process start, as the kernel counts it, in the steady clock's terms.
 double ProcessStartSeconds() {
     std::ifstream stat("/proc/self/stat");
@@ -262,19 +231,20 @@ double ProcessStartSeconds() {
 }
 }  // namespace
 
-void Player::Draw() {
-    RenderListBuilder::Build(*world_, renderList_);
-    window_->Draw(renderList_);
-    const std::string& scene = SceneManager::Get().ActiveScene().name;
-    if (!options_.statsFile.empty() &&
-        std::none_of(firstDrawn_.begin(), firstDrawn_.end(),
-                     [&](const auto& f) { return f.scene == scene; })) {
-        firstDrawn_.push_back({scene, WallSeconds()});
-    }
+void Player::PumpWindow() {
+    FrameEvents events = window_->PumpEvents();
+    if (events.quit) Application::Quit();
+    if (events.paused) host_.Pause(true);
+    if (events.resumed) host_.Pause(false);
+    if (events.audioArrived) AudioDevice::Set(window_->Audio());
+}
+
+void Player::Draw(const RenderList& list) {
+    window_->Draw(list);
     // The first picture is up; the sound card is looked for beside the frames, and sound
     // starts with the frame whose events say it is there. Nothing is lost by then: the first scene
     // plays nothing.
-    if (framesRun_ == 0) window_->StartAudio();
+    if (host_.FramesRun() == 0) window_->StartAudio();
     for (auto& shot : shots_) {
         if (shot.taken || Time::GameTime() + 1e-9 < shot.at) continue;
         shot.taken = true;
@@ -282,7 +252,9 @@ void Player::Draw() {
         if (window_->SaveScreenshot(shot.path, &error)) {
             Log::Info("Screenshot " + shot.path);
         } else {
+            // The run goes on to its other screenshots; the exit says it failed.
             Log::Error("Screenshot " + shot.path + " failed: " + error);
+            shotsFailed_.push_back(shot.path);
         }
     }
 }
@@ -293,25 +265,17 @@ bool Player::ScreenshotsDone() const {
 }
 
 void Player::Frame() {
-    if (!window_) {
-        world_->Step(kHeadlessFrame);
-        ++framesRun_;
-        return;
-    }
-    // Real time, paced to 60 frames a second by our own clock (vsync is not to be trusted
-    // under every desktop), and never a step so long that the game skips through things.
-    double start = WallSeconds();
-    double dt =
-        lastFrameClock_ < 0 ? kHeadlessFrame : std::min(start - lastFrameClock_, kLongestFrame);
-    lastFrameClock_ = start;
-    world_->Step(dt);
-    ++framesRun_;
-    double end = WallSeconds();
-    if (!options_.statsFile.empty())
-        frameTimes_.push_back({SceneManager::Get().ActiveScene().name, start, end - start});
-    // Frames keep to a fixed schedule, so small oversleeps do not add up; a slow frame starts
-    // the schedule afresh instead of rushing to catch up.
-    nextFrameAt_ = nextFrameAt_ <= 0 ? start + kHeadlessFrame : nextFrameAt_ + kHeadlessFrame;
+    Host::FrameTiming frame = host_.Frame();
+    if (window_) KeepPace(frame);
+}
+
+// The window's frames come 60 a second by our own clock (vsync is not to be trusted under every
+// desktop). They keep to a fixed schedule, so small oversleeps do not add up; a slow frame
+// starts the schedule afresh instead of rushing to catch up.
+void Player::KeepPace(const Host::FrameTiming& frame) {
+    double end = frame.start + frame.work;
+    nextFrameAt_ =
+        nextFrameAt_ <= 0 ? frame.start + Host::kFixedFrame : nextFrameAt_ + Host::kFixedFrame;
     if (nextFrameAt_ < end) nextFrameAt_ = end;
     std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -319,64 +283,63 @@ void Player::Frame() {
 }
 
 int Player::Run() {
-    // Headless runs have an end; the window runs until it is closed, or until the last
-    // screenshot asked for is taken.
-    int limit = options_.frames >= 0 ? options_.frames : (window_ ? -1 : kHeadlessDefaultFrames);
-    if ((bot_ || journey_) && options_.frames < 0) limit = kAutoplayFrameLimit;
-    while ((limit < 0 || framesRun_ < limit) && !Application::QuitRequested() &&
-           !ScreenshotsDone() && !(bot_ && bot_->Finished()) && !(journey_ && journey_->Finished()))
-        Frame();
+    // A window also stops once the last screenshot asked for is taken.
+    while (host_.Running() && !ScreenshotsDone()) Frame();
+    for (const Shot& shot : shots_) {
+        if (shot.taken) continue;
+        std::ostringstream why;
+        why << "Screenshot " << shot.path << " not taken: the game stopped at second "
+            << std::fixed << std::setprecision(2) << Time::GameTime() << ", before second "
+            << shot.at;
+        Log::Warning(why.str());
+    }
     std::string error;
     if (!Finish(&error)) {
         std::cerr << "error: " << error << "\n";
         return kExitFailure;
     }
-    if (bot_) {
-        bot_->PrintReport(std::cout);
-        return bot_->Succeeded() ? kExitOk : kExitBotFailed;
+    if (!shotsFailed_.empty()) {
+        std::cerr << "error: " << shotsFailed_.size() << " screenshot"
+                  << (shotsFailed_.size() == 1 ? "" : "s") << " could not be written\n";
+        return kExitFailure;
     }
-    if (journey_) {
-        journey_->PrintReport(std::cout);
-        return journey_->Succeeded() ? kExitOk : kExitBotFailed;
-    }
-    return kExitOk;
+    if (!host_.Autoplays()) return kExitOk;
+    return host_.ReportAutoplay(std::cout) ? kExitOk : kExitBotFailed;
 }
 
 bool Player::Finish(std::string* error) {
     if (finished_) return true;
     finished_ = true;
-    world_->NotifyQuit();
+    bool ok = host_.Finish(error);
     RememberWindow();
-    bool ok = Prefs().SaveIfDirty();
-    if (!ok && error) *error = "The preferences could not be saved to " + Prefs().Path();
     if (!options_.statsFile.empty() && !WriteStats(error)) return false;
-    if (!options_.dumpFile.empty()) {
-        Json dump = {{"scene", SceneManager::Get().ActiveScene().name},
-                     {"frame", Time::FrameCount()},
-                     {"time", Time::GameTime()},
-                     {"objects", DumpWorld(*world_)}};
-        std::ofstream out(options_.dumpFile);
-        out << dump.dump(2) << "\n";
-        if (!out) {
-            if (error) *error = "Cannot write the dump to " + options_.dumpFile;
-            return false;
-        }
-    }
+    if (!options_.dumpFile.empty() && !WriteDump(error)) return false;
     return ok;
+}
+
+bool Player::WriteDump(std::string* error) const {
+    Json dump = {{"scene", SceneManager::Get().ActiveScene().name},
+                 {"frame", Time::FrameCount()},
+                 {"time", Time::GameTime()},
+                 {"objects", DumpWorld(host_.GetWorld())}};
+    std::ofstream out(options_.dumpFile);
+    out << dump.dump(2) << "\n";
+    if (!out && error) *error = "Cannot write the dump to " + options_.dumpFile;
+    return static_cast<bool>(out);
 }
 
 bool Player::WriteStats(std::string* error) const {
     double start = ProcessStartSeconds();
     Json first = Json::object();
-    for (const auto& f : firstDrawn_) {
+    for (const auto& f : host_.FirstShown()) {
         first[f.scene] = {{"sinceStartMs", (f.at - start) * 1000}, {"monotonicMs", f.at * 1000}};
     }
     Json frames = Json::object();
-    for (const auto& f : frameTimes_) {
+    for (const auto& f : host_.Figures()) {
         if (!frames.contains(f.scene))
             frames[f.scene] = {{"startMs", Json::array()}, {"workMs", Json::array()}};
-        frames[f.scene]["startMs"].push_back(f.start * 1000);
-        frames[f.scene]["workMs"].push_back(f.work * 1000);
+        frames[f.scene]["startMs"].push_back(f.timing.start * 1000);
+        frames[f.scene]["workMs"].push_back(f.timing.work * 1000);
     }
     long rssKb = 0;
     std::ifstream status("/proc/self/status");
@@ -386,7 +349,7 @@ bool Player::WriteStats(std::string* error) const {
     Json stats = {{"firstFrame", first},
                   {"startClock", "kernel process start, in 10 ms ticks"},
                   {"frames", frames},
-                  {"framesRun", framesRun_},
+                  {"framesRun", host_.FramesRun()},
                   {"gameSeconds", Time::GameTime()},
                   {"peakResidentKb", rssKb}};
     if (window_) {

@@ -3,19 +3,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameWindow.h"
+#include "app/Host.h"
 #include "app/Options.h"
-#include "platform/backend/headless/ScriptedInput.h"
-#include "platform/backend/render/RenderList.h"
-#include "platform/core/World.h"
-#include "platform/runtime/Runtime.h"
-#include "tools/bot/Bot.h"
-#include "tools/bot/Journey.h"
 
 namespace owie {
 
-// The game's runtime: content paths, preferences, clock, scenes and the frame loop.
+// The desktop program's driver of the host: a window, or no window in the headless run, which
+// plays in fixed frames as fast as it can. It finds the game's data, opens the window where the
+// family left it, keeps the window's frames to 60 a second, takes screenshots and writes the
+// run's dump and figures at exit.
 class Player {
 public:
     Player();
@@ -23,28 +22,18 @@ public:
 
     // Everything up to the first scene; false with a message for the user on failure.
     bool Start(const Options& options, std::string* error);
-    // One frame: of the fixed headless length, or of the time the last frame took (at most
-    // 0.1 s) in the window.
+    // One frame of the host, then, in the window, the wait for the next frame's turn.
     void Frame();
-    // Runs frames until the frame limit or a quit request, then finishes. Returns the exit code.
+    // Runs frames until the run is over, then finishes. Returns the exit code.
     int Run();
-    // Quit callbacks, pending preferences written, the dump.
+    // The quit step, then the window's place, the figures and the dump.
     bool Finish(std::string* error);
 
-    World& GetWorld() { return *world_; }
-    Runtime& GetRuntime() { return *runtime_; }
-    ScriptedInput& Script() { return script_; }
-    int FramesRun() const { return framesRun_; }
-    // The bot of --autoplay, if it plays.
-    Bot* AutoPlayer() { return bot_.get(); }
-    // The bot's whole journey, when --autoplay starts anywhere but the treatment.
-    Journey* Journeyer() { return journey_.get(); }
-
-    static constexpr double kHeadlessFrame = 1.0 / 60;
-    static constexpr double kLongestFrame = 0.1;
-    static constexpr int kHeadlessDefaultFrames = 600;
-    // A bot that has not finished by then has lost its way.
-    static constexpr int kAutoplayFrameLimit = 60 * 600;
+    World& GetWorld() { return host_.GetWorld(); }
+    Runtime& GetRuntime() { return host_.GetRuntime(); }
+    ScriptedInput& Script() { return host_.Script(); }
+    int FramesRun() const { return host_.FramesRun(); }
+    Bot* AutoPlayer() { return host_.AutoPlayer(); }
 
     // The game's data folder (share/owie-clinic of the prefix or the build tree); "" when
     // there is none.
@@ -70,35 +59,21 @@ private:
     bool OpenWindow(std::function<bool(RenderList&, std::string*)> firstFrame, std::string* error);
     std::string WindowMemoryPath() const;
     void RememberWindow() const;
-    void Draw();
+    void PumpWindow();
+    void Draw(const RenderList& list);
+    void KeepPace(const Host::FrameTiming& frame);
     bool ScreenshotsDone() const;
     bool WriteStats(std::string* error) const;
+    bool WriteDump(std::string* error) const;
 
     Options options_;
     std::unique_ptr<GameWindow> window_;
-    RenderList renderList_;
     std::vector<Shot> shots_;
-    double lastFrameClock_ = -1;
+    std::vector<std::string> shotsFailed_;
     double nextFrameAt_ = 0;
-    // For --stats: when each scene first showed, and each frame's work (update and drawing,
-    // without the wait for the next frame's turn), by scene.
-    struct FirstDrawn {
-        std::string scene;
-        double at;  // steady clock, seconds
-    };
-    std::vector<FirstDrawn> firstDrawn_;
-    struct FrameTiming {
-        std::string scene;
-        double start, work;
-    };
-    std::vector<FrameTiming> frameTimes_;
-    std::unique_ptr<World> world_;
-    std::unique_ptr<Runtime> runtime_;
-    ScriptedInput script_;
-    std::unique_ptr<Bot> bot_;
-    std::unique_ptr<Journey> journey_;
-    int framesRun_ = 0;
     bool finished_ = false;
+    // Goes before the window: the world's sound sources play on the window's device.
+    Host host_;
 };
 
 // --check: prints every problem of every scene; returns the exit code.

@@ -92,7 +92,7 @@ void BM_LevelFramesOfAWholeTreatment(benchmark::State& state) {
         }
         state.ResumeTiming();
         while (!player->AutoPlayer()->Finished() &&
-               player->FramesRun() < Player::kAutoplayFrameLimit) {
+               player->FramesRun() < Host::kAutoplayFrameLimit) {
             auto began = std::chrono::steady_clock::now();
             player->Frame();
             frameUs.push_back(

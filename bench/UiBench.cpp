@@ -18,6 +18,7 @@ using namespace owie;
 // 500 UI objects: 25 panels of 19 images each, a button on every image.
 struct UiScene {
     World world;
+    WorldHooks hooks{world};
     UiScene() {
         Screen::SetSize(720, 1280, 320);
         world.CreateObject("Main Camera")->AddComponent<Camera>();
@@ -37,10 +38,9 @@ struct UiScene {
                 item->AddComponent<Button>();
             }
         }
-        UiSystem::Attach(world);
+        UiSystem::Attach(hooks);
         world.Step(1.0 / 60);
     }
-    ~UiScene() { UiSystem::Detach(); }
 };
 
 void BM_PointerDispatchOver500UiObjects(benchmark::State& state) {

@@ -58,7 +58,7 @@ for _ in range(starts):
     t0, s = game_stats(["--frames", "2"])
     first = min(f["monotonicMs"] for f in s["firstFrame"].values())
     game_start.append(first - t0)
-    t0, out = launch([floor, os.path.join(content, "art", "SplashBackground.svg")] + list(window or ()))
+    t0, out = launch([floor, os.path.join(content, "art", "SplashDecor.svg")] + list(window or ()))
     f = json.loads(out)
     floor_start.append(f["firstFrameMonotonicMs"] - t0)
     floor_rss.append(f["peakResidentKb"])

@@ -1,10 +1,12 @@
 // The preference file as the game finds it on disk: any bytes must open (or be set aside), and
-// what opens must save and open again with the same keys.
+// what opens must save and open again with the same keys. What the reader keeps of any bytes
+// writes out and reads back whole.
 #include <cstdint>
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/Log.h"
+#include "platform/store/PreferenceFile.h"
 #include "platform/store/PreferenceStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -13,6 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::remove_all(owie::fuzz::ScratchFolder());
     std::filesystem::create_directories(owie::fuzz::ScratchFolder());
     const std::string path = owie::fuzz::WriteScratch("preferences.json", data, size);
+
+    const owie::PreferenceText text =
+        owie::ReadPreferenceText({reinterpret_cast<const char*>(data), size});
+    const owie::PreferenceText written =
+        owie::ReadPreferenceText(owie::WritePreferenceText(text.values));
+    if (!written.problems.empty() || written.values != text.values) __builtin_trap();
 
     owie::PreferenceStore store;
     std::string error;

@@ -11,7 +11,7 @@ shift || true
 names=("$@")
 jobs="${OWIE_JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}"
 preset="${OWIE_FUZZ_PRESET:-fuzz}"
-[ ${#names[@]} -gt 0 ] || names=(Preferences Scene Template AnimationClip DateTime InputFile)
+[ ${#names[@]} -gt 0 ] || names=(Preferences WindowMemory Scene Template AnimationClip DateTime InputFile)
 
 scripts/setup.sh --with-fuzz
 cmake --preset "$preset" >/dev/null
@@ -29,6 +29,7 @@ seeds() {
     AnimationClip) cp content/animations/*.json "$dir/" ;;
     DateTime) cp fuzz/seeds/datetime/* "$dir/" ;;
     InputFile) cp fuzz/seeds/input/* "$dir/" ;;
+    WindowMemory) cp fuzz/seeds/window/* "$dir/" ;;
     Preferences)
       cp fuzz/seeds/preferences/* "$dir/"
       # What the game itself writes after a start, when a player is built (./test.sh).

@@ -20,6 +20,9 @@ run --screenshot "$out/splash.png@0.75" --screenshot "$out/menu.png@5"
 for scene in CharacterSelect Level Loading; do
   run --scene "$scene" --screenshot "$out/$scene.png@1.5"
 done
+# A wide window and a tall one: the game fills them to their edges.
+run --window 1280x720 --scene Level --screenshot "$out/Level-1280x720.png@1.5"
+run --window 440x1000 --scene MainScene --screenshot "$out/MainScene-440x1000.png@1.5"
 
 status=0
 if grep -E '^(warning|error): ' "$log" | grep -v '^warning: No sound device'; then

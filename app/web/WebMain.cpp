@@ -1,5 +1,5 @@
-// The game in a browser page: the desktop's start-up and frame, driven by the browser's frame
-// callback, with the page's canvas, pointer, sound and lasting storage.
+// The game in a browser page: a driver of the host, called by the browser's frame callback,
+// with the page's canvas, pointer, sound and lasting storage.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -10,57 +10,42 @@
 #include <string>
 #include <vector>
 
-#include "app/GameStart.h"
+#include "app/Host.h"
 #include "app/Options.h"
+#include "app/bot/Bot.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/LevelManager.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/backend/render/RenderList.h"
-#include "platform/backend/render/RenderListBuilder.h"
 #include "platform/backend/web/WebBackend.h"
 #include "platform/backend/web/WebLibrary.h"
-#include "platform/core/Application.h"
 #include "platform/core/Camera.h"
-#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/core/World.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
-#include "tools/bot/Bot.h"
-#include "tools/soundsynth/Recipe.h"
-#include "tools/soundsynth/Synth.h"
+#include "platform/audio/synth/Recipe.h"
+#include "platform/audio/synth/Synth.h"
 
 namespace owie {
 namespace {
 
 constexpr const char* kContent = "/content";
 constexpr const char* kStorage = "/storage";
-constexpr double kLongestFrame = 0.1;
-constexpr double kFirstFrame = 1.0 / 60;
 // Clips are made ahead in frames that left this much of a 60 Hz frame's time unused.
 constexpr double kIdleForSynth = 0.008;
 
 struct WebPlayer {
     Options options;
-    std::unique_ptr<World> world;
-    std::unique_ptr<Runtime> runtime;
     WebBackend page;
-    RenderList renderList;
-    std::unique_ptr<Bot> bot;
-    double lastFrame = -1;
-    uint64_t writesFlushed = 0;
+    Host host;
     std::vector<std::string> clipsToMake;
     bool started = false;
-    // For the benchmarks: when the first frame was drawn, and each frame's work by scene.
-    double firstDrawnMs = -1;
-    std::vector<std::pair<std::string, double>> frameWorkMs;
+    bool drawn = false;
+    // For the benchmarks: how long each clip made ahead took.
     std::vector<std::pair<std::string, double>> synthMs;
 };
 
@@ -109,54 +94,24 @@ void UseRecipesForClips(WebPlayer& p) {
     });
 }
 
-void Flush(WebPlayer& p) {
-    if (Prefs().Writes() == p.writesFlushed) return;
-    p.writesFlushed = Prefs().Writes();
-    owie_web_storage_flush();
-}
-
-void Draw(WebPlayer& p) {
-    RenderListBuilder::Build(*p.world, p.renderList);
-    p.page.Draw(p.renderList);
-    if (p.firstDrawnMs < 0) {
-        p.firstDrawnMs = emscripten_get_now();
-        AudioDevice::Set(p.page.Audio());
-        owie_web_notify("onFirstFrame", nullptr);
-    }
+void Draw(WebPlayer& p, const RenderList& list) {
+    p.page.Draw(list);
+    if (p.drawn) return;
+    p.drawn = true;
+    AudioDevice::Set(p.page.Audio());
+    owie_web_notify("onFirstFrame", nullptr);
 }
 
 void Frame() {
     WebPlayer& p = Player();
-    double start = emscripten_get_now() / 1000;
-    double dt = p.lastFrame < 0 ? kFirstFrame : std::min(start - p.lastFrame, kLongestFrame);
-    p.lastFrame = start;
-    p.world->Step(dt);
-    double work = emscripten_get_now() / 1000 - start;
-    p.frameWorkMs.emplace_back(SceneManager::Get().ActiveScene().name, work * 1000);
-    // A page is not closed by the game: a quit request keeps the progress and the child plays on.
-    if (Application::QuitRequested()) {
-        p.world->NotifyQuit();
-        Prefs().SaveIfDirty();
-        Application::ResetQuit();
-    }
-    // A tab can be closed or killed at any moment, with no quit step: every change to the
-    // progress is kept at the end of its frame.
-    Prefs().SaveIfDirty();
-    Flush(p);
+    Host::FrameTiming frame = p.host.Frame();
     // One clip made ahead per quiet frame, so that no sound waits to be made when it is first
     // played; a frame that was busy leaves it for later.
-    if (!p.clipsToMake.empty() && work < kIdleForSynth) {
+    if (!p.clipsToMake.empty() && frame.work < kIdleForSynth) {
         double before = emscripten_get_now();
         if (auto clip = AudioClip::Find(p.clipsToMake.back())) clip->Duration();
         p.synthMs.emplace_back(p.clipsToMake.back(), emscripten_get_now() - before);
         p.clipsToMake.pop_back();
-    }
-    if (p.bot && p.bot->Finished()) {
-        std::ostringstream report;
-        p.bot->PrintReport(report);
-        Log::Info(report.str());
-        owie_web_notify("onBotFinished", report.str().c_str());
-        p.bot.reset();
     }
 }
 
@@ -168,28 +123,28 @@ void Start(bool storage) {
         Log::Error("The game cannot start: " + why);
         owie_web_notify("onFailure", why.c_str());
     };
-    if (!PrepareGame(p.options, kContent, std::string(kContent) + "/sounds", &error))
+    Host::Platform platform;
+    platform.clock = [] { return emscripten_get_now() / 1000; };
+    platform.pumpEvents = [&p] { p.page.PumpEvents(); };
+    platform.draw = [&p](const RenderList& list) { Draw(p, list); };
+    platform.openUrl = [](const std::string& url) {
+        owie_web_open_url(url.c_str());
+        return true;
+    };
+    platform.staysOpen = true;
+    // The page's files live in memory: each write goes on to the browser's lasting storage.
+    platform.stored = [] { owie_web_storage_flush(); };
+    platform.autoplayDone = [](const std::string& report) {
+        Log::Info(report);
+        owie_web_notify("onBotFinished", report.c_str());
+    };
+    platform.keepsFigures = true;
+    if (!p.host.Start(p.options, kContent, std::string(kContent) + "/sounds", std::move(platform),
+                      &error))
         return fail(error);
     UseRecipesForClips(p);
     if (!p.page.Open(&error)) return fail(error);
-    p.world = std::make_unique<World>();
-    Input::Reset();
-    Application::ResetQuit();
-    Application::SetUrlOpener([](const std::string& url) {
-        owie_web_open_url(url.c_str());
-        return true;
-    });
-    p.runtime = std::make_unique<Runtime>(*p.world);
-    p.runtime->AddInput([&p] { p.page.PumpEvents(); });
-    if (p.options.autoplay) {
-        p.bot = std::make_unique<Bot>(p.options.seed.value_or(1));
-        p.runtime->AddInput([&p] {
-            if (p.bot) p.bot->Step();
-        });
-    }
-    p.runtime->SetRenderer([&p] { Draw(p); });
-    bool loaded = LoadFirstScene(
-        p.options, kContent, [] { return false; }, &error);
+    bool loaded = p.host.LoadFirstScene([] { return false; }, &error);
     // The start-up turns standard error back on after it held the lines of a --patient load;
     // here every line already reaches the console through the sink.
     Log::SetStderr(false);
@@ -211,15 +166,9 @@ EMSCRIPTEN_KEEPALIVE void owie_web_storage_ready(int ok) {
 // The page was hidden (1) or shown again (0).
 EMSCRIPTEN_KEEPALIVE void owie_web_visibility(int hidden) {
     auto& p = owie::Player();
-    if (!p.started) return;
-    p.world->NotifyPause(hidden != 0);
-    if (hidden) {
-        // The page may never come back: what the pause stored goes to lasting storage now.
-        owie::Prefs().SaveIfDirty();
-        owie::Flush(p);
-    } else {
-        p.lastFrame = -1;
-    }
+    // The page may never come back: the pause writes the preferences, and the host hands them
+    // to lasting storage.
+    if (p.started) p.host.Pause(hidden != 0);
 }
 
 // What a test driving the page needs to see, as JSON: the scene, the game time, where named
@@ -231,7 +180,7 @@ EMSCRIPTEN_KEEPALIVE const char* owie_web_probe(const char* names) {
     auto& p = Player();
     Json out = {{"scene", SceneManager::Get().ActiveScene().name},
                 {"time", Time::GameTime()},
-                {"paused", p.world && p.world->Paused()},
+                {"paused", p.started && p.host.GetWorld().Paused()},
                 {"soundOn", game::SoundManager::soundOn}};
     Vec2 topLeft = p.page.ToPage({0, static_cast<float>(Screen::Height())});
     Vec2 bottomRight = p.page.ToPage({static_cast<float>(Screen::Width()), 0});
@@ -256,7 +205,8 @@ EMSCRIPTEN_KEEPALIVE const char* owie_web_probe(const char* names) {
     };
     std::istringstream list(names ? names : "");
     for (std::string name; std::getline(list, name, ',');) {
-        if (SceneObject* o = p.world ? p.world->Find(name) : nullptr) out["objects"][name] = at(o);
+        if (SceneObject* o = p.started ? p.host.GetWorld().Find(name) : nullptr)
+            out["objects"][name] = at(o);
     }
     if (auto* level = game::LevelManager::levelManager.Get()) {
         auto phase = static_cast<size_t>(level->currentPhase);
@@ -291,8 +241,9 @@ EMSCRIPTEN_KEEPALIVE const char* owie_web_stats() {
     static std::string text;
     auto& p = owie::Player();
     owie::Json frames = owie::Json::object();
-    for (const auto& [scene, ms] : p.frameWorkMs) frames[scene].push_back(ms);
-    text = owie::Json{{"firstFrameMs", p.firstDrawnMs},
+    for (const auto& f : p.host.Figures()) frames[f.scene].push_back(f.timing.work * 1000);
+    const auto& shown = p.host.FirstShown();
+    text = owie::Json{{"firstFrameMs", shown.empty() ? -1.0 : shown.front().at * 1000},
                       {"gameTime", owie::Time::GameTime()},
                       {"synthMs", p.synthMs},
                       {"workMs", frames}}
@@ -306,6 +257,9 @@ int main() {
     // Lines go to the browser's console at their own level, so errors show as errors.
     Log::SetStderr(false);
     Log::AddSink([](const LogLine& line) {
+#ifdef NDEBUG
+        if (line.level == LogLevel::Info) return;  // the game's debugging lines: debug builds only
+#endif
         owie_web_console(line.level == LogLevel::Error     ? 2
                          : line.level == LogLevel::Warning ? 1
                                                            : 0,
@@ -314,6 +268,7 @@ int main() {
     std::string error;
     if (!ParseOptions(QueryArguments(), Player().options, &error)) {
         Log::Error("The page address has options the game does not know: " + error);
+        owie_web_notify("onBadAddress", error.c_str());
     }
     owie_web_storage_mount(kStorage);
     return 0;

@@ -24,7 +24,7 @@ public:
     static constexpr int kOverlapping = 40;
 
     BusyScene() {
-        Physics2D::Attach(world);
+        Physics2D::Attach(hooks);
         int cells = kShapes - kOverlapping / 2;
         for (int i = 0; i < cells; ++i) {
             Vec3 at{static_cast<float>(i % 15) * 2.0f, static_cast<float>(i / 15) * 2.0f, 0};
@@ -34,9 +34,9 @@ public:
             if (paired) Add(i + cells, at + Vec3{0.6f, 0.3f, 0}, i % 2 != 0, true);
         }
     }
-    ~BusyScene() { Physics2D::Detach(); }
 
     World world;
+    WorldHooks hooks{world};
     int stays = 0;
 
 private:

@@ -3,6 +3,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 class ItemDragScript;
@@ -11,6 +15,9 @@ class ItemDragScript;
 // the slot of its own index glides into it; a piece let go elsewhere travels back home.
 class BonePartScript : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     int32_t boneIndex = 0;
     bool boneMatched = false;
     owie::Vec3 startPosition;
@@ -34,6 +41,12 @@ public:
     static constexpr float kReferenceDpi = 96;
 
 private:
+    // Easy touch: a tap lifts the piece and its slot glows; a tap on that slot glides it in,
+    // a tap anywhere else sends it home.
+    void EasyLift();
+    void EasyTap(owie::Vec2 screenPoint);
+    BonePartScript* OwnSlot() const;
+    void GlowSlot(bool glow);
     ItemDragScript* Drag() const;
     void SetShapeOn(bool on);
     void LetGo();

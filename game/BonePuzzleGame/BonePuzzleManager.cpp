@@ -1,6 +1,7 @@
 #include "game/BonePuzzleGame/BonePuzzleManager.h"
 #include "game/Scripts/AnimEvents.h"
 #include "game/BonePuzzleGame/BonePartScript.h"
+#include "game/ComponentChecks.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/ItemGame.h"
@@ -9,6 +10,10 @@
 #include "game/Scripts/Menu/MenuManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Image.h"
 
 namespace game {
 namespace {
@@ -130,6 +135,51 @@ owie::Routine BonePuzzleManager::Complete() {
     LevelManager* level = LevelManager::levelManager.Get();
     owie::SceneObject* panel = PanelOf(Object());
     if (level && level->menuManager && panel) level->menuManager->ClosePopUpMenu(panel);
+}
+
+namespace {
+
+using owie::SceneObject;
+
+void CheckPuzzle(const BonePuzzleManager& m, owie::LoadContext& ctx) {
+    const std::string type = "BonePuzzleManager";
+    for (size_t i = 0; i < m.boneParts.size(); ++i) {
+        const SceneObject* o = m.boneParts[i].Get();
+        const BonePartScript* b = o ? o->GetComponent<BonePartScript>() : nullptr;
+        if (!b || !b->part) {
+            Problem(ctx, type, Entry("boneParts", i), "needs a bone piece (BonePartScript, part)");
+        }
+    }
+    if (m.maxPoints < 1) {
+        Problem(ctx, type, "maxPoints", "must be at least 1");
+    } else if (static_cast<size_t>(m.maxPoints) > m.boneParts.size()) {
+        Problem(ctx, type, "maxPoints",
+                std::to_string(m.maxPoints) + " matches cannot be made with " +
+                    std::to_string(m.boneParts.size()) + " pieces");
+    }
+    if (!(m.progressBarFillSpeed > 0))
+        Problem(ctx, type, "progressBarFillSpeed", "must be above 0 or the bar never fills");
+    if (!m.progressBar) Problem(ctx, type, "progressBar", "needs the bar's Image");
+    if (!m.rendgenItem) Problem(ctx, type, "rendgenItem", "needs the x-ray HoldItemOverItem");
+    if (!m.Object().GetComponent<ItemGame>())
+        Problem(ctx, type, "", "the controller's object needs an ItemGame");
+}
+
+}  // namespace
+
+void BonePuzzleManager::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<BonePuzzleManager>("BonePuzzleManager")
+        .Field("boneParts", &BonePuzzleManager::boneParts)
+        .Field("progressBar", &BonePuzzleManager::progressBar)
+        .Field("progressBarFillSpeed", &BonePuzzleManager::progressBarFillSpeed)
+        .Field("bonePartsReturningSpeed", &BonePuzzleManager::bonePartsReturningSpeed)
+        .Field("bonePartsDraggingSpeed", &BonePuzzleManager::bonePartsDraggingSpeed)
+        .Field("maxPoints", &BonePuzzleManager::maxPoints)
+        .Field("rendgenItem", &BonePuzzleManager::rendgenItem)
+        .Field("celebration", &BonePuzzleManager::celebration)
+        .Operation("StartGame", &BonePuzzleManager::StartGame)
+        .Operation("GameCompleted", &BonePuzzleManager::GameCompleted)
+        .Validate(CheckPuzzle);
 }
 
 }  // namespace game

@@ -6,6 +6,10 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 class HoldItemOverItem;
@@ -14,6 +18,9 @@ class HoldItemOverItem;
 // match fills the progress bar by one share, and a full bar wins the game for the x-ray tool.
 class BonePuzzleManager : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     std::vector<owie::Ref<owie::SceneObject>> boneParts;
     owie::Ref<owie::Image> progressBar;
     float progressBarFillSpeed = 0.05f;

@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace game {
 
@@ -40,6 +41,15 @@ void AnimEvents::PlayParticles(owie::SceneObject* holder) {
         return;
     }
     effect->Play();
+}
+
+void AnimEvents::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<AnimEvents>("AnimEvents")
+        .Operation("LoadScene", &AnimEvents::LoadScene)
+        .Operation("PlayButtonClickSound", &AnimEvents::PlayButtonClickSound)
+        .Operation("OpenUrl", &AnimEvents::OpenUrl)
+        .Operation("PlaySound", &AnimEvents::PlaySound)
+        .Operation("PlayParticles", &AnimEvents::PlayParticles);
 }
 
 }  // namespace game

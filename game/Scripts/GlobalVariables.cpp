@@ -1,9 +1,10 @@
 #include "game/Scripts/GlobalVariables.h"
 
-#include "platform/core/Input.h"
+#include "game/Scripts/TemplateScripts/GiftPlasters.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace game {
@@ -44,8 +45,8 @@ bool GlobalVariables::SlotUnlocked(int slot) {
 }
 
 void GlobalVariables::OnCreate() {
-    owie::Input::SetMultiTouchEnabled(false);
-    unlockables.assign(6, 0);
+    // The plasters won on the daily reward's gift days.
+    GiftPlasters::Load();
     playLoadingDepart = false;
     Object().GetWorld().MarkPersistent(&Object());
     applicationID = owie::Settings::GetString("applicationID", kPlaceholderApplicationId);
@@ -77,6 +78,11 @@ void GlobalVariables::ResetShared() {
     playLoadingDepart = false;
     unlockingCharacter = nullptr;
     globalVariables = nullptr;
+}
+
+void GlobalVariables::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<GlobalVariables>("GlobalVariables")
+        .Operation("DisableLog", &GlobalVariables::DisableLog);
 }
 
 }  // namespace game

@@ -8,12 +8,19 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 // The state one scene hands to the next. Its object survives every scene load; its fields are
 // shared by the whole process and set up once, when the object is created.
 class GlobalVariables : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     static inline std::string applicationID;
     static inline bool quitGame = false;
     static inline bool startInterstitialShown = false;

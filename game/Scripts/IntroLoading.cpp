@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace game {
 
@@ -24,6 +25,11 @@ void IntroLoading::LoadSpashScreen() {
     std::string error;
     if (!owie::SceneManager::Get().LoadScene("Splash", &error))
         owie::Log::Error("Can't load scene: " + error);
+}
+
+void IntroLoading::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<IntroLoading>("IntroLoading")
+        .Operation("LoadSpashScreen", &IntroLoading::LoadSpashScreen);
 }
 
 }  // namespace game

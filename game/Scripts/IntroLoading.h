@@ -2,12 +2,19 @@
 
 #include "platform/core/Component.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 // The first scene's start-up: asks for a resolution that suits the device and goes on to the
 // splash.
 class IntroLoading : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     // Called once by the first scene.
     void LoadSpashScreen();
 

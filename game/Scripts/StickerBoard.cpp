@@ -1,6 +1,7 @@
 #include "game/Scripts/StickerBoard.h"
 #include "platform/core/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace game {
 
@@ -40,6 +41,13 @@ void StickerBoard::Hold(int patient) {
 void StickerBoard::Land() {
     onItsWay_ = -1;
     Show();
+}
+
+void StickerBoard::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<StickerBoard>("StickerBoard")
+        .Field("slots", &StickerBoard::slots)
+        .Field("stickers", &StickerBoard::stickers)
+        .Field("emptySlot", &StickerBoard::emptySlot);
 }
 
 }  // namespace game

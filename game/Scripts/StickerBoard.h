@@ -5,6 +5,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 // One sticker for each patient ever healed, kept in the preferences under "Stickers" (one bit
@@ -12,6 +16,9 @@ namespace game {
 // in each patient's slot that patient's sticker once earned, and the empty slot until then.
 class StickerBoard : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     std::vector<owie::Ref<owie::Image>> slots;
     std::vector<owie::Sprite> stickers;
     owie::Sprite emptySlot;

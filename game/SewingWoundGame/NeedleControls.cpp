@@ -1,20 +1,26 @@
 #include "game/SewingWoundGame/NeedleControls.h"
 #include <algorithm>
+#include "game/ComponentChecks.h"
+#include "game/Scripts/Level/EasyTouch.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemGame.h"
 #include "game/Scripts/Level/LevelManager.h"
 #include "game/Scripts/Menu/Menu.h"
 #include "game/Scripts/Menu/MenuManager.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
+#include "game/SewingWoundGame/NeedleScript.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ParticleEffect.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxShape.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Image.h"
 
 namespace game {
@@ -72,6 +78,8 @@ void NeedleControls::OnFirstFrame() {
 
 void NeedleControls::OnEnable() {
     holdingMouseDown = false;
+    autopilot_.reset();
+    sewing_ = false;
     needleControls = this;
     StartRoutine(SetUpGame());
 }
@@ -85,12 +93,66 @@ void NeedleControls::MouseUp() {
 }
 
 bool NeedleControls::OnPointerDown(const owie::PointerEvent&) {
+    if (EasyTouch::On()) {
+        if (!sewing_ && gameStarted) StartRoutine(SewNextThread());
+        return true;
+    }
     MouseDown();
     return true;
 }
 
 void NeedleControls::OnPointerUp(const owie::PointerEvent&) {
+    if (EasyTouch::On()) return;
     MouseUp();
+}
+
+namespace {
+
+bool ThreadStitched(SceneObject& thread) {
+    SceneObject* mark = ChildAt(&thread, 1);
+    auto* image = mark ? mark->GetComponent<owie::Image>() : nullptr;
+    auto* anim = thread.GetComponent<owie::Animator>();
+    return (image && image->Enabled()) || (anim && anim->IsInState("Stiched"));
+}
+
+SceneObject* ColliderOf(SceneObject& thread, char which) {
+    for (int i = 0; i < thread.ChildCount(); ++i) {
+        SceneObject* c = thread.Child(i);
+        const std::string& n = c->Name();
+        if (n.starts_with("Collider") && n.back() == which) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+owie::Routine NeedleControls::SewNextThread() {
+    owie::Ref<SceneObject> thread;
+    for (const auto& t : threads) {
+        if (t && !ThreadStitched(*t)) {
+            thread = t.Get();
+            break;
+        }
+    }
+    owie::Ref<SceneObject> first = thread ? ColliderOf(*thread, '1') : nullptr;
+    owie::Ref<SceneObject> second = thread ? ColliderOf(*thread, '2') : nullptr;
+    if (!first || !second || !needle) co_return;
+    sewing_ = true;
+    holdingMouseDown = true;
+    for (const auto& to : {first, second}) {
+        double start = owie::Time::GameTime();
+        while (to && needle && owie::Time::GameTime() - start < kEasyStitchSeconds) {
+            owie::Vec3 at = to->Position();
+            autopilot_ = owie::Vec3{at.x, at.y, needle->Position().z};
+            bool there = owie::Distance(needle->Position(), *autopilot_) < kEasyNearDistance;
+            if ((to == second && thread && ThreadStitched(*thread)) || (to == first && there))
+                break;
+            co_await owie::NextFrame();
+        }
+    }
+    holdingMouseDown = false;
+    autopilot_.reset();
+    sewing_ = false;
 }
 
 void NeedleControls::StartGame() {
@@ -122,7 +184,9 @@ void NeedleControls::OnFrame() {
     if (!cam) return;
     owie::Vec2 pointer = owie::Input::PointerPosition();
     owie::Vec3 target =
-        cam->ScreenToWorldPoint({pointer.x, std::min(pointer.y, topLimit.y), kPointerDepth});
+        autopilot_ ? *autopilot_
+                   : cam->ScreenToWorldPoint({pointer.x, std::min(pointer.y, topLimit.y),
+                                              kPointerDepth});
     float t = std::clamp(needleMovementSpeed * owie::Time::DeltaTime(), 0.0f, 1.0f);
     owie::Vec3 now = needle->Position();
     owie::Vec3 next = now + (target - now) * t;
@@ -213,6 +277,78 @@ owie::Routine NeedleControls::Complete() {
     level = LevelManager::levelManager.Get();
     SceneObject* panel = PanelOf(Object());
     if (level && level->menuManager && panel) level->menuManager->ClosePopUpMenu(panel);
+}
+
+namespace {
+
+using owie::SceneObject;
+
+void CheckThread(const SceneObject* thread, size_t i, owie::LoadContext& ctx) {
+    const std::string type = "NeedleControls";
+    const std::string field = Entry("threads", i);
+    if (!thread) {
+        Problem(ctx, type, field, "is not set");
+        return;
+    }
+    if (!thread->GetComponent<owie::Animator>())
+        Problem(ctx, type, field, "needs an Animator with \"Empty\" and \"Stiched\"");
+    SceneObject* mark = thread->ChildCount() > 1 ? thread->Child(1) : nullptr;
+    if (!mark || !mark->GetComponent<owie::Image>())
+        Problem(ctx, type, field, "needs an Image on its child 1 (the stitched thread)");
+    bool named = false;
+    for (int k = 1; k <= NeedleControls::kMaxThreads && !named; ++k) {
+        std::string first = "Collider" + std::to_string(k);
+        SceneObject* a = thread->FindChild(first + "1");
+        SceneObject* b = thread->FindChild(first + "2");
+        named = a && b;
+        if (named &&
+            (!a->GetComponent<owie::TriggerShape>() || !b->GetComponent<owie::TriggerShape>()))
+            Problem(ctx, type, field, "its colliders need trigger shapes");
+    }
+    if (!named)
+        Problem(ctx, type, field, "needs children \"ColliderK1\" and \"ColliderK2\" (K 1 to 3)");
+}
+
+void CheckNeedleGame(const NeedleControls& c, owie::LoadContext& ctx) {
+    const std::string type = "NeedleControls";
+    if (c.threads.empty() || c.threads.size() > static_cast<size_t>(NeedleControls::kMaxThreads))
+        Problem(ctx, type, "threads",
+                "has " + std::to_string(c.threads.size()) + " threads; the colliders name 1 to " +
+                    std::to_string(NeedleControls::kMaxThreads));
+    for (size_t i = 0; i < c.threads.size(); ++i) CheckThread(c.threads[i].Get(), i, ctx);
+    const SceneObject* needle = c.needle.Get();
+    if (!needle || !needle->GetComponent<owie::BoxShape>() || !needle->GetComponent<NeedleScript>())
+        Problem(ctx, type, "needle", "needs an object with a BoxShape and a NeedleScript");
+    const SceneObject* wound = c.woundAnimationHolder.Get();
+    if (!wound || !wound->GetComponent<owie::Animator>() || !wound->Parent())
+        Problem(ctx, type, "woundAnimationHolder", "needs an Animator on an object with a parent");
+    if (!c.needleItem) Problem(ctx, type, "needleItem", "needs the needle HoldItemOverItem");
+    const auto* report = c.Object().GetComponent<ItemGame>();
+    if (!report) {
+        Problem(ctx, type, "", "the controller's object needs an ItemGame");
+    } else if (report->partOfPhase) {
+        // The game counts the needle tool's task itself when its last wound is done.
+        Problem(ctx, type, "", "its ItemGame must not be partOfPhase: the task would count twice");
+    }
+}
+
+}  // namespace
+
+void NeedleControls::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<NeedleControls>("NeedleControls")
+        .Field("needleMovementSpeed", &NeedleControls::needleMovementSpeed)
+        .Field("threads", &NeedleControls::threads)
+        .Field("needle", &NeedleControls::needle)
+        .Field("needleStartPosition", &NeedleControls::needleStartPosition)
+        .Field("woundAnimationHolder", &NeedleControls::woundAnimationHolder)
+        .Field("needleItem", &NeedleControls::needleItem)
+        .Field("celebration", &NeedleControls::celebration)
+        .Operation("MouseDown", &NeedleControls::MouseDown)
+        .Operation("MouseUp", &NeedleControls::MouseUp)
+        .Operation("StartGame", &NeedleControls::StartGame)
+        .Operation("AddPoint", &NeedleControls::AddPoint)
+        .Operation("GameCompleted", &NeedleControls::GameCompleted)
+        .Validate(CheckNeedleGame);
 }
 
 }  // namespace game

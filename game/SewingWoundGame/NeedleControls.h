@@ -1,10 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
+
+namespace owie {
+class TypeRegistry;
+}
 
 namespace game {
 
@@ -15,6 +20,9 @@ class HoldItemOverItem;
 // every thread finishes the needle tool's current wound.
 class NeedleControls : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     float needleMovementSpeed = 10;
     bool holdingMouseDown = false;
     std::vector<owie::Ref<owie::SceneObject>> threads;
@@ -61,12 +69,21 @@ public:
     static constexpr double kButtonsDelay = 0.2;
     static constexpr double kDoneMarkPause = 0.7;
     static constexpr double kFinishedLogDelay = 1.5;
+    // Easy touch: how near the first collider the needle turns for the second (world units),
+    // and how long it tries for each before it stops.
+    static constexpr float kEasyNearDistance = 0.05f;
+    static constexpr double kEasyStitchSeconds = 3;
 
     static constexpr const char* kCelebrateState = "Celebrate";
     static void ResetShared();
 
 private:
     owie::Routine SetUpGame();
+    // Easy touch: each tap sews the next thread by itself, through its first collider and on
+    // to its second, at the needle's own speed.
+    owie::Routine SewNextThread();
+    std::optional<owie::Vec3> autopilot_;
+    bool sewing_ = false;
     owie::Routine Complete();
 
     bool gameStarted = false;

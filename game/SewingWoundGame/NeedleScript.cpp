@@ -1,10 +1,14 @@
 #include "game/SewingWoundGame/NeedleScript.h"
 #include <array>
+#include "game/ComponentChecks.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "game/SewingWoundGame/NeedleControls.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BoxShape.h"
 #include "platform/physics/TriggerShape.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Image.h"
 
 namespace game {
@@ -69,6 +73,14 @@ void NeedleScript::OnOverlapBegin(owie::TriggerShape& other) {
             controls->CompleteOnce();
     }
     lastColliderName.clear();
+}
+
+void NeedleScript::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<NeedleScript>("NeedleScript")
+        .Validate([](const NeedleScript& n, owie::LoadContext& ctx) {
+            if (!n.Object().GetComponent<owie::BoxShape>())
+                Problem(ctx, "NeedleScript", "", "the needle needs a BoxShape");
+        });
 }
 
 }  // namespace game

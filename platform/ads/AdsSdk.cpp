@@ -2,12 +2,17 @@
 
 #include <utility>
 
+#include "platform/core/EngineContext.h"
+
 namespace owie::ads {
 namespace {
 
+struct InstalledSdk {
+    std::unique_ptr<AdsSdk> sdk;
+};
+
 std::unique_ptr<AdsSdk>& Installed() {
-    static std::unique_ptr<AdsSdk> sdk;
-    return sdk;
+    return EngineContext::Current().Service<InstalledSdk>().sdk;
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ public:
     // The provider's own per-frame work (timed loads), on the main thread before delivery.
     virtual void Advance() {}
 
-    // The provider the game talks to; null until one is installed.
+    // The current context's provider; null until one is installed.
     static AdsSdk* Current();
     static void Install(std::unique_ptr<AdsSdk> sdk);
     // Called by the runtime once a frame.

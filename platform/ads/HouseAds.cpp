@@ -3,29 +3,30 @@
 #include <algorithm>
 
 #include "platform/core/Application.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
-#include "platform/core/World.h"
 #include "platform/scene/Overlay.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 
 namespace owie::ads {
 
 class HouseInterstitial final : public InterstitialAd {
 public:
-    HouseInterstitial(std::shared_ptr<EventQueue> queue, const HouseAds::Config& config)
-        : InterstitialAd(std::move(queue)), config_(config) {
-        // Chosen at load, so the same card shows however late it is shown.
-        picture_ = Random::Range(0, 3);
-    }
+    HouseInterstitial(std::shared_ptr<EventQueue> queue, const HouseAds::Config& config,
+                      std::shared_ptr<HouseAds::Pacing> pacing)
+        : InterstitialAd(std::move(queue)), config_(config), pacing_(std::move(pacing)) {}
     ~HouseInterstitial() override { CloseCard(); }
 
     void Show() override {
-        if (destroyed_ || showing_) return;
+        if (destroyed_ || showing_ || HeldBack()) return;
         if (Random::Value() < config_.failToOpenRate) {
             ReportFailed("The card could not be shown");
             return;
@@ -41,10 +42,10 @@ public:
         card->clickUrl = config_.clickUrl;
         double wait = std::clamp(config_.closeAfterSeconds, 0.0, HouseAds::kLongestCloseWait);
         card->closableAt = Time::GameTime() + wait;
-        if (SceneObject* pictures = overlay->Find("Card/Pictures")) {
-            for (int i = 0; i < pictures->ChildCount(); ++i)
-                pictures->Child(i)->SetActive(i == picture_ % std::max(1, pictures->ChildCount()));
-        }
+        card->shownAt = Time::GameTime();
+        card->firstPicture = pacing_->nextPicture;
+        pacing_->nextPicture = (pacing_->nextPicture + 1) % HouseAds::kPictures;
+        card->UpdatePicture();
         card_ = overlay;
         ReportOpened({0, "USD"});
     }
@@ -54,16 +55,29 @@ public:
     void Closed() {
         if (!showing_) return;
         card_ = nullptr;
+        pacing_->lastClosedAt = Time::GameTime();
         ReportClosed();
     }
 
 private:
+    bool HeldBack() const {
+        const char* why = nullptr;
+        if (!HouseAds::CardsOn()) {
+            why = "the grown-ups have switched the cards off";
+        } else if (!pacing_->playBegun) {
+            why = "no card before the first treatment";
+        } else if (Time::GameTime() + 1e-6 < pacing_->lastClosedAt + config_.minSecondsBetween) {
+            why = "the last card closed a short while ago";
+        }
+        if (why) Log::Info(std::string("No house card now: ") + why);
+        return why != nullptr;
+    }
     void CloseCard() {
         if (card_) CloseOverlay(card_.Get());
         card_ = nullptr;
     }
     HouseAds::Config config_;
-    int picture_ = 0;
+    std::shared_ptr<HouseAds::Pacing> pacing_;
     Ref<SceneObject> card_;
 };
 
@@ -104,7 +118,21 @@ HouseAds::Config HouseAds::FromSettings() {
     c.failToOpenRate = Settings::GetNumber("houseAdFailToOpenRate", c.failToOpenRate);
     c.closeAfterSeconds = Settings::GetNumber("houseAdCloseAfterSeconds", c.closeAfterSeconds);
     c.clickUrl = Settings::GetString("houseAdClickUrl", Settings::GetString("storeAddress"));
+    c.minSecondsBetween = Settings::GetNumber("houseAdMinSecondsBetween", c.minSecondsBetween);
+    c.firstAfterScene = Settings::GetString("houseAdFirstAfterScene", c.firstAfterScene);
     return c;
+}
+
+HouseAds::HouseAds(Config config) : config_(std::move(config)) {
+    pacing_->playBegun = config_.firstAfterScene.empty();
+}
+
+bool HouseAds::CardsOn() {
+    return Prefs().GetInt(kCardsOnKey, 1) != 0;
+}
+
+void HouseAds::SetCardsOn(bool on) {
+    Prefs().SetInt(kCardsOnKey, on ? 1 : 0);
 }
 
 void HouseAds::LoadInterstitial(const std::string&, const AdRequest&, LoadCallback callback) {
@@ -112,9 +140,11 @@ void HouseAds::LoadInterstitial(const std::string&, const AdRequest&, LoadCallba
 }
 
 void HouseAds::Advance() {
+    if (!pacing_->playBegun && SceneManager::Get().ActiveScene().name == config_.firstAfterScene)
+        pacing_->playBegun = true;
     for (auto& p : TakeDue(pending_, Time::GameTime())) {
         if (Random::Value() < config_.fillRate) {
-            auto ad = std::make_shared<HouseInterstitial>(Queue(), config_);
+            auto ad = std::make_shared<HouseInterstitial>(Queue(), config_, pacing_);
             Queue()->Post([cb = p.callback, ad] { cb(ad, std::nullopt); });
         } else {
             Queue()->Post([cb = p.callback] { cb(nullptr, AdError{"No house ad to show"}); });
@@ -144,13 +174,29 @@ void HouseAdCard::CloseTapped() {
     if (auto shown = std::move(ad)) shown->Closed();
 }
 
-bool HouseAdCard::TakeBackKey() {
-    if (!World::HasCurrent()) return false;
-    SceneObject* overlay = World::Current().Find("/HouseAdCard");
-    auto* card = overlay ? overlay->GetComponent<HouseAdCard>() : nullptr;
-    if (!card) return false;
-    card->CloseTapped();
+void HouseAdCard::OnEnable() {
+    auto* canvas = Object().GetComponent<Canvas>();
+    Input::AddBackKeyTaker(*this, canvas ? canvas->sortingOrder : 0);
+}
+
+void HouseAdCard::OnDisable() {
+    Input::RemoveBackKeyTaker(*this);
+}
+
+bool HouseAdCard::OnBackKey() {
+    if (!ad || Object().PendingDestroy()) return false;
+    CloseTapped();
     return true;
+}
+
+void HouseAdCard::UpdatePicture() {
+    SceneObject* pictures = Object().Find("Card/Pictures");
+    if (!pictures || pictures->ChildCount() == 0) return;
+    auto turns = static_cast<int>((Time::GameTime() - shownAt) / HouseAds::kPictureSeconds);
+    int picture = (firstPicture + std::max(0, turns)) % pictures->ChildCount();
+    if (picture == shownPicture_) return;
+    shownPicture_ = picture;
+    for (int i = 0; i < pictures->ChildCount(); ++i) pictures->Child(i)->SetActive(i == picture);
 }
 
 // The close button shows whether it works yet: faint while it waits, solid once it does.
@@ -158,6 +204,8 @@ void HouseAdCard::OnFrame() {
     SceneObject* close = Object().Find("Card/CloseButton");
     if (auto* image = close ? close->GetComponent<Image>() : nullptr)
         image->color.a = Time::GameTime() + 1e-6 < closableAt ? 0.35f : 1.0f;
+    // The banner strip has no pictures to turn.
+    if (ad) UpdatePicture();
 }
 
 // The card taken away by anything but its close button (a shutdown) still ends the ad.
@@ -165,11 +213,14 @@ void HouseAdCard::OnDestroy() {
     if (auto shown = std::move(ad)) shown->Closed();
 }
 
-void RegisterAdsTypes() {
-    TypeRegistry::Get()
-        .Add<HouseAdCard>("HouseAdCard")
+void HouseAdCard::RegisterType(TypeRegistry& registry) {
+    registry.Add<HouseAdCard>("HouseAdCard")
         .Operation("CardTapped", &HouseAdCard::CardTapped)
         .Operation("CloseTapped", &HouseAdCard::CloseTapped);
+}
+
+void RegisterAdsTypes() {
+    HouseAdCard::RegisterType(TypeRegistry::Get());
 }
 
 }  // namespace owie::ads

@@ -214,6 +214,12 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const Json& j, std::vector<P
             clip->duration = d;
         }
     }
+    // Shorter than any frame: a looping clip would go round its events without end.
+    if (clip->duration > 0 && clip->duration < kShortestDuration) {
+        problems.push_back({"duration", "the clip lasts " + Seconds(clip->duration) +
+                                            "; a clip lasts 0 s or at least " +
+                                            Seconds(kShortestDuration)});
+    }
     return clip;
 }
 

@@ -27,6 +27,8 @@ class AnimationClip {
 public:
     std::string name;  // the file's name, "" for a clip written inline
     float duration = 0;
+    // Below this (a millisecond, far under a frame) no duration means anything but 0.
+    static constexpr float kShortestDuration = 0.001f;
     bool loop = false;
     std::vector<AnimationTrack> tracks;
     std::vector<ClipEvent> events;  // in time order

@@ -2,12 +2,12 @@
 
 namespace owie {
 
-class World;
+class WorldHooks;
 
 // Registers "Animator" and "ParticleEffect" for scene data.
 void RegisterAnimationTypes();
-// Advances the world's animators, then its particle effects, in the Advance phase of every
-// frame by the frame's delta time. Returns the world's id for that work.
-int AttachAnimation(World& world);
+// Advances the hooks' world's animators, then its particle effects, in the Advance phase of
+// every frame by the frame's delta time, until the hooks go.
+void AttachAnimation(WorldHooks& hooks);
 
 }  // namespace owie

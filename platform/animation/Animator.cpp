@@ -3,20 +3,40 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/ActiveList.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace owie {
 namespace {
 
 // A frame that jumps over more loops than this fires the events of the last ones only.
-constexpr double kMaxLoopsPerAdvance = 16;
+constexpr int64_t kMaxLoopsPerAdvance = 16;
 
-ActiveList<Animator>& Running() {
-    static ActiveList<Animator> list;
-    return list;
+// Which round of a looping clip `time` falls in. Counted in whole numbers: a double count past
+// 2^53 no longer moves when one is added, and the loop over the rounds would never end.
+int64_t Round(double time, double duration) {
+    const double round = std::floor(time / duration);
+    constexpr double kLast = 4e18;
+    return round >= kLast ? static_cast<int64_t>(kLast) : round <= 0 ? 0 : static_cast<int64_t>(round);
+}
+
+struct RunningAnimators {
+    ActiveList<Animator> list;
+};
+
+ActiveList<Animator>& Running(EngineContext& context) {
+    return context.Service<RunningAnimators>().list;
+}
+
+// One joins and leaves the list of its own world's context, whichever is current.
+ActiveList<Animator>& Running(const Animator& one) {
+    return Running(one.Object().GetWorld().Context());
 }
 
 bool HasState(const Animator& a, const std::string& name) {
@@ -136,11 +156,11 @@ bool Animator::FireEvents(size_t layerIndex, double from, double to) {
     };
     double d = clip->duration;
     if (clip->loop && d > 0) {
-        double last = std::floor(to / d);
-        for (double k = std::max(std::floor(from / d), last - kMaxLoopsPerAdvance); k <= last;
-             ++k) {
+        const int64_t last = Round(to, d);
+        for (int64_t k = std::max(Round(from, d), last - kMaxLoopsPerAdvance); k <= last; ++k) {
             for (size_t e = 0; e < clip->events.size(); ++e) {
-                if (due(k * d + clip->events[e].time) && !fire(e)) return static_cast<bool>(self);
+                if (due(static_cast<double>(k) * d + clip->events[e].time) && !fire(e))
+                    return static_cast<bool>(self);
             }
         }
     } else {
@@ -173,7 +193,7 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::AdvanceAll(float dt, const World* world) {
-    Running().ForEach([&](Animator& a) {
+    Running(world ? world->Context() : EngineContext::Current()).ForEach([&](Animator& a) {
         if (!world || &a.Object().GetWorld() == world) a.Advance(dt);
     });
 }
@@ -240,7 +260,7 @@ float Animator::NormalizedTime(int layer) const {
 
 void Animator::OnEnable() {
     if (!listed_) {
-        Running().Add(this);
+        Running(*this).Add(this);
         listed_ = true;
     }
     if (playedWhileOff_) {
@@ -254,13 +274,13 @@ void Animator::OnEnable() {
 void Animator::OnDisable() {
     playedWhileOff_ = false;
     if (listed_) {
-        Running().Remove(this);
+        Running(*this).Remove(this);
         listed_ = false;
     }
 }
 
 Animator::~Animator() {
-    if (listed_) Running().Remove(this);
+    if (listed_) Running(*this).Remove(this);
 }
 
 // Scene fields.
@@ -440,6 +460,15 @@ void FieldCodec<EntryState>::Read(const Json& j, EntryState& v, LoadContext& ctx
         if (!owner || v.name.empty() || HasState(*owner, v.name)) return "";
         return "no state '" + v.name + "' to start in";
     });
+}
+
+void Animator::RegisterType(TypeRegistry& registry) {
+    registry.Add<Animator>("Animator")
+        .Field("states", &Animator::states)
+        .Field("transitions", &Animator::transitions)
+        .Field("parameters", &Animator::parameters)
+        .Field("entry", &Animator::entry)
+        .Operation("Play", &Animator::PlayState);
 }
 
 }  // namespace owie

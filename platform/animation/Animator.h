@@ -12,6 +12,7 @@
 
 namespace owie {
 
+class TypeRegistry;
 class World;
 
 // A named state and the clip it plays. The clip's events are bound here, per object, because
@@ -55,6 +56,9 @@ struct EntryState {
 // up): that one goes on. Parameters keep their values.
 class Animator : public Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(TypeRegistry& registry);
+
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
     AnimatorParameters parameters;

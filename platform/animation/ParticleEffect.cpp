@@ -4,15 +4,26 @@
 #include <cmath>
 
 #include "platform/core/ActiveList.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace owie {
 namespace {
 
-ActiveList<ParticleEffect>& Running() {
-    static ActiveList<ParticleEffect> list;
-    return list;
+struct RunningParticleEffects {
+    ActiveList<ParticleEffect> list;
+};
+
+ActiveList<ParticleEffect>& Running(EngineContext& context) {
+    return context.Service<RunningParticleEffects>().list;
+}
+
+// One joins and leaves the list of its own world's context, whichever is current.
+ActiveList<ParticleEffect>& Running(const ParticleEffect& one) {
+    return Running(one.Object().GetWorld().Context());
 }
 
 float Lerp(float a, float b, float u) {
@@ -118,14 +129,14 @@ void ParticleEffect::Advance(float dt) {
 }
 
 void ParticleEffect::AdvanceAll(float dt, const World* world) {
-    Running().ForEach([&](ParticleEffect& e) {
+    Running(world ? world->Context() : EngineContext::Current()).ForEach([&](ParticleEffect& e) {
         if (!world || &e.Object().GetWorld() == world) e.Advance(dt);
     });
 }
 
 void ParticleEffect::OnEnable() {
     if (!listed_) {
-        Running().Add(this);
+        Running(*this).Add(this);
         listed_ = true;
     }
     if (playOnAwake) Play();
@@ -133,7 +144,7 @@ void ParticleEffect::OnEnable() {
 
 void ParticleEffect::OnDisable() {
     if (listed_) {
-        Running().Remove(this);
+        Running(*this).Remove(this);
         listed_ = false;
     }
     emitting_ = false;
@@ -141,7 +152,35 @@ void ParticleEffect::OnDisable() {
 }
 
 ParticleEffect::~ParticleEffect() {
-    if (listed_) Running().Remove(this);
+    if (listed_) Running(*this).Remove(this);
+}
+
+void ParticleEffect::RegisterType(TypeRegistry& registry) {
+    registry.Add<ParticleEffect>("ParticleEffect")
+        .Field("rate", &ParticleEffect::rate)
+        .Field("burst", &ParticleEffect::burst)
+        .Field("duration", &ParticleEffect::duration)
+        .Field("looping", &ParticleEffect::looping)
+        .Field("life", &ParticleEffect::life)
+        .Field("speed", &ParticleEffect::speed)
+        .Field("speedVariation", &ParticleEffect::speedVariation)
+        .Field("direction", &ParticleEffect::direction)
+        .Field("spread", &ParticleEffect::spread)
+        .Field("gravity", &ParticleEffect::gravity)
+        .Field("spin", &ParticleEffect::spin)
+        .Field("startSize", &ParticleEffect::startSize)
+        .Field("endSize", &ParticleEffect::endSize)
+        .Field("startColor", &ParticleEffect::startColor)
+        .Field("endColor", &ParticleEffect::endColor)
+        .Field("colors", &ParticleEffect::colors)
+        .Field("area", &ParticleEffect::area)
+        .Field("sprite", &ParticleEffect::sprite)
+        .Field("playOnAwake", &ParticleEffect::playOnAwake)
+        .Field("worldSpace", &ParticleEffect::worldSpace)
+        .Field("maxParticles", &ParticleEffect::maxParticles)
+        .Operation("Play", &ParticleEffect::Play)
+        .Operation("Stop", &ParticleEffect::Stop)
+        .Operation("Clear", &ParticleEffect::Clear);
 }
 
 }  // namespace owie

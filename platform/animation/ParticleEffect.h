@@ -10,6 +10,7 @@
 
 namespace owie {
 
+class TypeRegistry;
 class World;
 
 struct Particle {
@@ -42,6 +43,9 @@ struct Particle {
 // Switching the effect off clears it; switching it on plays it again when `playOnAwake`.
 class ParticleEffect : public Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(TypeRegistry& registry);
+
     float rate = 10;
     int32_t burst = 0;
     float duration = 1;

@@ -86,10 +86,6 @@ std::shared_ptr<const WavFile> AudioClip::Samples() const {
     return std::make_shared<const WavFile>(std::move(*wav));
 }
 
-bool AudioClip::Loaded() const {
-    return duration_ >= 0;
-}
-
 void FieldCodec<AudioClipRef>::Read(const Json& j, AudioClipRef& v, LoadContext& ctx) {
     if (j.is_null()) {
         v = {};

@@ -18,7 +18,6 @@ public:
     const std::string& Name() const { return name_; }
     const std::string& Path() const { return path_; }
     double Duration() const;
-    bool Loaded() const;
     // The sound itself: made clips keep theirs once made; a file is read each time (the desktop
     // mixer holds its own copy). Null when it cannot be had.
     std::shared_ptr<const WavFile> Samples() const;

@@ -4,29 +4,39 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace owie {
 namespace {
-std::vector<Ref<AudioSource>>& Sources() {
-    static std::vector<Ref<AudioSource>> sources;
-    return sources;
+
+struct Sound {
+    std::vector<Ref<AudioSource>> sources;
+    AudioDevice* device = nullptr;
+};
+
+Sound& S(EngineContext& context) {
+    return context.Service<Sound>();
 }
-AudioDevice*& Device() {
-    static AudioDevice* device = nullptr;
-    return device;
+
+// A source is heard on its own world's device, whichever context is current.
+Sound& Of(const AudioSource& source) {
+    return S(source.Object().GetWorld().Context());
 }
+
 }  // namespace
 
 void AudioDevice::Set(AudioDevice* device) {
-    Device() = device;
+    S(EngineContext::Current()).device = device;
 }
 AudioDevice* AudioDevice::Current() {
-    return Device();
+    return S(EngineContext::Current()).device;
 }
 
 void AudioSource::OnCreate() {
-    Sources().emplace_back(this);
+    Of(*this).sources.emplace_back(this);
 }
 
 void AudioSource::OnEnable() {
@@ -39,7 +49,8 @@ void AudioSource::OnDisable() {
 
 void AudioSource::OnDestroy() {
     Stop();
-    std::erase_if(Sources(), [this](const Ref<AudioSource>& r) { return !r || r.Get() == this; });
+    std::erase_if(Of(*this).sources,
+                  [this](const Ref<AudioSource>& r) { return !r || r.Get() == this; });
 }
 
 void AudioSource::Play() {
@@ -47,24 +58,24 @@ void AudioSource::Play() {
     playing_ = true;
     time_ = 0;
     ++playCount_;
-    if (auto* d = AudioDevice::Current()) d->Play(*this);
+    if (auto* d = Of(*this).device) d->Play(*this);
 }
 
 void AudioSource::Stop() {
     if (!playing_) return;
     playing_ = false;
     time_ = 0;
-    if (auto* d = AudioDevice::Current()) d->Stop(*this);
+    if (auto* d = Of(*this).device) d->Stop(*this);
 }
 
 void AudioSource::SetVolume(float v) {
     volume = std::clamp(v, 0.0f, 1.0f);
-    if (auto* d = AudioDevice::Current()) d->Changed(*this);
+    if (auto* d = Of(*this).device) d->Changed(*this);
 }
 
 void AudioSource::SetMute(bool m) {
     mute = m;
-    if (auto* d = AudioDevice::Current()) d->Changed(*this);
+    if (auto* d = Of(*this).device) d->Changed(*this);
 }
 
 void AudioSource::SetPlayVariation(float pitch, float gain) {
@@ -87,9 +98,18 @@ void AudioSource::Advance(double seconds) {
 }
 
 void AudioSource::AdvanceAll(double seconds) {
-    auto& all = Sources();
+    auto& all = S(EngineContext::Current()).sources;
     std::erase_if(all, [](const Ref<AudioSource>& r) { return !r; });
     for (auto& r : all) r->Advance(seconds);
+}
+
+void AudioSource::RegisterType(TypeRegistry& registry) {
+    registry.Add<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("loop", &AudioSource::loop)
+        .Field("mute", &AudioSource::mute)
+        .Field("playOnAwake", &AudioSource::playOnAwake);
 }
 
 }  // namespace owie

@@ -5,10 +5,15 @@
 
 namespace owie {
 
+class TypeRegistry;
+
 // Plays one clip. Muting silences it without stopping it: it stays "playing" until the clip
 // ends (or forever when looping).
 class AudioSource : public Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(TypeRegistry& registry);
+
     AudioClipRef clip;
     float volume = 1;
     bool loop = false;

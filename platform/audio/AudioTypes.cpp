@@ -6,13 +6,7 @@
 namespace owie {
 
 void RegisterAudioTypes() {
-    TypeRegistry::Get()
-        .Add<AudioSource>("AudioSource")
-        .Field("clip", &AudioSource::clip)
-        .Field("volume", &AudioSource::volume)
-        .Field("loop", &AudioSource::loop)
-        .Field("mute", &AudioSource::mute)
-        .Field("playOnAwake", &AudioSource::playOnAwake);
+    AudioSource::RegisterType(TypeRegistry::Get());
 }
 
 }  // namespace owie

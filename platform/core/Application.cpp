@@ -10,8 +10,10 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 
@@ -25,17 +27,43 @@ struct Child {
     std::string program;
 };
 
+struct Requests {
+    bool quit = false;
+    Application::UrlOpener opener = &Application::SpawnOpener;
+    Application::Gate gate;
+    // Openers started and not yet collected.
+    std::vector<Child> children;
+};
+
+Requests& S() {
+    return EngineContext::Current().Service<Requests>();
+}
+
 std::vector<Child>& Children() {
-    static std::vector<Child> children;
-    return children;
+    return S().children;
 }
 
 Application::UrlOpener& Opener() {
-    static Application::UrlOpener opener = &Application::SpawnOpener;
-    return opener;
+    return S().opener;
+}
+
+Application::Gate& CurrentGate() {
+    return S().gate;
 }
 
 }  // namespace
+
+void Application::Quit() {
+    S().quit = true;
+}
+
+bool Application::QuitRequested() {
+    return S().quit || terminationSignalled_;
+}
+
+void Application::ResetQuit() {
+    S().quit = false;
+}
 
 bool Application::IsAllowedUrl(std::string_view url) {
     static constexpr std::array<std::string_view, 4> schemes = {"https://", "http://", "market://",
@@ -52,11 +80,6 @@ bool Application::IsAllowedUrl(std::string_view url) {
         if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
     }
     return false;
-}
-
-static Application::Gate& CurrentGate() {
-    static Application::Gate gate;
-    return gate;
 }
 
 bool Application::OpenURL(std::string_view url, std::function<void(bool opened)> done) {
@@ -99,6 +122,30 @@ void Application::SetUrlOpener(UrlOpener opener) {
 
 namespace {
 
+std::vector<std::string>& GameOnlyVariables() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+#ifndef __EMSCRIPTEN__
+// The environment for a program the game starts: the process's, less what the game set for
+// itself. Points into `environ`; use it before the environment changes.
+std::vector<char*> ChildEnvironment() {
+    std::vector<char*> env;
+    for (char** e = environ; e && *e; ++e) {
+        std::string_view entry(*e);
+        bool ours = std::any_of(GameOnlyVariables().begin(), GameOnlyVariables().end(),
+                                [&](const std::string& name) {
+                                    return entry.size() > name.size() &&
+                                           entry.starts_with(name) && entry[name.size()] == '=';
+                                });
+        if (!ours) env.push_back(*e);
+    }
+    env.push_back(nullptr);
+    return env;
+}
+#endif
+
 // Runs a program with the link as its one argument (no shell) and waits for it; returns its
 // exit status, or -1 when it could not start. `output` (may be null) gets what it printed.
 int Spawn(const char* program, std::vector<std::string> args, std::string* output) {
@@ -122,7 +169,8 @@ int Spawn(const char* program, std::vector<std::string> args, std::string* outpu
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     }
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ);
+    std::vector<char*> env = ChildEnvironment();
+    int rc = posix_spawnp(&pid, program, &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (pipeFds[1] >= 0) close(pipeFds[1]);
     if (pipeFds[0] >= 0) {
@@ -150,6 +198,13 @@ bool Application::SpawnOpener(const std::string& url) {
         Spawn("xdg-mime", {"query", "default", "x-scheme-handler/market"}, &handler);
         if (handler.find_first_not_of(" \t\r\n") == std::string::npos) link = StoreWebPage(link);
     }
+    // The store's page comes from the settings, which anyone can edit: the link handed over is
+    // checked again, whatever it was made from.
+    if (!IsAllowedUrl(link)) {
+        Log::Warning("Refused to open the store's web page: not an http, https, market or mailto "
+                     "address of at most 2048 plain characters");
+        return false;
+    }
     // Not waited for: a slow opener would freeze the frame; ReapOpeners collects its exit.
     return SpawnDetached("xdg-open", link);
 }
@@ -161,11 +216,17 @@ bool Application::SpawnDetached(const std::string& program, const std::string& a
     Log::Error("Could not start " + program + " to open a link");
     return false;
 #else
+    // The program would read it as one of its options.
+    if (argument.rfind('-', 0) == 0) {
+        Log::Warning("Refused to hand " + program + " an argument that starts with '-'");
+        return false;
+    }
     std::string name = program;
     std::string arg = argument;
     std::array<char*, 3> argv = {name.data(), arg.data(), nullptr};
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, name.c_str(), nullptr, nullptr, argv.data(), environ);
+    std::vector<char*> env = ChildEnvironment();
+    int rc = posix_spawnp(&pid, name.c_str(), nullptr, nullptr, argv.data(), env.data());
     if (rc != 0) {
         Log::Error("Could not start " + program + " to open a link");
         return false;
@@ -174,6 +235,10 @@ bool Application::SpawnDetached(const std::string& program, const std::string& a
     Children().push_back({pid, program});
     return true;
 #endif
+}
+
+void Application::KeepFromChildren(const char* variable) {
+    GameOnlyVariables().emplace_back(variable);
 }
 
 void Application::ReapOpeners() {
@@ -198,11 +263,15 @@ size_t Application::PendingOpeners() {
 
 void Application::QuitOnTerminationSignals() {
     struct sigaction action {};
-    action.sa_handler = [](int) { Quit(); };
+    action.sa_handler = [](int) { terminationSignalled_ = true; };
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or an ended session; a game started with nohup keeps ignoring it.
+    struct sigaction hangUp {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace owie

@@ -1,5 +1,8 @@
 #include "platform/core/Camera.h"
 
+#include <algorithm>
+
+#include "platform/core/EngineContext.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -7,7 +10,7 @@
 namespace owie {
 
 Camera* Camera::Main() {
-    static Ref<Camera> cached;
+    Ref<Camera>& cached = EngineContext::Current().mainCamera;
     Camera* c = cached.Get();
     if (c && c->IsActiveAndEnabled()) return c;
     if (!World::HasCurrent()) return nullptr;
@@ -23,7 +26,16 @@ float Camera::Aspect() const {
 }
 
 float Camera::PixelsPerUnit() const {
-    return static_cast<float>(Screen::Height()) / (2 * orthographicSize);
+    float tall = 2 * orthographicSize;
+    float wide = tall * Screen::kReferenceWidth / Screen::kReferenceHeight;
+    return std::min(static_cast<float>(Screen::Height()) / tall,
+                    static_cast<float>(Screen::Width()) / wide);
+}
+
+Vec2 Camera::ViewSize() const {
+    float ppu = PixelsPerUnit();
+    if (!(ppu > 0)) return {2 * orthographicSize * Aspect(), 2 * orthographicSize};
+    return {static_cast<float>(Screen::Width()) / ppu, static_cast<float>(Screen::Height()) / ppu};
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {

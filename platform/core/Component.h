@@ -69,6 +69,9 @@ public:
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnQuit() {}
     virtual void OnSceneLoaded(const SceneInfo& /*scene*/) {}
+    // The back key, for a component that joined its takers (Input::AddBackKeyTaker): true when
+    // this one answered it.
+    virtual bool OnBackKey() { return false; }
 
     // Trigger overlaps, delivered after each physics step to the components of both objects.
     virtual void OnOverlapBegin(TriggerShape& /*other*/) {}

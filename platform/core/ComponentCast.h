@@ -38,8 +38,12 @@ private:
         const std::type_info* type = nullptr;
         std::ptrdiff_t offset = 0;
     };
+    // The address's bits mixed, high bits taken: type_infos lie close together, in a pattern
+    // that shifts with every build, and low bits alone made long runs of probes.
     size_t Hash(const std::type_info* type) const {
-        return (reinterpret_cast<uintptr_t>(type) >> 4) & (slots_.size() - 1);
+        uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) *
+                         0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(mixed >> shift_);
     }
     void Place(const std::type_info* type, std::ptrdiff_t offset) {
         size_t i = Hash(type);
@@ -50,6 +54,8 @@ private:
     void Grow() {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+        shift_ = 64;
+        for (size_t n = slots_.size(); n > 1; n >>= 1) --shift_;
         used_ = 0;
         for (const Slot& s : old) {
             if (s.type) Place(s.type, s.offset);
@@ -57,6 +63,7 @@ private:
     }
     std::vector<Slot> slots_;
     size_t used_ = 0;
+    int shift_ = 64;
 };
 
 }  // namespace detail

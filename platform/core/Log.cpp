@@ -1,9 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <memory>
 
 namespace owie {
 namespace {
@@ -12,7 +10,6 @@ struct LogState {
     bool enabled = true;
     bool toStderr = true;
     LogLevel stderrLevel = LogLevel::Info;
-    std::unique_ptr<std::ofstream> file;
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
 };
@@ -52,10 +49,6 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.toStderr && level >= s.stderrLevel) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     }
-    if (s.file) {
-        *s.file << Prefix(level) << text << '\n';
-        s.file->flush();
-    }
     if (s.sinks.empty()) return;
     LogLine line{level, std::string(text)};
     // A sink may remove itself, so walk a copy of the keys.
@@ -78,12 +71,6 @@ void Log::SetStderr(bool on) {
 }
 void Log::SetStderrLevel(LogLevel lowest) {
     State().stderrLevel = lowest;
-}
-
-void Log::SetFile(const std::string& path) {
-    LogState& s = State();
-    s.file.reset();
-    if (!path.empty()) s.file = std::make_unique<std::ofstream>(path, std::ios::app);
 }
 
 int Log::AddSink(Sink sink) {

@@ -29,10 +29,8 @@ public:
     static bool Enabled();
     // Standard error is on by default; tests and the dump tool may turn it off.
     static void SetStderr(bool on);
-    // Lines below this level stay off standard error (the sinks and the file still get them).
+    // Lines below this level stay off standard error (the sinks still get them).
     static void SetStderrLevel(LogLevel lowest);
-    // Also append every line to this file (empty path: no file).
-    static void SetFile(const std::string& path);
 
     static int AddSink(Sink sink);
     static void RemoveSink(int id);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 namespace owie {
 
@@ -25,6 +28,39 @@ struct Vec3 {
 
 inline float Distance(Vec3 a, Vec3 b) {
     return (a - b).Length();
+}
+
+// An axis-aligned rectangle: a layout rectangle, a clip, the bounds of what is drawn.
+struct Rect {
+    Vec2 min, max;
+    Vec2 Size() const { return max - min; }
+    Vec2 Center() const { return (min + max) * 0.5f; }
+    bool Contains(Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
+};
+
+// The smallest rectangle holding every point of a range (empty: a zero rectangle); `point`
+// takes the point out of an element, such as a vertex's position.
+template <class Range, class Point = std::identity>
+Rect Bounds(const Range& items, Point point = {}) {
+    auto it = std::begin(items);
+    const auto end = std::end(items);
+    if (it == end) return {};
+    Vec2 first = std::invoke(point, *it);
+    Rect b{first, first};
+    for (; it != end; ++it) {
+        Vec2 p = std::invoke(point, *it);
+        b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
+        b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
+    }
+    return b;
+}
+
+// What two rectangles share; empty (max below min) when they do not meet.
+inline Rect Intersection(const Rect& a, const Rect& b) {
+    return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+            {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
 }
 
 // Colours are not clamped when set; whoever shows them saturates.

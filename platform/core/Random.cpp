@@ -1,19 +1,26 @@
 #include "platform/core/Random.h"
 
 #include <chrono>
+#include <random>
+
+#include "platform/core/EngineContext.h"
 
 namespace owie {
+namespace {
 
-std::mt19937_64& Random::Engine() {
-    static std::mt19937_64 engine([] {
-        seed_ = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-        return seed_;
-    }());
-    return engine;
+// Seeded from the clock until the game seeds it.
+struct Draws {
+    std::mt19937_64 engine{
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+};
+
+std::mt19937_64& Engine() {
+    return EngineContext::Current().Service<Draws>().engine;
 }
 
+}  // namespace
+
 void Random::Seed(uint64_t seed) {
-    seed_ = seed;
     Engine().seed(seed);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/Settings.h"
 
+#include "platform/core/JsonText.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -20,12 +22,13 @@ bool Settings::Load(const std::string& path, std::string* error) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    auto parsed = nlohmann::json::parse(text.str(), nullptr, false, true);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    auto parsed = ParseJsonText(text.str(), path, error);
+    if (!parsed) return false;
+    if (!parsed->is_object()) {
         if (error) *error = path + ": settings must be one JSON object";
         return false;
     }
-    Values() = std::move(parsed);
+    Values() = std::move(*parsed);
     return true;
 }
 

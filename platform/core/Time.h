@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/core/EngineContext.h"
+
 namespace owie {
 
 // The frame clock. The world sets it; everyone reads it. Inside physics-step callbacks the
@@ -9,22 +11,17 @@ namespace owie {
 // frame count and game time stand still and the delta reads 0.
 class Time {
 public:
-    static float DeltaTime() { return delta_; }
-    static float FixedDeltaTime() { return kFixedDelta; }
-    static double GameTime() { return gameTime_; }
+    static float DeltaTime() { return S().delta; }
+    static double GameTime() { return S().gameTime; }
     // Seconds the world has been stepped, pauses included (game time stands still while
     // paused). Scripted input and a set local clock run on it.
-    static double RealTime() { return realTime_; }
-    static uint64_t FrameCount() { return frame_; }
+    static double RealTime() { return S().realTime; }
+    static uint64_t FrameCount() { return S().frame; }
 
     static constexpr float kFixedDelta = 0.02f;
 
 private:
-    friend class World;
-    static inline float delta_ = 0;
-    static inline double gameTime_ = 0;
-    static inline double realTime_ = 0;
-    static inline uint64_t frame_ = 0;
+    static const EngineContext::TimeState& S() { return EngineContext::Current().time; }
 };
 
 }  // namespace owie

@@ -7,23 +7,21 @@
 
 namespace owie {
 
-World::World() : previous_(current_) {
-    current_ = this;
-    Time::delta_ = 0;
-    Time::gameTime_ = 0;
-    Time::realTime_ = 0;
-    Time::frame_ = 0;
+World::World() : context_(&EngineContext::Current()), previous_(context_->world) {
+    context_->world = this;
+    context_->time = {};
 }
 
 World::~World() {
+    EngineContext::Scope use(*context_);
     // Routines first: their frames may hold references into objects.
     routines_.Clear();
     roots_.clear();
-    // A scratch world (the scene checker's) hands the current slot back.
-    if (current_ == this) current_ = previous_;
+    if (context_->world == this) context_->world = previous_;
 }
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+    EngineContext::Scope use(*context_);
     std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name)));
     SceneObject* raw = object.get();
     Adopt(std::move(object), parent);
@@ -63,6 +61,7 @@ void World::Destroy(SceneObject* object) {
 }
 
 void World::DestroyImmediate(SceneObject* object) {
+    EngineContext::Scope use(*context_);
     if (object) DestroyNow(object);
 }
 
@@ -87,6 +86,11 @@ void World::DestroyNow(SceneObject* object) {
 }
 
 void World::FlushDestroyed() {
+    EngineContext::Scope use(*context_);
+    FlushNow();
+}
+
+void World::FlushNow() {
     while (!destroyQueue_.empty()) {
         auto queue = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -107,6 +111,7 @@ bool World::IsPersistent(const SceneObject* object) const {
 }
 
 void World::DestroySceneObjects(const std::vector<Ref<SceneObject>>& keep) {
+    EngineContext::Scope use(*context_);
     std::vector<Ref<SceneObject>> doomed;
     for (auto& root : roots_) {
         bool kept = std::any_of(keep.begin(), keep.end(),
@@ -116,7 +121,7 @@ void World::DestroySceneObjects(const std::vector<Ref<SceneObject>>& keep) {
     for (auto& ref : doomed) {
         if (SceneObject* o = ref.Get()) DestroyNow(o);
     }
-    FlushDestroyed();
+    FlushNow();
 }
 
 namespace {
@@ -202,50 +207,52 @@ void World::RunFrameCallbacks() {
 }
 
 void World::Step(double frameTime) {
-    Time::realTime_ += frameTime;
+    EngineContext::Scope use(*context_);
+    EngineContext::TimeState& time = context_->time;
+    time.realTime += frameTime;
     if (paused_) {
-        Time::delta_ = 0;
+        time.delta = 0;
         RunSystems(FramePhase::Input);
-        FlushDestroyed();
+        FlushNow();
         RunSystems(FramePhase::Render);
-        FlushDestroyed();
+        FlushNow();
         return;
     }
-    Time::frame_ += 1;
-    Time::gameTime_ += frameTime;
-    Time::delta_ = static_cast<float>(frameTime);
+    time.frame += 1;
+    time.gameTime += frameTime;
+    time.delta = static_cast<float>(frameTime);
 
     RunSystems(FramePhase::Input);
-    FlushDestroyed();
+    FlushNow();
 
     physicsAccumulator_ += frameTime;
     int steps = 0;
     while (physicsAccumulator_ + 1e-9 >= Time::kFixedDelta && steps < kMaxPhysicsSteps) {
         physicsAccumulator_ -= Time::kFixedDelta;
         ++steps;
-        Time::delta_ = Time::kFixedDelta;
+        time.delta = Time::kFixedDelta;
         RunSystems(FramePhase::PhysicsStep);
-        Time::delta_ = static_cast<float>(frameTime);
-        FlushDestroyed();
+        time.delta = static_cast<float>(frameTime);
+        FlushNow();
     }
     // Falling behind by more than the step cap: drop the backlog rather than spiral.
     if (steps == kMaxPhysicsSteps && physicsAccumulator_ >= Time::kFixedDelta)
         physicsAccumulator_ = 0;
 
     RunSystems(FramePhase::Pointer);
-    FlushDestroyed();
+    FlushNow();
     RunFrameCallbacks();
-    FlushDestroyed();
-    routines_.ResumeDue(Time::gameTime_, Time::frame_);
-    routines_.ResumeNextFrame(Time::frame_);
-    FlushDestroyed();
+    FlushNow();
+    routines_.ResumeDue(time.gameTime, time.frame);
+    routines_.ResumeNextFrame(time.frame);
+    FlushNow();
     RunSystems(FramePhase::Advance);
-    FlushDestroyed();
+    FlushNow();
     RunSystems(FramePhase::Render);
     routines_.ResumeEndOfFrame();
-    FlushDestroyed();
+    FlushNow();
     RunSystems(FramePhase::AfterFrame);
-    FlushDestroyed();
+    FlushNow();
 }
 
 void World::ForEachComponentOnActive(const std::function<void(Component&)>& fn) {
@@ -259,10 +266,11 @@ void World::ForEachComponentOnActive(const std::function<void(Component&)>& fn) 
     for (auto& ref : all) {
         if (Component* c = ref.Get(); c && c->created_) fn(*c);
     }
-    FlushDestroyed();
+    FlushNow();
 }
 
 void World::NotifyPause(bool paused) {
+    EngineContext::Scope use(*context_);
     paused_ = paused;
     ForEachComponentOnActive([paused](Component& c) { c.OnPause(paused); });
     for (const auto& [id, listener] : pauseListeners_) listener(paused);
@@ -278,11 +286,32 @@ void World::RemovePauseListener(int id) {
 }
 
 void World::NotifyQuit() {
+    EngineContext::Scope use(*context_);
     ForEachComponentOnActive([](Component& c) { c.OnQuit(); });
 }
 
 void World::NotifySceneLoaded(const SceneInfo& scene) {
+    EngineContext::Scope use(*context_);
     ForEachComponentOnActive([&scene](Component& c) { c.OnSceneLoaded(scene); });
+}
+
+WorldHooks::~WorldHooks() {
+    EngineContext::Scope use(world_.Context());
+    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) (*it)();
+}
+
+void WorldHooks::AddSystem(FramePhase phase, World::System system) {
+    int id = world_.AddSystem(phase, std::move(system));
+    undo_.push_back([this, id] { world_.RemoveSystem(id); });
+}
+
+void WorldHooks::AddPauseListener(std::function<void(bool paused)> listener) {
+    int id = world_.AddPauseListener(std::move(listener));
+    undo_.push_back([this, id] { world_.RemovePauseListener(id); });
+}
+
+void WorldHooks::OnRemove(std::function<void()> undo) {
+    undo_.push_back(std::move(undo));
 }
 
 }  // namespace owie

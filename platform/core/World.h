@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
 
@@ -15,8 +16,11 @@ namespace owie {
 // The services hook into the frame at these points, in this order (see World::Step).
 enum class FramePhase { Input, PhysicsStep, Pointer, Advance, Render, AfterFrame, Count };
 
-// Owns the loaded objects and runs the frame loop. One world is current at a time; game code
-// reaches it through World::Current().
+// Owns the loaded objects and runs the frame loop. A world belongs to the engine context that
+// was current when it was made, and becomes that context's current world, which game code
+// reaches through World::Current(); a scratch world made later (the scene checker's) hands the
+// slot back when it goes. The frame, the notifications and destruction run with the world's
+// context current.
 class World {
 public:
     World();
@@ -24,8 +28,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current() { return *current_; }
-    static bool HasCurrent() { return current_ != nullptr; }
+    static World& Current() { return *EngineContext::Current().world; }
+    static bool HasCurrent() { return EngineContext::Current().world != nullptr; }
+    EngineContext& Context() const { return *context_; }
 
     // A new object under `parent` (a root when null). It becomes live at once: components added
     // to an active object get OnCreate and OnEnable straight away.
@@ -83,6 +88,8 @@ private:
     friend class SceneObject;
     friend class Component;
     void RunSystems(FramePhase phase);
+    // FlushDestroyed inside the frame, whose context is current already.
+    void FlushNow();
     void RunFrameCallbacks();
     void DestroyNow(SceneObject* object);
     void CollectFrameComponents(const SceneObject& object);
@@ -91,7 +98,7 @@ private:
     void Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent, int index = -1);
     void ForEachComponentOnActive(const std::function<void(Component&)>& fn);
 
-    static inline World* current_ = nullptr;
+    EngineContext* context_;
     World* previous_;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
@@ -113,6 +120,27 @@ private:
     // The components that may take a frame call, in hierarchy order, as of frameListVersion_.
     std::vector<Ref<Component>> frameList_;
     uint64_t frameListVersion_ = 0;
+};
+
+// What one owner (a runtime, a test) hooked into a world: frame systems, pause listeners and
+// whatever else it must take back (a hit finder, a service's attachment). All of it is undone
+// together, last first, when the hooks go, which must be before the world goes.
+class WorldHooks {
+public:
+    explicit WorldHooks(World& world) : world_(world) {}
+    ~WorldHooks();
+    WorldHooks(const WorldHooks&) = delete;
+    WorldHooks& operator=(const WorldHooks&) = delete;
+
+    World& GetWorld() const { return world_; }
+    void AddSystem(FramePhase phase, World::System system);
+    void AddPauseListener(std::function<void(bool paused)> listener);
+    // Runs when the hooks go, before what was hooked earlier is taken back.
+    void OnRemove(std::function<void()> undo);
+
+private:
+    World& world_;
+    std::vector<std::function<void()>> undo_;
 };
 
 }  // namespace owie

@@ -6,6 +6,7 @@
 
 #include "platform/core/ActiveList.h"
 #include "platform/core/Camera.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/PointerDispatch.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -51,10 +52,10 @@ struct Event {
 
 struct State {
     World* world = nullptr;
-    int token = 0;  // which attachment a world's step entry belongs to
+    int attachment = 0;  // which hooks' step entry is the live one
     int finderId = 0;
     bool stepping = false;
-    // Every created, not yet deleted shape of any world, in creation order.
+    // Every created, not yet deleted shape of this context's worlds, in creation order.
     ActiveList<TriggerShape> shapes;
     std::vector<Pair> touching;  // sorted
     // Per-step scratch, kept to spare the allocations.
@@ -64,9 +65,12 @@ struct State {
     std::vector<Event> events;
 };
 
+State& S(EngineContext& context) {
+    return context.Service<State>();
+}
+
 State& S() {
-    static State state;
-    return state;
+    return S(EngineContext::Current());
 }
 
 void Call(Phase phase, Component& c, TriggerShape& other) {
@@ -224,22 +228,26 @@ void MarkTold(State& s, const Event& e) {
 
 }  // namespace
 
-void Physics2D::Attach(World& world) {
+void Physics2D::Attach(WorldHooks& hooks) {
+    EngineContext::Scope use(hooks.GetWorld().Context());
     Detach();
     State& s = S();
-    s.world = &world;
-    int token = ++s.token;
-    world.AddSystem(FramePhase::PhysicsStep, [token] {
-        if (S().token == token) Step();
+    s.world = &hooks.GetWorld();
+    int attachment = s.attachment;
+    hooks.AddSystem(FramePhase::PhysicsStep, [attachment] {
+        if (S().attachment == attachment) Step();
     });
     s.finderId = PointerDispatch::AddHitFinder(HitOnScreen, kHitFinderPriority);
+    hooks.OnRemove([attachment] {
+        if (S().attachment == attachment) Detach();
+    });
 }
 
 void Physics2D::Detach() {
     State& s = S();
     if (s.finderId) PointerDispatch::RemoveHitFinder(s.finderId);
     s.finderId = 0;
-    ++s.token;
+    ++s.attachment;
     s.world = nullptr;
     s.touching.clear();
     s.found.clear();
@@ -285,16 +293,19 @@ TriggerShape* Physics2D::PointerTargetAt(Vec2 worldPoint) {
     });
 }
 
+// A shape joins its own world's context, whichever is current when it is made.
 void Physics2D::Register(TriggerShape& shape) {
-    S().shapes.Add(&shape);
+    S(shape.Object().GetWorld().Context()).shapes.Add(&shape);
 }
 
+// Shapes go while their world's context is current (the world sees to it), and a shape that
+// never had an object was never listed.
 void Physics2D::Unregister(TriggerShape& shape) {
     S().shapes.Remove(&shape);
 }
 
 void Physics2D::ShapeDestroyed(TriggerShape& shape) {
-    State& s = S();
+    State& s = S(shape.Object().GetWorld().Context());
     if (!s.world || !InWorld(shape, s.world)) return;
     uint64_t key = KeyOf(shape);
     std::vector<Ref<TriggerShape>> partners;

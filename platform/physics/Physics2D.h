@@ -6,8 +6,9 @@ namespace owie {
 
 class TriggerShape;
 class World;
+class WorldHooks;
 
-// Trigger overlaps and shape hits for one world.
+// Trigger overlaps and shape hits for one world per engine context.
 //
 // Every physics step finds the pairs of switched-on shapes (on objects active in hierarchy) that
 // overlap, compares them with the previous step's pairs and, once all pairs are known, tells the
@@ -23,12 +24,10 @@ class World;
 // A shape switched off and on again between two steps is not seen to leave.
 class Physics2D {
 public:
-    // Hooks the overlap step into the world's physics steps and shape hits into pointer presses.
-    // Attaching again moves everything to the new world.
-    static void Attach(World& world);
-    // Stops reporting and forgets every pair. The world's step entry stays behind, spent: the
-    // world may already be gone, so it is not touched.
-    static void Detach();
+    // Hooks the overlap step into the hooks' world's physics steps and shape hits into pointer
+    // presses, until the hooks go: then reporting stops and every pair is forgotten. Attaching
+    // again moves everything to the new hooks' world; the earlier hooks do nothing more.
+    static void Attach(WorldHooks& hooks);
     static bool IsAttached();
 
     // One overlap step; the world runs it. Callbacks may switch off, deactivate or destroy
@@ -47,6 +46,7 @@ public:
 
 private:
     friend class TriggerShape;
+    static void Detach();
     static void Register(TriggerShape& shape);
     static void Unregister(TriggerShape& shape);
     static void ShapeDestroyed(TriggerShape& shape);

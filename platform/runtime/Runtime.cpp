@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Application.h"
+#include "platform/core/EngineContext.h"
 #include "platform/core/Input.h"
 #include "platform/core/PointerDispatch.h"
 #include "platform/core/Time.h"
@@ -47,57 +48,50 @@ void Runtime::SetAssetDirectories(const std::string& content, const std::string&
     AudioClip::SetDirectory(sounds);
 }
 
-Runtime::Runtime(World& world) : world_(world) {
-    systems_.push_back(world.AddSystem(FramePhase::Input, [this] {
+Runtime::Runtime(World& world) : world_(world), hooks_(world) {
+    EngineContext::Scope use(world.Context());
+    hooks_.AddSystem(FramePhase::Input, [this] {
         Input::BeginFrame();
         // A source may add or remove sources; walk by index over a stable count.
         size_t n = inputs_.size();
         for (size_t i = 0; i < n && i < inputs_.size(); ++i) inputs_[i].second();
-        // The back key goes to what lies on top: the gate, then an ad card, then the scene.
-        if (Input::BackKeyDown() &&
-            (ParentalGate::CloseForBackKey() || ads::HouseAdCard::TakeBackKey()))
-            Input::TakeBackKey();
-    }));
-    UiSystem::Attach(world);
-    Physics2D::Attach(world);
-    systems_.push_back(world.AddSystem(FramePhase::Pointer, [] { PointerDispatch::Dispatch(); }));
-    systems_.push_back(AttachAnimation(world));
-    systems_.push_back(
-        world.AddSystem(FramePhase::Advance, [] { AudioSource::AdvanceAll(Time::DeltaTime()); }));
+        // What lies on top (the gate, an ad card) answers the back key before the scene.
+        Input::OfferBackKey();
+    });
+    UiSystem::Attach(hooks_);
+    Physics2D::Attach(hooks_);
+    hooks_.AddSystem(FramePhase::Pointer, [] { PointerDispatch::Dispatch(); });
+    AttachAnimation(hooks_);
+    hooks_.AddSystem(FramePhase::Advance, [] { AudioSource::AdvanceAll(Time::DeltaTime()); });
     // The advertising SDK's results and events reach the game here, on the main thread.
-    systems_.push_back(world.AddSystem(FramePhase::Advance, [] { ads::AdsSdk::Frame(); }));
+    hooks_.AddSystem(FramePhase::Advance, [] { ads::AdsSdk::Frame(); });
     // Layout again for the picture, after this frame's animation moved things; headless runs
     // draw nothing and skip it.
-    systems_.push_back(world.AddSystem(FramePhase::Render, [this] {
+    hooks_.AddSystem(FramePhase::Render, [this] {
         if (!draw_) return;
         UiSystem::Layout(world_);
         draw_();
-    }));
+    });
     // Progress reaches the file within about a second of a change, and at once on pause, so a
-    // killed or backgrounded game keeps it; quitting saves too (the player's last step).
-    systems_.push_back(world.AddSystem(FramePhase::AfterFrame, [] {
+    // killed or backgrounded game keeps it; quitting saves too (the host's quit step).
+    hooks_.AddSystem(FramePhase::AfterFrame, [] {
         Prefs().SaveIfDue(
             std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
                 .count());
-    }));
-    systems_.push_back(world.AddSystem(FramePhase::AfterFrame, [] { Application::ReapOpeners(); }));
-    pauseListener_ = world.AddPauseListener([](bool paused) {
+    });
+    hooks_.AddSystem(FramePhase::AfterFrame, [] { Application::ReapOpeners(); });
+    hooks_.AddPauseListener([](bool paused) {
         if (paused) Prefs().SaveIfDirty();
     });
-    SceneManager::Get().Attach(world);
-    // Every link out passes the grown-ups' gate; a new world starts with none up or resting.
-    ParentalGate::Reset();
+    SceneManager::Get().Attach(hooks_);
+    // Every link out passes the grown-ups' gate; a new world starts with none up, and a rest
+    // begun in an earlier run goes on.
+    ParentalGate::Resume();
     Application::SetGate(&ParentalGate::Ask);
+    hooks_.OnRemove([] { Application::SetGate(nullptr); });
 }
 
-Runtime::~Runtime() {
-    Application::SetGate(nullptr);
-    SceneManager::Get().Detach();
-    Physics2D::Detach();
-    UiSystem::Detach();
-    for (int id : systems_) world_.RemoveSystem(id);
-    world_.RemovePauseListener(pauseListener_);
-}
+Runtime::~Runtime() = default;
 
 int Runtime::AddInput(std::function<void()> source) {
     inputs_.emplace_back(nextInput_, std::move(source));

@@ -5,15 +5,19 @@
 #include <utility>
 #include <vector>
 
-namespace owie {
+#include "platform/core/World.h"
 
-class World;
+namespace owie {
 
 // The one wiring of the frame: which services run, and in which order. The player, every test
 // fixture and every backend join a world through this, so the order is written once:
-// input (cleared for the frame, then the sources in the order added, then layout), physics
-// steps, pointer dispatch, [component callbacks and routines, run by the world], animation and
-// particles, sound, layout and drawing, pending preferences written, scene loads.
+// input (cleared for the frame, then the sources in the order added, then the back key's
+// takers, then layout), physics steps, pointer dispatch, [component callbacks and routines,
+// run by the world], animation and particles, sound, ads, layout and drawing, pending
+// preferences written, scene loads.
+//
+// A runtime serves its world's engine context: the services it attaches keep their state
+// there, and all of them detach together when it goes, which must be before its world goes.
 class Runtime {
 public:
     // The platform's component types and the game's (through `registerGameTypes`), once per
@@ -43,8 +47,8 @@ private:
     std::vector<std::pair<int, std::function<void()>>> inputs_;
     int nextInput_ = 1;
     std::function<void()> draw_;
-    std::vector<int> systems_;
-    int pauseListener_ = 0;
+    // Last, so the services detach first.
+    WorldHooks hooks_;
 };
 
 }  // namespace owie

@@ -8,10 +8,11 @@ namespace owie {
 
 void RegisterCoreTypes() {
     auto& r = TypeRegistry::Get();
+    // The core library lies below the registry, so its one component is registered here.
     r.Add<Camera>("Camera")
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("backgroundColor", &Camera::backgroundColor);
-    r.Add<TimedCall>("TimedCall").Field("call", &TimedCall::call).Field("delay", &TimedCall::delay);
+    TimedCall::RegisterType(r);
 }
 
 }  // namespace owie

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 
 #include "platform/core/Settings.h"
 #include "platform/scene/SceneManager.h"
@@ -26,6 +27,20 @@ std::vector<std::string> SceneChecker::CheckFile(const std::string& path,
     auto built = SceneLoader::LoadFile(path, displayName, scratch, problems);
     if (built) {
         for (const auto& rule : Rules()) rule(displayName, built->roots, problems);
+    }
+    return Shortened(std::move(problems), displayName);
+}
+
+std::vector<std::string> SceneChecker::Shortened(std::vector<std::string> problems,
+                                                 const std::string& displayName) {
+    // The same fault met again (a component listed a thousand times) is one line.
+    std::unordered_set<std::string> seen;
+    std::erase_if(problems, [&seen](const std::string& p) { return !seen.insert(p).second; });
+    if (problems.size() > kMaxLinesPerFile) {
+        const size_t rest = problems.size() - kMaxLinesPerFile;
+        problems.resize(kMaxLinesPerFile);
+        problems.push_back(displayName + ": " + std::to_string(rest) + " more problem" +
+                           (rest == 1 ? "" : "s") + " not shown");
     }
     return problems;
 }

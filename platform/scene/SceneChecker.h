@@ -24,8 +24,13 @@ public:
     static std::vector<std::string> CheckBuildList(const std::string& sceneDirectory);
     // The game's settings file reads as the game reads it.
     static std::vector<std::string> CheckSettings(const std::string& path);
+    // One line per problem, each problem once and at most kMaxLinesPerFile of them, then a
+    // line with the count of the rest.
     static std::vector<std::string> CheckFile(const std::string& path,
                                               const std::string& displayName);
+    static std::vector<std::string> Shortened(std::vector<std::string> problems,
+                                              const std::string& displayName);
+    static constexpr size_t kMaxLinesPerFile = 50;
 };
 
 }  // namespace owie

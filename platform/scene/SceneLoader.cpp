@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include "platform/core/FileBytes.h"
+#include "platform/core/JsonText.h"
 
 #include <algorithm>
 #include <set>
@@ -13,19 +14,6 @@ namespace {
 
 const std::set<std::string> kObjectKeys = {"name",     "active",     "position", "scale",
                                            "rotation", "components", "children", "template"};
-
-std::string LineColumn(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(col);
-}
 
 // Merges `over` into `base`: keys replace, except components (merged by type) and children
 // (merged by name).
@@ -73,18 +61,24 @@ struct Expander {
     std::vector<std::string> stack;
     size_t objects = 0;
     int depth = 0;
+    // Once a limit is reached the walk stops: every later object would only say so again.
+    bool exhausted = false;
+
+    std::string What() const {
+        return stack.empty() ? std::string("the scene") : "template '" + stack.front() + "'";
+    }
 
     // Both limits stand far above any real scene; they keep a hostile file from taking the
     // stack (deep nesting) or all memory (templates that use each other twice per level).
-    // Objects are counted as the walk meets them, and a template's are met again after its
-    // merge, so the count runs a little above the objects the scene ends with.
+    // Objects and their components are counted as the walk meets them, and a template's are
+    // met again after its merge, so the count runs a little above what the scene ends with.
     bool Limits(const std::string& where) {
         if (++objects > SceneLoader::kMaxObjects) {
-            problems.push_back(ProblemLine(
-                file, where, "template",
-                (stack.empty() ? std::string("the scene") : "template '" + stack.front() + "'") +
-                    " expands to more than " + std::to_string(SceneLoader::kMaxObjects) +
-                    " objects"));
+            problems.push_back(ProblemLine(file, where, "template",
+                                           What() + " expands to more than " +
+                                               std::to_string(SceneLoader::kMaxObjects) +
+                                               " objects and components"));
+            exhausted = true;
             return false;
         }
         if (depth > SceneLoader::kMaxObjectDepth) {
@@ -92,6 +86,30 @@ struct Expander {
                                            "objects nested deeper than " +
                                                std::to_string(SceneLoader::kMaxObjectDepth) +
                                                " levels"));
+            exhausted = true;
+            return false;
+        }
+        return true;
+    }
+
+    // Each component's checks may look at every other one on its object.
+    bool ComponentLimits(const Json& object, const std::string& where) {
+        if (!object.contains("components") || !object["components"].is_array()) return true;
+        const size_t count = object["components"].size();
+        if (count > SceneLoader::kMaxComponentsPerObject) {
+            problems.push_back(ProblemLine(
+                file, where, "components",
+                "more than " + std::to_string(SceneLoader::kMaxComponentsPerObject) +
+                    " components on one object"));
+            return false;
+        }
+        objects += count;
+        if (objects > SceneLoader::kMaxObjects) {
+            problems.push_back(ProblemLine(file, where, "components",
+                                           What() + " expands to more than " +
+                                               std::to_string(SceneLoader::kMaxObjects) +
+                                               " objects and components"));
+            exhausted = true;
             return false;
         }
         return true;
@@ -133,6 +151,7 @@ struct Expander {
             MergeObject(base, object);
             object = std::move(base);
         }
+        if (!ComponentLimits(object, where)) return false;
         if (object.contains("children") && object["children"].is_array()) {
             ++depth;
             for (auto& child : object["children"]) {
@@ -310,70 +329,19 @@ void Validate(const std::vector<Ref<SceneObject>>& roots, const std::string& fil
 
 }  // namespace
 
-namespace {
-// The deepest nesting of objects and arrays in JSON text, strings and comments skipped. Looked
-// at before parsing, so a hostile file costs no memory, and parsing needs no callback per value.
-int NestingDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            for (++i; i < text.size() && text[i] != '"'; ++i) {
-                if (text[i] == '\\') ++i;
-            }
-        } else if (c == '/' && text.substr(i, 2) == "//") {
-            i = text.find('\n', i);
-            if (i == std::string_view::npos) break;
-        } else if (c == '/' && text.substr(i, 2) == "/*") {
-            i = text.find("*/", i + 2);
-            if (i == std::string_view::npos) break;
-            ++i;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-}  // namespace
-
 std::optional<Json> SceneLoader::Parse(const std::string& text, const std::string& displayName,
                                        std::vector<std::string>& problems) {
-    if (NestingDepth(text) > kMaxJsonDepth) {
-        problems.push_back(displayName + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
-                           " levels");
+    std::string error;
+    std::optional<Json> doc = ParseJsonText(text, displayName, &error);
+    if (!doc) {
+        problems.push_back(error);
         return std::nullopt;
     }
-    try {
-        Json doc = Json::parse(text, nullptr, true, true);
-        if (!doc.is_object()) {
-            problems.push_back(displayName + ": a scene file holds one JSON object");
-            return std::nullopt;
-        }
-        return doc;
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        // The library's message starts with its own prefix; keep the part after "error".
-        size_t at = what.find("syntax error");
-        problems.push_back(displayName + ":" + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
-                           ": " + (at != std::string::npos ? what.substr(at) : what));
-        return std::nullopt;
-    } catch (const Json::exception& e) {
-        // A number beyond double range, for one. The library gives no position for these, but
-        // it quotes the number, and that finds the place.
-        std::string what = e.what();
-        size_t at = what.find("] ");
-        if (at != std::string::npos) what = what.substr(at + 2);
-        std::string where;
-        size_t open = what.find('\''), close = what.rfind('\'');
-        if (open != std::string::npos && close > open + 1) {
-            size_t found = text.find(what.substr(open + 1, close - open - 1));
-            if (found != std::string::npos) where = ":" + LineColumn(text, found);
-        }
-        problems.push_back(displayName + where + ": " + what);
+    if (!doc->is_object()) {
+        problems.push_back(displayName + ": a scene file holds one JSON object");
         return std::nullopt;
     }
+    return doc;
 }
 
 std::optional<Json> SceneLoader::ReadFile(const std::string& path, const std::string& displayName,
@@ -465,6 +433,7 @@ bool ExpandAll(Json& doc, const std::string& file, std::vector<std::string>& pro
                 ? object["name"].get<std::string>()
                 : "?";
         ok = ex.Expand(object, name) && ok;
+        if (ex.exhausted) break;
     }
     return ok && problems.size() == before;
 }

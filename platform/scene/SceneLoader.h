@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/World.h"
 #include "platform/scene/FieldCodec.h"
 
@@ -21,9 +22,12 @@ namespace owie {
 class SceneLoader {
 public:
     // Far above any real scene (the deepest nests 7 objects, the largest has a few thousand).
-    static constexpr int kMaxJsonDepth = 512;
+    static constexpr int kMaxJsonDepth = owie::kMaxJsonDepth;
     static constexpr int kMaxObjectDepth = 200;
+    // Objects and components together.
     static constexpr size_t kMaxObjects = 100000;
+    // The most any object has is a handful.
+    static constexpr size_t kMaxComponentsPerObject = 64;
 
     struct Built {
         std::vector<Ref<SceneObject>> roots;

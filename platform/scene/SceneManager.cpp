@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/Log.h"
 
 namespace owie {
@@ -26,8 +27,7 @@ AsyncSceneLoad::Parsed ReadAndExpand(const std::string& path, const std::string&
 }  // namespace
 
 SceneManager& SceneManager::Get() {
-    static SceneManager manager;
-    return manager;
+    return EngineContext::Current().Service<SceneManager>();
 }
 
 bool SceneManager::Configure(const std::string& sceneDirectory, std::string* error) {
@@ -59,18 +59,20 @@ bool SceneManager::Configure(const std::string& sceneDirectory, std::string* err
     return true;
 }
 
-void SceneManager::Attach(World& world) {
+void SceneManager::Attach(WorldHooks& hooks) {
     Detach();
-    world_ = &world;
-    systemId_ = world.AddSystem(FramePhase::AfterFrame, [this] { AfterFrame(); });
-    pending_.reset();
-    async_.reset();
+    world_ = &hooks.GetWorld();
+    int attachment = ++attachment_;
+    hooks.AddSystem(FramePhase::AfterFrame, [this, attachment] {
+        if (attachment == attachment_) AfterFrame();
+    });
+    hooks.OnRemove([this, attachment] {
+        if (attachment == attachment_) Detach();
+    });
     active_ = {};
 }
 
 void SceneManager::Detach() {
-    if (world_ && World::HasCurrent() && &World::Current() == world_)
-        world_->RemoveSystem(systemId_);
     world_ = nullptr;
     pending_.reset();
     async_.reset();

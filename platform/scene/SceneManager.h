@@ -33,16 +33,19 @@ private:
     bool failed_ = false;
 };
 
-// The build's scenes by name and position. Loads take effect at the end of the frame: the old
-// scene's objects are destroyed, the new ones created, then the scene-loaded notification.
+// The build's scenes by name and position, one manager per engine context. Loads take effect
+// at the end of the frame: the old scene's objects are destroyed, the new ones created, then
+// the scene-loaded notification.
 class SceneManager {
 public:
+    // The current context's.
     static SceneManager& Get();
 
     // content/scenes: the scene files and build.json, {"scenes": ["First", "Splash", ...]}.
     bool Configure(const std::string& sceneDirectory, std::string* error);
-    void Attach(World& world);
-    void Detach();
+    // Loads go into the hooks' world, at the end of its frames, until the hooks go (or the
+    // manager is attached to other hooks); pending loads are dropped either way.
+    void Attach(WorldHooks& hooks);
 
     const std::vector<std::string>& BuildList() const { return buildList_; }
     int BuildIndexOf(const std::string& name) const;
@@ -58,15 +61,16 @@ public:
     // object, then built into the world.
     std::optional<Json> Read(const std::string& name, std::string* error) const;
     bool LoadNow(const std::string& name, Json doc, std::string* error);
-    bool HasPendingLoad() const { return pending_.has_value() || async_ != nullptr; }
 
 private:
     bool InBuild(const std::string& name, std::string* error) const;
+    void Detach();
     void AfterFrame();
     bool Replace(const std::string& name, Json doc, std::string* error);
 
     World* world_ = nullptr;
-    int systemId_ = 0;
+    // Which attachment is the live one.
+    int attachment_ = 0;
     std::string directory_;
     std::vector<std::string> buildList_;
     SceneInfo active_;

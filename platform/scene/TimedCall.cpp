@@ -1,5 +1,7 @@
 #include "platform/scene/TimedCall.h"
 
+#include "platform/scene/TypeRegistry.h"
+
 namespace owie {
 
 void TimedCall::OnEnable() {
@@ -15,6 +17,12 @@ Routine TimedCall::CallLater() {
         co_await NextFrame();
     }
     call.Invoke();
+}
+
+void TimedCall::RegisterType(TypeRegistry& registry) {
+    registry.Add<TimedCall>("TimedCall")
+        .Field("call", &TimedCall::call)
+        .Field("delay", &TimedCall::delay);
 }
 
 }  // namespace owie

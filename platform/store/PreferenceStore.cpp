@@ -1,33 +1,44 @@
 #include "platform/store/PreferenceStore.h"
 
-#include "platform/core/JsonNumbers.h"
 #include "platform/core/Log.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <functional>
-#include <nlohmann/json.hpp>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 namespace owie {
 namespace {
 
-using Json = nlohmann::json;
+#ifdef __EMSCRIPTEN__
+// A tab's file is its own copy; the browser's storage is what the tabs share (see the end).
+constexpr bool kFileIsShared = false;
+#else
+constexpr bool kFileIsShared = true;
+#endif
 
+// strerror may share one buffer between threads; the category's message does not.
 std::string ErrnoText(int err) {
-    return std::strerror(err);
+    return std::generic_category().message(err);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -37,20 +48,6 @@ std::string FolderOf(const std::string& path) {
 
 std::string TempPathFor(const std::string& path, pid_t pid) {
     return path + ".tmp-" + std::to_string(pid);
-}
-
-bool IsValidUtf8(const std::string& text) {
-    try {
-        (void)Json(text).dump();
-        return true;
-    } catch (const Json::type_error&) {
-        return false;
-    }
-}
-
-std::string ReplaceInvalidUtf8(const std::string& text) {
-    return Json::parse(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace))
-        .get<std::string>();
 }
 
 // mkdir -p with a private mode: the folder holds only this player's data.
@@ -67,25 +64,76 @@ bool MakeFolders(const std::string& dir, std::string* error) {
     return true;
 }
 
-bool CheckFolder(const std::string& path, const std::string& dir, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = "cannot keep preferences in " + path + ": " + why;
-        return false;
+enum class FolderState { Usable, ReadOnly, Unusable };
+
+// Unusable: the store cannot work here at all (an error for the caller). ReadOnly: the file can
+// be read but not replaced; a folder without any write permission counts, as its owner meant.
+FolderState CheckFolder(const std::string& path, const std::string& dir, std::string* why) {
+    auto state = [&](FolderState s, const std::string& what) {
+        if (why) *why = "cannot keep preferences in " + path + ": " + what;
+        return s;
     };
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0) {
-        if (errno == ENOENT) return fail("the folder " + dir + " does not exist");
-        return fail("the folder " + dir + " cannot be used (" + ErrnoText(errno) + ")");
+        if (errno == ENOENT) return state(FolderState::Unusable, "the folder " + dir + " does not exist");
+        return state(FolderState::Unusable,
+                     "the folder " + dir + " cannot be used (" + ErrnoText(errno) + ")");
     }
-    if (!S_ISDIR(st.st_mode)) return fail(dir + " is not a folder");
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-        return fail("the folder " + dir + " is not writable (" + ErrnoText(errno) + ")");
+    if (!S_ISDIR(st.st_mode)) return state(FolderState::Unusable, dir + " is not a folder");
+    struct stat file {};
+    if (::stat(path.c_str(), &file) == 0 && S_ISDIR(file.st_mode)) {
+        return state(FolderState::Unusable, "it is a folder, not a file");
     }
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        return fail("it is a folder, not a file");
+    if ((st.st_mode & 0222) == 0 || ::access(dir.c_str(), W_OK | X_OK) != 0) {
+        return state(FolderState::ReadOnly, "the folder " + dir + " is not writable");
     }
-    return true;
+    return FolderState::Usable;
 }
+
+// A file its owner made read-only keeps that mode and its contents.
+bool FileIsReadOnly(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// Two windows on one file take turns to save: the lock is the folder's, so it also covers the
+// time before the file first exists. Held for a read and a write of a small file; a window that
+// holds it longer (stopped in a debugger) is not waited for beyond a second.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& dir) {
+#ifndef __EMSCRIPTEN__
+        fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                std::chrono::steady_clock::now() > giveUp) {
+                if (errno == EWOULDBLOCK) {
+                    Log::Warning("preferences: another window kept the lock of " + dir +
+                                 " for over a second; saving without it");
+                }
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+#else
+        (void)dir;
+#endif
+    }
+    ~FolderLock() {
+        // Closing lets go of the lock.
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 enum class ReadResult { Missing, Read, NotRegular, Failed };
 
@@ -176,112 +224,16 @@ int SyncFd(int fd) {
 }
 
 uint32_t FloatBits(float value) {
-    uint32_t bits;
+    uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
 }
 
-// The file holds floats as the shortest decimal that reads back to the same float ("0.1", not
-// "0.10000000149011612"); if reading that decimal as a double then narrowing ever missed, fall
-// back to the float's exact value, which always comes back bit for bit.
-double FloatForFile(float value) {
-    // Nine significant digits always bring a float back; fewer often do.
-    for (int digits = 1; digits <= 9; ++digits) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        double shortest = std::strtod(text, nullptr);
-        if (FloatBits(static_cast<float>(shortest)) == FloatBits(value)) return shortest;
-    }
-    return static_cast<double>(value);
-}
-
-using Values = std::map<std::string, std::variant<int32_t, float, std::string>>;
-
-// A file that is not a JSON object is unreadable as a whole. Inside one, every entry stands
-// alone: a bad entry is listed in *badKeys and dropped, and the others are kept, so one odd
-// value never costs a child the rest of their progress.
-bool ParseDocument(const std::string& bytes, Values* values, std::string* reason,
-                   std::vector<std::string>* badKeys) {
-    if (bytes.empty()) {
-        *reason = "the file is empty";
-        return false;
-    }
-    Json doc;
-    try {
-        doc = Json::parse(bytes);
-    } catch (const Json::exception& e) {
-        *reason = e.what();
-        return false;
-    }
-    if (!doc.is_object()) {
-        *reason = "the top level is not an object";
-        return false;
-    }
-    for (const auto& [key, entry] : doc.items()) {
-        auto bad = [&, k = key](const std::string& why) {
-            badKeys->push_back("\"" + k + "\": " + why);
-        };
-        if (!entry.is_object()) {
-            bad("entry is not an object");
-            continue;
-        }
-        auto type = entry.find("type");
-        auto value = entry.find("value");
-        if (type == entry.end() || !type->is_string()) {
-            bad("no type");
-            continue;
-        }
-        if (value == entry.end()) {
-            bad("no value");
-            continue;
-        }
-        const std::string& kind = type->get_ref<const std::string&>();
-        if (kind == "int") {
-            int32_t i = 0;
-            if (!value->is_number_integer()) {
-                bad("int value is not an integer");
-            } else if (!JsonToInt32(*value, i)) {
-                bad("int value does not fit in 32 bits");
-            } else {
-                (*values)[key] = i;
-            }
-        } else if (kind == "float") {
-            float f = 0;
-            if (!value->is_number()) {
-                bad("float value is not a number");
-            } else if (!JsonToFloat(*value, f)) {
-                bad("float value out of range");
-            } else {
-                (*values)[key] = f;
-            }
-        } else if (kind == "string") {
-            if (!value->is_string()) {
-                bad("string value is not a string");
-            } else {
-                (*values)[key] = value->get<std::string>();
-            }
-        } else {
-            bad("unknown type \"" + kind + "\"");
-        }
-    }
-    return true;
-}
-
-std::string Serialize(const Values& values) {
-    Json doc = Json::object();  // std::map underneath: keys come out sorted
-    for (const auto& [key, value] : values) {
-        Json entry;
-        if (const auto* i = std::get_if<int32_t>(&value)) {
-            entry = {{"type", "int"}, {"value", *i}};
-        } else if (const auto* f = std::get_if<float>(&value)) {
-            entry = {{"type", "float"}, {"value", FloatForFile(*f)}};
-        } else {
-            entry = {{"type", "string"}, {"value", std::get<std::string>(value)}};
-        }
-        doc[key] = std::move(entry);
-    }
-    // Keys and strings were made valid UTF-8 on the way in; replace only guards against a throw.
-    return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+// Bitwise for floats: -0.0 and 0.0 are different saves.
+bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* f = std::get_if<float>(&a)) return FloatBits(*f) == FloatBits(std::get<float>(b));
+    return a == b;
 }
 
 std::string TimeStamp() {
@@ -384,55 +336,110 @@ void RemoveStaleTemps(const std::string& path) {
 
 bool PreferenceStore::Open(const std::string& path, std::string* error) {
     values_.clear();
+    unsaved_.clear();
+    clearedAt_ = 0;
     dirty_ = false;
     dirtySince_ = -1;
     path_.clear();
     file_.clear();
+    readOnly_ = false;
+    reportedBytes_.reset();
     if (path.empty()) return true;
 
-    if (path == DefaultPath() && !MakeFolders(FolderOf(path), error)) return false;
+    std::string why;
+    if (path == DefaultPath() && !MakeFolders(FolderOf(path), &why)) {
+        // Nowhere to keep anything, and nothing kept there yet: play on from memory.
+        path_ = path;
+        file_ = path;
+        readOnly_ = true;
+        Log::Warning("preferences: " + why + "; progress lasts only until the game quits");
+        return true;
+    }
     const std::string file = FollowLinks(path);
-    if (!CheckFolder(file, FolderOf(file), error)) return false;
-    path_ = path;
-    file_ = file;
-    RemoveStaleTemps(file_);
-    if (!Load(error)) {
-        values_.clear();
-        path_.clear();
-        file_.clear();
+    FolderState folder = CheckFolder(file, FolderOf(file), &why);
+    if (folder == FolderState::Unusable) {
+        if (error) *error = why;
         return false;
     }
-    return true;
+    path_ = path;
+    file_ = file;
+    if (folder == FolderState::ReadOnly) {
+        readOnly_ = true;
+        Log::Warning("preferences: " + why + "; progress lasts only until the game quits");
+    } else if (FileIsReadOnly(file_)) {
+        readOnly_ = true;
+        Log::Warning("preferences file " + path_ +
+                     " is read-only: it is kept as it is, and progress cannot be saved");
+    } else {
+        RemoveStaleTemps(file_);
+    }
+    PreferenceValues loaded;
+    switch (ReadFile(&loaded, true, error)) {
+        case Reading::Read:
+            values_ = std::move(loaded);
+            return true;
+        case Reading::Missing:
+        case Reading::Kept:
+            return true;
+        case Reading::Failed:
+            values_.clear();
+            path_.clear();
+            file_.clear();
+            readOnly_ = false;
+            return false;
+    }
+    return false;
 }
 
-bool PreferenceStore::Load(std::string* error) {
+PreferenceStore::Reading PreferenceStore::ReadFile(PreferenceValues* values, bool opening,
+                                                   std::string* error) {
     std::string bytes;
     std::string reason;
     int err = 0;
     ReadResult read = ReadWholeFile(file_, &bytes, &err, &reason);
-    if (read == ReadResult::Missing) return true;
+    if (read == ReadResult::Missing) return Reading::Missing;
+    const bool reported = read == ReadResult::Read && bytes == reportedBytes_;
 
-    std::vector<std::string> badKeys;
-    if (read == ReadResult::Read && ParseDocument(bytes, &values_, &reason, &badKeys)) {
-        if (badKeys.empty()) return true;
-        std::string aside;
-        if (!CopyAside(file_, bytes, &aside, &err)) {
-            // The next save would drop those keys for good; refuse the file instead.
-            if (error) {
-                *error = "preferences file " + path_ + " has unreadable keys and no copy of it " +
-                         "can be kept: " + ErrnoText(err);
+    if (read == ReadResult::Read) {
+        PreferenceText text = ReadPreferenceText(bytes);
+        if (!text.Unreadable()) {
+            if (!text.problems.empty() && !reported) {
+                std::string kept = " (the file stays as it is: nothing is saved there)";
+                if (!readOnly_) {
+                    std::string aside;
+                    if (!CopyAside(file_, bytes, &aside, &err)) {
+                        // The next save would drop those keys for good; refuse the file instead.
+                        if (error) {
+                            *error = "preferences file " + path_ + " has unreadable keys and " +
+                                     "no copy of it can be kept: " + ErrnoText(err);
+                        }
+                        return Reading::Failed;
+                    }
+                    kept = "; the original is kept as " + aside;
+                    // The next save writes the file without them, so later starts make no
+                    // more copies.
+                    dirty_ = true;
+                }
+                for (const auto& problem : text.problems) {
+                    Log::Warning("preferences file " + path_ + ": " + problem + kept);
+                }
+                reportedBytes_ = bytes;
             }
-            return false;
+            *values = std::move(text.values);
+            return Reading::Read;
         }
-        for (const auto& bad : badKeys) {
-            Log::Warning("preferences file " + path_ + ": dropping key " + bad +
-                         "; the original is kept as " + aside);
-        }
-        // The next save writes the file without them, so later starts make no more copies.
-        dirty_ = true;
-        return true;
+        reason.clear();
+        for (const auto& problem : text.problems) reason += (reason.empty() ? "" : "; ") + problem;
     }
-    values_.clear();
+    if (reported) return Reading::Kept;
+    // A save finds a folder or a device where the file was: the write itself says so.
+    if (!opening && read == ReadResult::NotRegular) return Reading::Kept;
+    if (readOnly_) {
+        Log::Warning("preferences file " + path_ + " is unreadable (" + reason +
+                     "); it is kept as it is, starting with empty preferences");
+        reportedBytes_ = bytes;
+        return Reading::Kept;
+    }
 
     // What a link points at is moved aside only when it is a file of ours: a link to a device
     // or a pipe is itself set aside, and the device stays where it is.
@@ -444,35 +451,42 @@ bool PreferenceStore::Load(std::string* error) {
             *error = "preferences file " + path_ + " is unreadable (" + reason +
                      ") and cannot be set aside: " + ErrnoText(err);
         }
-        return false;
+        return Reading::Failed;
     }
     // The link is gone: saves now make a plain file in its place, never write to its old target.
     if (moved == path_) file_ = path_;
     Log::Warning("preferences file " + path_ + " is unreadable (" + reason + "); set aside as " +
-                 aside + ", starting with empty preferences");
-    return true;
+                 aside + (opening ? ", starting with empty preferences" : ""));
+    return Reading::Kept;
 }
 
-void PreferenceStore::Set(const std::string& key, Value value) {
+void PreferenceStore::MergeOnto(PreferenceValues base) {
+    if (clearedAt_ != 0) base.clear();
+    for (const auto& [key, change] : unsaved_) {
+        auto mine = values_.find(key);
+        if (mine != values_.end()) {
+            base[key] = mine->second;
+        } else {
+            base.erase(key);
+        }
+    }
+    values_ = std::move(base);
+}
+
+void PreferenceStore::Changed(const std::string& key) {
+    unsaved_[key] = ++changes_;
+}
+
+void PreferenceStore::Set(const std::string& key, PreferenceValue value) {
     if (!IsValidUtf8(key)) {
         Log::Warning("preferences: ignoring a key that is not valid UTF-8");
         return;
     }
+    // Set again to what it holds, it still counts over another window's value on the next save,
+    // but there is nothing new to write for it.
+    Changed(key);
     auto it = values_.find(key);
-    if (it != values_.end() && it->second.index() == value.index()) {
-        // Bitwise for floats: -0.0 and 0.0 are different saves.
-        bool same = std::visit(
-            [&](const auto& old) {
-                using T = std::decay_t<decltype(old)>;
-                if constexpr (std::is_same_v<T, float>) {
-                    return FloatBits(old) == FloatBits(std::get<float>(value));
-                } else {
-                    return old == std::get<T>(value);
-                }
-            },
-            it->second);
-        if (same) return;
-    }
+    if (it != values_.end() && SameValue(it->second, value)) return;
     values_[key] = std::move(value);
     dirty_ = true;
 }
@@ -525,36 +539,104 @@ bool PreferenceStore::HasKey(const std::string& key) const {
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
+    Changed(key);
     if (values_.erase(key) != 0) dirty_ = true;
 }
 
 void PreferenceStore::DeleteAll() {
     if (values_.empty()) return;
     values_.clear();
+    unsaved_.clear();
+    clearedAt_ = ++changes_;
     dirty_ = true;
 }
 
-// Write a temp file beside the target, flush it to disk, then rename it over the target: at every
-// instant the file on disk is either the whole old state or the whole new one.
+void PreferenceStore::CopiedUpTo(uint64_t change) {
+    std::erase_if(unsaved_, [change](const auto& entry) { return entry.second <= change; });
+    if (clearedAt_ <= change) clearedAt_ = 0;
+}
+
+void PreferenceStore::Refresh() {
+    if (file_.empty()) return;
+    PreferenceValues base;
+    if (ReadFile(&base, false, nullptr) == Reading::Read) MergeOnto(std::move(base));
+}
+
+bool PreferenceStore::Update(const std::function<void()>& change) {
+    if (!Saves()) {
+        Refresh();
+        change();
+        return Save();
+    }
+    FolderLock lock(FolderOf(file_));
+    Refresh();
+    change();
+    if (!dirty_ && !HasChangesToCopy()) return true;
+    return SaveHoldingLock();
+}
+
 bool PreferenceStore::Save() {
-    if (path_.empty()) {
+    if (!Saves()) {
+        // Nothing reaches a file, and the one warning was given on opening.
         dirty_ = false;
         dirtySince_ = -1;
         return true;
     }
-    const std::string text = Serialize(values_);
+    FolderLock lock(FolderOf(file_));
+    return SaveHoldingLock();
+}
+
+// What the other window saved since this store last read the file stays; this store's own
+// changes go over it.
+bool PreferenceStore::SaveHoldingLock() {
+    PreferenceValues base;
+    std::string error;
+    switch (ReadFile(&base, false, &error)) {
+        case Reading::Read:
+            MergeOnto(std::move(base));
+            break;
+        case Reading::Missing:
+        case Reading::Kept:
+            // No other window's keys to take: everything this store holds is written.
+            break;
+        case Reading::Failed:
+            Log::Error("cannot save preferences to " + path_ + ": " + error);
+            return false;
+    }
+    if (!WriteFile()) return false;
+    if (kFileIsShared) {
+        unsaved_.clear();
+        clearedAt_ = 0;
+    }
+    dirty_ = false;
+    dirtySince_ = -1;
+    return true;
+}
+
+// Write a temp file beside the target, flush it to disk, then rename it over the target: at every
+// instant the file on disk is either the whole old state or the whole new one.
+bool PreferenceStore::WriteFile() {
+    const std::string text = WritePreferenceText(values_);
     const std::string temp = TempPathFor(file_, ::getpid());
     auto fail = [&](const std::string& step, int err, bool removeTemp) {
         if (removeTemp) ::unlink(temp.c_str());
         Log::Error("cannot save preferences to " + path_ + ": " + step + ": " + ErrnoText(err));
         return false;
     };
+    // The new file keeps the mode the family's file had.
+    struct stat old {};
+    const bool hadFile = ::stat(file_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
     int fd;
     do {
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return fail("creating " + temp, errno, false);
+    if (hadFile && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        int err = errno;
+        ::close(fd);
+        return fail("giving " + temp + " the file's mode", err, true);
+    }
     if (!WriteAll(fd, text)) {
         int err = errno;
         ::close(fd);
@@ -580,10 +662,7 @@ bool PreferenceStore::Save() {
     ::close(dirFd);
     // Some filesystems cannot sync a folder at all; nothing more can be done there.
     if (rc != 0 && err != EINVAL) return fail("flushing its folder " + dir, err, false);
-
-    dirty_ = false;
     ++writes_;
-    dirtySince_ = -1;
     return true;
 }
 
@@ -620,3 +699,30 @@ PreferenceStore& Prefs() {
 }
 
 }  // namespace owie
+
+#ifdef __EMSCRIPTEN__
+// The page's tabs share the browser's storage, not the file: WebLibrary.js copies every tab's
+// saves in (under the storage's lock), lets the store merge them, and copies the result out.
+namespace {
+uint64_t beingCopied = 0;
+}  // namespace
+
+extern "C" {
+
+// The file now holds what the tabs saved: take it in, and write it again when this tab has
+// changes the storage has not taken yet. 1 when the file was written and needs copying out.
+EMSCRIPTEN_KEEPALIVE int owie_web_storage_merge() {
+    owie::PreferenceStore& prefs = owie::Prefs();
+    beingCopied = prefs.ChangeCount();
+    const uint64_t writes = prefs.Writes();
+    prefs.Refresh();
+    if (prefs.Dirty() || prefs.HasChangesToCopy()) prefs.Save();
+    return prefs.Writes() != writes ? 1 : 0;
+}
+
+// The storage has taken the file written by the last merge.
+EMSCRIPTEN_KEEPALIVE void owie_web_storage_copied() {
+    owie::Prefs().CopiedUpTo(beingCopied);
+}
+}
+#endif

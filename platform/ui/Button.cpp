@@ -3,7 +3,11 @@
 #include "platform/core/PointerDispatch.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiGroup.h"
 
 namespace owie {
@@ -59,6 +63,18 @@ void Button::Unpress() {
     if (!pressed_) return;
     pressed_ = false;
     Object().SetLocalScale(restScale_);
+}
+
+void Button::RegisterType(TypeRegistry& registry) {
+    registry.Add<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick)
+        .Field("pressedScale", &Button::pressedScale)
+        .Validate([](const Button& b, LoadContext& ctx) {
+            if (!b.Object().GetComponent<Image>() && !b.Object().GetComponent<Text>()) {
+                ctx.Problem("a button needs an Image (or a Text) on its object to be pressed");
+            }
+        });
 }
 
 }  // namespace owie

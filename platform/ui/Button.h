@@ -7,11 +7,16 @@
 
 namespace owie {
 
+class TypeRegistry;
+
 // A pressable UI element. It shrinks a little while pressed, and a release over it calls the
 // bound operations. Inside a scroll view, a finger that moves more than a small distance
 // scrolls instead, and the click is cancelled.
 class Button final : public Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(TypeRegistry& registry);
+
     bool interactable = true;
     std::vector<OperationBinding> onClick;
     float pressedScale = 0.92f;

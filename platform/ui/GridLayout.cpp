@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 namespace owie {
@@ -52,6 +54,27 @@ void GridLayout::Arrange() {
         Vec2 pivotShift{(r->pivot.x - 0.5f) * cellSize.x, (r->pivot.y - 0.5f) * cellSize.y};
         r->SetAnchoredPosition(cellCentre - centre + pivotShift);
     }
+}
+
+void GridLayout::RegisterType(TypeRegistry& registry) {
+    registry.Add<GridLayout>("GridLayout")
+        .Field("cellSize", &GridLayout::cellSize)
+        .Field("spacing", &GridLayout::spacing)
+        .Field("startAxis", &GridLayout::startAxis)
+        .Field("constraint", &GridLayout::constraint)
+        .Field("constraintCount", &GridLayout::constraintCount)
+        .Validate([](const GridLayout& g, LoadContext& ctx) {
+            if (!g.Object().GetComponent<RectTransform>())
+                ctx.Problem("a grid needs a RectTransform on its object");
+            if (g.constraint < 0 || g.constraint > 2) {
+                ctx.fieldPath = "GridLayout.constraint";
+                ctx.Problem("0 (flexible), 1 (fixed columns) or 2 (fixed rows)");
+            }
+            if (g.constraint != 0 && g.constraintCount < 1) {
+                ctx.fieldPath = "GridLayout.constraintCount";
+                ctx.Problem("a fixed count must be at least 1");
+            }
+        });
 }
 
 }  // namespace owie

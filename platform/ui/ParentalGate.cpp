@@ -4,45 +4,81 @@
 
 #include <cmath>
 
+#include "platform/core/EngineContext.h"
+#include "platform/core/Input.h"
+#include "platform/clock/DateFormat.h"
+#include "platform/clock/LocalClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Overlay.h"
+#include "platform/ui/Canvas.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace owie {
 namespace {
 
+struct GateState {
+    Ref<ParentalGate> open;
+    // A gate shaking its head after a wrong answer, on its way out.
+    Ref<ParentalGate> shaking;
+    // Game time before which a new gate is refused; set by a wrong answer.
+    double restUntil = -1;
+    // Each wrong answer in a row doubles the next rest, so a child tapping on and on gets a
+    // try only now and then; a grown-up's right answer starts again from the shortest.
+    int wrongInARow = 0;
+    // How long the rest that runs now lasts in all, for its clock.
+    double restTotal = 0;
+};
+
+GateState& S() {
+    return EngineContext::Current().Service<GateState>();
+}
+
 Ref<ParentalGate>& OpenGate() {
-    static Ref<ParentalGate> gate;
-    return gate;
+    return S().open;
 }
 
-// A gate shaking its head after a wrong answer, on its way out.
 Ref<ParentalGate>& ShakingGate() {
-    static Ref<ParentalGate> gate;
-    return gate;
+    return S().shaking;
 }
 
-// Game time before which a new gate is refused; set by a wrong answer.
 double& RestUntil() {
-    static double until = -1;
-    return until;
+    return S().restUntil;
 }
 
-// Each wrong answer in a row doubles the next rest, so a child tapping on and on gets a try
-// only now and then; a grown-up's right answer starts again from the shortest.
 int& WrongInARow() {
-    static int wrong = 0;
-    return wrong;
+    return S().wrongInARow;
 }
 
-// How long the rest that runs now lasts in all, for its clock.
+// In UTC, so a family that travels between zones keeps the rest as long as it was.
+constexpr const char* kInstantPattern = "yyyy-MM-dd'T'HH:mm:ss'Z'";
+
+void StoreRest(double seconds, int wrongInARow) {
+    auto& prefs = Prefs();
+    prefs.SetString(ParentalGate::kRestFromKey,
+                    Format(LocalClock::UtcNow(), kInstantPattern, Culture::Invariant()));
+    prefs.SetFloat(ParentalGate::kRestSecondsKey, static_cast<float>(seconds));
+    prefs.SetInt(ParentalGate::kWrongInARowKey, wrongInARow);
+    prefs.Save();
+}
+
+void ForgetStoredRest() {
+    auto& prefs = Prefs();
+    if (!prefs.HasKey(ParentalGate::kRestFromKey) && !prefs.HasKey(ParentalGate::kWrongInARowKey))
+        return;
+    for (const char* key : {ParentalGate::kRestFromKey, ParentalGate::kRestSecondsKey,
+                            ParentalGate::kWrongInARowKey})
+        prefs.DeleteKey(key);
+    prefs.Save();
+}
+
 double& RestTotal() {
-    static double total = 0;
-    return total;
+    return S().restTotal;
 }
 
 void Show(SceneObject& gate, const char* path, bool shown) {
@@ -75,9 +111,18 @@ bool ParentalGate::IsOpen() {
     return static_cast<bool>(OpenGate());
 }
 
-bool ParentalGate::CloseForBackKey() {
-    if (!OpenGate()) return false;
-    OpenGate()->Close();
+void ParentalGate::OnEnable() {
+    auto* canvas = Object().GetComponent<Canvas>();
+    Input::AddBackKeyTaker(*this, canvas ? canvas->sortingOrder : 0);
+}
+
+void ParentalGate::OnDisable() {
+    Input::RemoveBackKeyTaker(*this);
+}
+
+bool ParentalGate::OnBackKey() {
+    if (OpenGate().Get() != this) return false;
+    Close();
     return true;
 }
 
@@ -89,6 +134,29 @@ void ParentalGate::Reset() {
     RestUntil() = -1;
     RestTotal() = 0;
     WrongInARow() = 0;
+    ForgetStoredRest();
+}
+
+void ParentalGate::Resume() {
+    if (OpenGate()) CloseOverlay(&OpenGate()->Object());
+    if (ShakingGate()) CloseOverlay(&ShakingGate()->Object());
+    OpenGate() = nullptr;
+    ShakingGate() = nullptr;
+    RestUntil() = -1;
+    RestTotal() = 0;
+    auto& prefs = Prefs();
+    WrongInARow() = std::max(0, prefs.GetInt(kWrongInARowKey));
+    auto from = ParseExact(prefs.GetString(kRestFromKey), kInstantPattern, Culture::Invariant());
+    if (!from) return;
+    double rest = std::clamp(static_cast<double>(prefs.GetFloat(kRestSecondsKey)), 0.0,
+                             kLongestRestSeconds);
+    // A clock set back (a rest that seems to begin in the future) still rests no longer than
+    // the rest's own length from now.
+    double elapsed = std::max(0.0, (LocalClock::UtcNow() - *from).TotalSeconds());
+    if (elapsed < rest) {
+        RestUntil() = Time::GameTime() + (rest - elapsed);
+        RestTotal() = rest;
+    }
 }
 
 bool ParentalGate::Ask(const std::string& url, std::function<void()> pass, Done done) {
@@ -145,12 +213,14 @@ void ParentalGate::Digit(int32_t digit) {
     if (entered_ < kDigits) return;
     if (correct_) {
         WrongInARow() = 0;
+        ForgetStoredRest();
         Finish(true);
         return;
     }
     Log::Info("Wrong answer at the parents' gate");
     RestTotal() = RestAfterWrongAnswers(++WrongInARow());
     RestUntil() = Time::GameTime() + RestTotal();
+    StoreRest(RestTotal(), WrongInARow());
     StartRoutine(ShakeAndClose());
 }
 
@@ -221,6 +291,13 @@ void ParentalGate::OnDestroy() {
         if (OpenGate().Get() == this) OpenGate() = nullptr;
         if (done_) done_(false);
     }
+}
+
+void ParentalGate::RegisterType(TypeRegistry& registry) {
+    registry.Add<ParentalGate>("ParentalGate")
+        .Field("onWrongAnswer", &ParentalGate::onWrongAnswer)
+        .Operation("Digit", &ParentalGate::Digit)
+        .Operation("Close", &ParentalGate::Close);
 }
 
 }  // namespace owie

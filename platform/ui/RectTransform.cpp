@@ -1,6 +1,12 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
+
+#include "platform/core/Camera.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 
 namespace owie {
@@ -8,9 +14,30 @@ namespace owie {
 Rect RectTransform::ParentRect() const {
     SceneObject* parent = Object().Parent();
     if (!parent) return {};
-    if (auto* canvas = parent->GetComponent<Canvas>()) return canvas->LocalRect();
-    if (auto* rect = parent->GetComponent<RectTransform>()) return rect->LocalRect();
-    return {};
+    Rect r;
+    if (auto* canvas = parent->GetComponent<Canvas>()) {
+        r = canvas->LocalRect();
+    } else if (auto* rect = parent->GetComponent<RectTransform>()) {
+        r = rect->LocalRect();
+    }
+    return safeArea ? SafeRectIn(r) : r;
+}
+
+Rect RectTransform::SafeRectIn(const Rect& parentRect) const {
+    Camera* cam = Camera::Main();
+    SceneObject* parent = Object().Parent();
+    if (!cam || !parent) return parentRect;
+    Rect screen = Screen::SafeArea();
+    Affine2D toParent = parent->WorldToLocal();
+    Vec3 a = toParent.Apply(cam->ScreenToWorldPoint({screen.min.x, screen.min.y, 0}));
+    Vec3 b = toParent.Apply(cam->ScreenToWorldPoint({screen.max.x, screen.max.y, 0}));
+    // Never beyond the parent: the safe part is a part of it.
+    Rect safe;
+    safe.min = {std::clamp(std::min(a.x, b.x), parentRect.min.x, parentRect.max.x),
+                std::clamp(std::min(a.y, b.y), parentRect.min.y, parentRect.max.y)};
+    safe.max = {std::clamp(std::max(a.x, b.x), safe.min.x, parentRect.max.x),
+                std::clamp(std::max(a.y, b.y), safe.min.y, parentRect.max.y)};
+    return safe;
 }
 
 Vec2 RectTransform::AnchorPivotPoint(const Rect& parent) const {
@@ -44,26 +71,11 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
     ApplyLayout();
 }
 
-Vec2 RectTransform::OffsetMin() const {
-    Vec2 s = sizeDelta;
-    return {anchoredPosition.x - s.x * pivot.x, anchoredPosition.y - s.y * pivot.y};
-}
-
-Vec2 RectTransform::OffsetMax() const {
-    Vec2 s = sizeDelta;
-    return {anchoredPosition.x + s.x * (1 - pivot.x), anchoredPosition.y + s.y * (1 - pivot.y)};
-}
-
 void RectTransform::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
     sizeDelta = offsetMax - offsetMin;
     anchoredPosition = {offsetMin.x + sizeDelta.x * pivot.x, offsetMin.y + sizeDelta.y * pivot.y};
     hasApplied_ = false;
     ApplyLayout();
-}
-
-bool RectTransform::ContainsWorldPoint(Vec3 world) const {
-    Vec3 local = Object().WorldToLocal().Apply(world);
-    return LocalRect().Contains({local.x, local.y});
 }
 
 void RectTransform::ApplyLayoutIn(const Rect& parentRect) {
@@ -76,6 +88,21 @@ void RectTransform::ApplyLayoutIn(const Rect& parentRect) {
     o.SetLocalPosition(placed);
     applied_ = placed;
     hasApplied_ = true;
+}
+
+void RectTransform::RegisterType(TypeRegistry& registry) {
+    registry.Add<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("safeArea", &RectTransform::safeArea)
+        .Validate([](const RectTransform& rt, LoadContext& ctx) {
+            // Listed first, the layout places the object before its other components start.
+            if (rt.Object().Components().front().get() != &rt)
+                ctx.Problem("list RectTransform first on its object");
+        });
 }
 
 }  // namespace owie

@@ -5,26 +5,25 @@
 
 namespace owie {
 
-struct Rect {
-    Vec2 min, max;
-    Vec2 Size() const { return max - min; }
-    Vec2 Center() const { return (min + max) * 0.5f; }
-    bool Contains(Vec2 p) const {
-        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
-    }
-};
+class TypeRegistry;
 
 // A UI object's layout rectangle in layout units, relative to its parent's rectangle: anchors
 // (fractions of the parent), pivot (fraction of its own rectangle), anchored position (pivot
 // from the anchor point) and size delta (size beyond the anchors' span). The object's local
-// position follows the layout; moving the object moves its anchored position with it.
+// position follows the layout; moving the object moves its anchored position with it. A control
+// that follows a screen edge anchors to the screen's safe area instead: the part of its
+// parent's rectangle that no notch, rounded corner or system bar covers.
 class RectTransform final : public Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(TypeRegistry& registry);
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition;
     Vec2 sizeDelta{100, 100};
+    bool safeArea = false;
 
     // The rectangle in the object's own space (the pivot at the origin).
     Rect LocalRect() const { return LocalRectIn(ParentRect()); }
@@ -39,19 +38,18 @@ public:
     void SetSize(Vec2 size);
     Vec2 AnchoredPosition() const;
     void SetAnchoredPosition(Vec2 p);
-    // Corner offsets from the anchors: lower left and upper right.
-    Vec2 OffsetMin() const;
-    Vec2 OffsetMax() const;
+    // Sets the corner offsets from the anchors: lower left and upper right.
     void SetOffsets(Vec2 offsetMin, Vec2 offsetMax);
-    // Whether a world point lies inside the rectangle.
-    bool ContainsWorldPoint(Vec3 world) const;
 
     // Puts the object where its layout says, taking in any move made directly on the object.
     void ApplyLayout() { ApplyLayoutIn(ParentRect()); }
     void ApplyLayoutIn(const Rect& parentRect);
     void OnCreate() override { ApplyLayout(); }
 
+    // What the anchors are fractions of: the parent's rectangle, or its safe part.
     Rect ParentRect() const;
+    // The part of `parentRect` inside the screen's safe area, in the parent's space.
+    Rect SafeRectIn(const Rect& parentRect) const;
 
 private:
     Vec2 AnchorPivotPoint(const Rect& parent) const;

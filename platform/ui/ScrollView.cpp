@@ -5,6 +5,8 @@
 #include "platform/core/Camera.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace owie {
 
@@ -76,6 +78,8 @@ void ScrollView::OnFrame() {
         // Smooth the finger's speed a little so one jerky frame does not fling the list.
         Vec2 now{frameDelta_.x / dt, frameDelta_.y / dt};
         velocity = velocity * 0.5f + now * 0.5f;
+        float speed = velocity.Length();
+        if (maxSpeed > 0 && speed > maxSpeed) velocity = velocity * (maxSpeed / speed);
         frameDelta_ = {};
         return;
     }
@@ -89,6 +93,31 @@ void ScrollView::OnFrame() {
     }
     velocity = velocity * std::pow(decelerationRate, dt);
     MoveContent(velocity * dt);
+}
+
+void ScrollView::RegisterType(TypeRegistry& registry) {
+    registry.Add<ScrollView>("ScrollView")
+        .Field("content", &ScrollView::content)
+        .Field("viewport", &ScrollView::viewport)
+        .Field("horizontal", &ScrollView::horizontal)
+        .Field("vertical", &ScrollView::vertical)
+        .Field("inertia", &ScrollView::inertia)
+        .Field("decelerationRate", &ScrollView::decelerationRate)
+        .Field("maxSpeed", &ScrollView::maxSpeed)
+        .Field("clamped", &ScrollView::clamped)
+        .Validate([](const ScrollView& s, LoadContext& ctx) {
+            if (!s.content) {
+                ctx.fieldPath = "ScrollView.content";
+                ctx.Problem("a scroll view needs its content");
+            }
+            if (!s.viewport) {
+                ctx.fieldPath = "ScrollView.viewport";
+                ctx.Problem("a scroll view needs its viewport");
+            } else if (s.content && s.content->Object().Parent() != &s.viewport->Object()) {
+                ctx.fieldPath = "ScrollView.content";
+                ctx.Problem("the content must be a child of the viewport");
+            }
+        });
 }
 
 }  // namespace owie

@@ -5,10 +5,15 @@
 
 namespace owie {
 
+class TypeRegistry;
+
 // Drags its content inside a viewport, with inertia that dies away after the finger lifts.
 // `velocity` (layout units per second) is public: code may read it and reset it.
 class ScrollView final : public Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(TypeRegistry& registry);
+
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;
     bool horizontal = true;
@@ -16,6 +21,8 @@ public:
     bool inertia = true;
     // The share of velocity kept after one second.
     float decelerationRate = 0.135f;
+    // The fastest the content may fly off a flick, in layout units per second; 0: any speed.
+    float maxSpeed = 0;
     bool clamped = true;
     Vec2 velocity;
 

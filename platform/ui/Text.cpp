@@ -1,5 +1,8 @@
 #include "platform/ui/Text.h"
 
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
+
 #include <array>
 
 namespace owie {
@@ -17,6 +20,22 @@ bool Text::IsAlignment(const std::string& name) {
         if (name == n) return true;
     }
     return false;
+}
+
+void Text::RegisterType(TypeRegistry& registry) {
+    registry.Add<Text>("Text")
+        .Field("text", &Text::text)
+        .Field("color", &Text::color)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("richText", &Text::richText)
+        .Field("raycastTarget", &Text::raycastTarget)
+        .Validate([](const Text& t, LoadContext& ctx) {
+            if (!Text::IsAlignment(t.alignment)) {
+                ctx.fieldPath += ".alignment";
+                ctx.Problem("'" + t.alignment + "' is not one of upperLeft ... lowerRight");
+            }
+        });
 }
 
 }  // namespace owie

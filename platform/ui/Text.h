@@ -8,9 +8,14 @@
 
 namespace owie {
 
+class TypeRegistry;
+
 // A text label. Rich-text tags in `text` style parts of it (see ParseRichText).
 class Text final : public Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(TypeRegistry& registry);
+
     std::string text;
     Color color{0.2f, 0.13f, 0.1f, 1};
     int32_t fontSize = 40;

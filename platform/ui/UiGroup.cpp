@@ -1,16 +1,9 @@
 #include "platform/ui/UiGroup.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace owie {
-
-float UiGroup::EffectiveAlpha(const SceneObject& object) {
-    float a = 1;
-    for (const SceneObject* o = &object; o; o = o->Parent()) {
-        if (auto* g = o->GetComponent<UiGroup>(); g && g->Enabled()) a *= g->alpha;
-    }
-    return a;
-}
 
 bool UiGroup::Interactable(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->Parent()) {
@@ -18,6 +11,13 @@ bool UiGroup::Interactable(const SceneObject& object) {
             return false;
     }
     return true;
+}
+
+void UiGroup::RegisterType(TypeRegistry& registry) {
+    registry.Add<UiGroup>("UiGroup")
+        .Field("alpha", &UiGroup::alpha)
+        .Field("interactable", &UiGroup::interactable)
+        .Field("blocksRaycasts", &UiGroup::blocksRaycasts);
 }
 
 }  // namespace owie

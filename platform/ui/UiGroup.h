@@ -5,16 +5,19 @@
 namespace owie {
 
 class SceneObject;
+class TypeRegistry;
 
 // Fades, locks or lets input through a whole UI subtree.
 class UiGroup final : public Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(TypeRegistry& registry);
+
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
 
-    // Products and conjunctions over every group from the object up to the root.
-    static float EffectiveAlpha(const SceneObject& object);
+    // Whether every group from the object up to the root lets it be used.
     static bool Interactable(const SceneObject& object);
 };
 

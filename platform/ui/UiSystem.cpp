@@ -18,8 +18,6 @@
 namespace owie {
 namespace {
 
-int hitFinderId = 0;
-
 // The shown UI objects under the canvases, flattened in walk order (an object before its
 // children), so that a frame's layout is one loop. Laying out runs no callbacks, so nothing
 // joins or leaves during it; the plan is made again when the hierarchy has changed.
@@ -81,7 +79,7 @@ void HitTree(SceneObject& o, const Affine2D& parentMatrix, const Rect& parentRec
     Rect own = parentRect;
     bool inside = false;
     if (auto* rect = o.GetComponent<RectTransform>()) {
-        own = rect->LocalRectIn(parentRect);
+        own = rect->LocalRectIn(rect->safeArea ? rect->SafeRectIn(parentRect) : parentRect);
         Vec3 local = m.Inverse().Apply(world);
         inside = own.Contains({local.x, local.y});
     }
@@ -93,7 +91,7 @@ void HitTree(SceneObject& o, const Affine2D& parentMatrix, const Rect& parentRec
 }  // namespace
 
 void UiSystem::Layout(World& world) {
-    static LayoutPlan plan;
+    LayoutPlan& plan = world.Context().Service<LayoutPlan>();
     std::vector<Canvas*> canvases = CanvasesInDrawOrder(world);
     if (plan.version != world.StructureVersion() || plan.canvases != canvases) {
         plan.nodes.clear();
@@ -115,8 +113,9 @@ void UiSystem::Layout(World& world) {
             const LayoutNode& n = plan.nodes[i];
             const Rect& in = n.parent < 0 ? area : plan.rects[static_cast<size_t>(n.parent)];
             if (n.rect) {
-                n.rect->ApplyLayoutIn(in);
-                plan.rects[i] = n.rect->LocalRectIn(in);
+                Rect anchors = n.rect->safeArea ? n.rect->SafeRectIn(in) : in;
+                n.rect->ApplyLayoutIn(anchors);
+                plan.rects[i] = n.rect->LocalRectIn(anchors);
             } else {
                 plan.rects[i] = in;
             }
@@ -143,16 +142,12 @@ SceneObject* UiSystem::HitAt(World& world, Vec2 p) {
     return best;
 }
 
-void UiSystem::Attach(World& world) {
-    Detach();
-    world.AddSystem(FramePhase::Input, [&world] { Layout(world); });
-    hitFinderId =
+void UiSystem::Attach(WorldHooks& hooks) {
+    World& world = hooks.GetWorld();
+    hooks.AddSystem(FramePhase::Input, [&world] { Layout(world); });
+    int finder =
         PointerDispatch::AddHitFinder([&world](Vec2 p) { return HitAt(world, p); }, kHitPriority);
-}
-
-void UiSystem::Detach() {
-    if (hitFinderId) PointerDispatch::RemoveHitFinder(hitFinderId);
-    hitFinderId = 0;
+    hooks.OnRemove([finder] { PointerDispatch::RemoveHitFinder(finder); });
 }
 
 }  // namespace owie

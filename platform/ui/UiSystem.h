@@ -3,6 +3,7 @@
 namespace owie {
 
 class World;
+class WorldHooks;
 class SceneObject;
 struct Vec2;
 
@@ -11,12 +12,13 @@ struct Vec2;
 // UI element under the finger.
 class UiSystem {
 public:
-    static void Attach(World& world);
+    // Layout in the hooks' world's input phase and its hit test for pointer presses, both until
+    // the hooks go.
+    static void Attach(WorldHooks& hooks);
     static void Layout(World& world);
     // The topmost UI element that takes pointer hits at a screen point: the last drawn wins;
     // groups that do not block input let it through; masks clip their children.
     static SceneObject* HitAt(World& world, Vec2 screenPoint);
-    static void Detach();
 
     static constexpr int kHitPriority = 0;
 };

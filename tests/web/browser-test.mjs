@@ -1,8 +1,12 @@
 #!/usr/bin/env node
 // Plays the browser build in Chromium as a child would on a phone: a 390 x 844 portrait screen
-// with touch. The splash and the main menu must look like the desktop's; a tap on Play, a
-// patient chosen, one tool dragged by touch onto its spot until it counts, and a reload that
-// keeps the sound switch off; no console errors on the way.
+// with touch. The splash and the main menu must look like the desktop's in a window of the
+// same size, and fill the screen; a tap on Play, a patient chosen, one tool dragged by touch
+// onto its spot until it counts, and a reload that keeps the sound switch off; no console
+// errors on the way, and none of the game's debugging lines. A tablet's screen is filled too,
+// and a phone too low held sideways shows the picture that asks to turn it. Then what a
+// grown-up meets: a wrong option in the address said on the page, the icons a home screen
+// takes.
 //
 //   node tests/web/browser-test.mjs [--page build/web/app/web] [--desktop build/ci/app/owie-clinic]
 //                                   [--out build/web-test]
@@ -60,14 +64,17 @@ const launchArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
 if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
 const browser = await chromium.launch({executablePath: chromiumPath, args: launchArgs});
 
-const errors = [];
-async function newPhone(scale = 1) {
-  const context = await browser.newContext({viewport: {width: 390, height: 844},
+const errors = [], chatter = [];
+// `expectErrors`: a page that is meant to go wrong, whose console errors are its own.
+async function newPhone(scale = 1, expectErrors = false, viewport = {width: 390, height: 844}) {
+  const context = await browser.newContext({viewport,
                                             deviceScaleFactor: scale, hasTouch: true,
                                             isMobile: true});
   const page = await context.newPage();
+  if (expectErrors) return {context, page};
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
+    if (m.type() === 'log' || m.type() === 'info') chatter.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(String(e)));
   return {context, page};
@@ -132,14 +139,68 @@ async function difference(page, first, crop, second) {
 
 const dataUrl = (path) => 'data:image/png;base64,' + readFileSync(path).toString('base64');
 
-// The desktop's pictures of the same moments: the splash at 1 s, the menu at 5 s of game time.
+// What the page shows at each edge of the screen: for each of the outermost row and column,
+// how many colours cover at least 1% of it (in steps of 16) and the share of it in a bar's
+// colour: the page's own dark brown or any colour as dark, or the clear blue the game's camera
+// starts a frame with. A bar around the game would be one of those, all along an edge.
+async function edges(page, shot) {
+  return page.evaluate(async (src) => {
+    const img = await new Promise((done, fail) => {
+      const i = new Image();
+      i.onload = () => done(i);
+      i.onerror = fail;
+      i.src = src;
+    });
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const line = (x, y, w, h) => {
+      const d = g.getImageData(x, y, w, h).data;
+      const buckets = new Map();
+      let dark = 0;
+      for (let i = 0; i < d.length; i += 4) {
+        const key = (d[i] >> 4) * 256 + (d[i + 1] >> 4) * 16 + (d[i + 2] >> 4);
+        buckets.set(key, (buckets.get(key) || 0) + 1);
+        const clear = Math.abs(d[i] - 140) < 8 && Math.abs(d[i + 1] - 204) < 8 && Math.abs(d[i + 2] - 242) < 8;
+        if (Math.max(d[i], d[i + 1], d[i + 2]) < 60 || clear) ++dark;
+      }
+      const n = d.length / 4;
+      return {colours: [...buckets.values()].filter((k) => k >= n / 100).length, dark: dark / n};
+    };
+    return {width: img.width, height: img.height,
+            top: line(0, 0, img.width, 1), bottom: line(0, img.height - 1, img.width, 1),
+            left: line(0, 0, 1, img.height), right: line(img.width - 1, 0, 1, img.height)};
+  }, dataUrl(shot));
+}
+
+// The canvas covers the whole viewport, and no edge of the screen is a flat bar.
+async function checkFilled(page, shot, what) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return {x: r.x, y: r.y, width: r.width, height: r.height, vw: innerWidth, vh: innerHeight};
+  });
+  check(box.x === 0 && box.y === 0 && box.width === box.vw && box.height === box.vh,
+        `${what}: the canvas covers the ${box.vw} x ${box.vh} screen ` +
+        `(${box.x}, ${box.y}, ${box.width} x ${box.height})`);
+  const e = await edges(page, shot);
+  const bars = ['top', 'bottom', 'left', 'right'].filter((k) => e[k].dark > 0.5);
+  check(bars.length === 0,
+        `${what}: no edge of the screen is a flat bar colour (${['top', 'bottom', 'left', 'right']
+          .map((k) => `${k} ${e[k].colours} colours, ${Math.round(e[k].dark * 100)}% bar`).join('; ')})`);
+}
+
+// The desktop's pictures of the same moments in a window of the phone's size: the splash at
+// 1 s, the menu at 5 s of game time.
 let reference = null;
 if (desktop) {
   const prefs = join(out, 'desktop-prefs.json');
   rmSync(prefs, {force: true});
   const splash = join(out, 'desktop-splash.png'), menu = join(out, 'desktop-menu.png');
-  execFileSync('xvfb-run', ['-a', desktop, '--prefs', prefs, '--seed', '1', '--screenshot',
-                            `${splash}@1`, '--screenshot', `${menu}@5`],
+  execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', desktop, '--prefs', prefs,
+                            '--seed', '1', '--window', '390x844', '--screenshot', `${splash}@1`,
+                            '--screenshot', `${menu}@5`],
                {stdio: ['ignore', 'ignore', 'inherit'], timeout: 60000});
   reference = {splash, menu};
 }
@@ -151,7 +212,7 @@ let state = await waitFor(page, 'the splash is shown', (s) => s.scene === 'Splas
 if (state) {
   const shot = join(out, 'web-splash.png');
   await page.screenshot({path: shot});
-  check(state.area.width > 380 && state.area.height > 680,
+  check(Math.round(state.area.width) === 390 && Math.round(state.area.height) === 844,
         `the game fills the portrait screen (${Math.round(state.area.width)} x ` +
         `${Math.round(state.area.height)} CSS pixels)`);
   if (reference) {
@@ -171,6 +232,7 @@ state = await waitFor(page, 'the main menu is shown',
 if (state) {
   const shot = join(out, 'web-menu.png');
   await page.screenshot({path: shot});
+  await checkFilled(page, shot, 'the phone\'s main menu');
   if (reference) {
     const same = await difference(page, dataUrl(shot), state.area, dataUrl(reference.menu));
     const other = await difference(page, dataUrl(shot), state.area, dataUrl(reference.splash));
@@ -304,6 +366,37 @@ await page.reload();
 state = await waitFor(page, 'the game starts again after a reload', (s) => s.scene === 'MainScene', 30);
 if (state) check(state.soundOn === 0, 'after a reload the sound switch is still off');
 
+// A tablet's screen is filled the same way, its room going on at the sides; a phone held
+// sideways plays when it is tall enough for a child's finger and asks to be turned when not.
+{
+  const tablet = await newPhone(1, false, {width: 768, height: 1024});
+  await tablet.page.goto(url);
+  const menu = await waitFor(tablet.page, 'the tablet shows the main menu',
+                             (s) => s.scene === 'MainScene' && s.time >= 5, 30);
+  if (menu) {
+    const shot = join(out, 'web-tablet-menu.png');
+    await tablet.page.screenshot({path: shot});
+    await checkFilled(tablet.page, shot, 'the tablet\'s main menu');
+  }
+  await tablet.context.close();
+  for (const [w, h, turn] of [[844, 390, false], [800, 360, true]]) {
+    const sideways = await newPhone(1, false, {width: w, height: h});
+    await sideways.page.goto(url);
+    const started = await waitFor(sideways.page, `a ${w} x ${h} phone starts the game`,
+                                  (s) => s.time > 0.5, 30);
+    const shown = await sideways.page.evaluate(() => {
+      const r = document.getElementById('turn').getBoundingClientRect();
+      return r.width >= innerWidth && r.height >= innerHeight;
+    });
+    if (started) {
+      check(shown === turn, `a ${w} x ${h} phone held sideways ` +
+            (turn ? 'shows the picture asking to turn it' : 'plays, with no picture over the game'));
+    }
+    await sideways.page.screenshot({path: join(out, `web-sideways-${w}x${h}.png`)});
+    await sideways.context.close();
+  }
+}
+
 // The canvas has the device's pixel ratio: a phone with 3 pixels to the CSS pixel.
 await context.close();
 {
@@ -316,11 +409,15 @@ await context.close();
   });
   check(size[0] === size[2] * 3 && size[1] === size[3] * 3,
         `the canvas has the device's pixels (${size[0]} x ${size[1]} for ${size[2]} x ${size[3]})`);
+  // By the canvas's own touch-action, not by a viewport that forbids zooming everywhere.
   const zoom = await sharp.page.evaluate(() => {
     const v = document.querySelector('meta[name=viewport]').content;
-    return [getComputedStyle(document.body).touchAction, /user-scalable=no/.test(v)];
+    return [getComputedStyle(document.getElementById('canvas')).touchAction,
+            /user-scalable\s*=\s*(no|0)|maximum-scale/.test(v)];
   });
-  check(zoom[0] === 'none' && zoom[1], 'touch neither scrolls nor zooms the page');
+  check(zoom[0] === 'none' && !zoom[1],
+        `touch on the game neither scrolls nor zooms the page (canvas touch-action ${zoom[0]}, ` +
+        `viewport ${zoom[1] ? 'forbids' : 'allows'} zooming)`);
   await sharp.context.close();
 }
 
@@ -358,7 +455,98 @@ await context.close();
   await refused.context.close();
 }
 
+// A wrong option in the address, and one the game cannot start with: said on the page.
+for (const [query, said, plays] of [['?seed=4&no-such-option', 'no-such-option', true],
+                                    ['?scene=Nowhere', 'cannot start', false]]) {
+  const wrong = await newPhone(1, true);
+  await wrong.page.goto(url + query);
+  let shown = null;
+  try {
+    await wrong.page.waitForFunction(() => !document.getElementById('problem').hidden, null,
+                                     {timeout: 30000});
+    shown = await wrong.page.evaluate(() => {
+      const box = document.getElementById('problem').getBoundingClientRect();
+      return {text: document.getElementById('problem-text').textContent,
+              onScreen: box.width > 200 && box.top >= 0 && box.bottom <= innerHeight};
+    });
+  } catch (e) {
+    // Never shown: said below.
+  }
+  check(shown && shown.onScreen && shown.text.includes(said),
+        `${query} is said on the page (${shown ? shown.text : 'nothing shown'})`);
+  if (plays) {
+    const state = await waitFor(wrong.page, `${query}: the game plays on`,
+                                (s) => s.scene === 'Splash' || s.scene === 'MainScene', 30);
+    if (state) check(true, `${query}: the game plays on`);
+  }
+  await wrong.context.close();
+}
+
+// The icons a home screen or an install prompt takes, at the sizes the manifest gives.
+{
+  const icons = await newPhone(1);
+  await icons.page.goto(url);
+  const found = await icons.page.evaluate(async () => {
+    const manifest = await (await fetch('manifest.webmanifest')).json();
+    const touch = document.querySelector('link[rel=apple-touch-icon]');
+    const wanted = manifest.icons.filter((i) => i.type === 'image/png')
+                       .map((i) => ({src: i.src, size: Number(i.sizes.split('x')[0]), purpose: i.purpose}));
+    if (touch) wanted.push({src: touch.getAttribute('href'), size: 180, purpose: 'apple-touch-icon'});
+    const sizes = await Promise.all(wanted.map((i) => new Promise((done) => {
+      const img = new Image();
+      img.onload = () => done(img.naturalWidth === i.size && img.naturalHeight === i.size);
+      img.onerror = () => done(false);
+      img.src = i.src;
+    })));
+    return {wanted, sizes, id: manifest.id};
+  });
+  const purposes = found.wanted.filter((w, k) => found.sizes[k]).map((w) => `${w.purpose} ${w.size}`);
+  check(!!found.id && ['any 192', 'any 512', 'maskable 192', 'maskable 512', 'apple-touch-icon 180']
+                          .every((p) => purposes.includes(p)),
+        `the manifest has an id and PNG icons that load at their sizes (${purposes.join(', ')})`);
+  await icons.context.close();
+}
+
+// Two tabs on one browser's storage keep each other's progress: the first turns the sound off,
+// the second (opened before that) is hidden, which saves its waits, and a third opened after
+// both finds the sound still off.
+{
+  const tabs = await newPhone(1);
+  const pages = [tabs.page, await tabs.context.newPage(), await tabs.context.newPage()];
+  for (const p of pages) p.on('pageerror', (e) => errors.push(String(e)));
+  // Only the tab in front gets its frames at full speed, as in a browser.
+  const inMenu = async (p, what) => {
+    await p.bringToFront();
+    return waitFor(p, what, (s) => s.scene === 'MainScene', 30, 'Canvas/SoundButton');
+  };
+  await pages[0].goto(url);
+  let first = await inMenu(pages[0], 'the first tab reaches the menu');
+  await pages[1].goto(url);
+  await inMenu(pages[1], 'the second tab reaches the menu');
+  if (first) {
+    await pages[0].bringToFront();
+    const sound = first.objects['Canvas/SoundButton'];
+    await pages[0].touchscreen.tap(sound.x, sound.y);
+    first = await waitFor(pages[0], 'the first tab turns the sound off', (s) => s.soundOn === 0, 5);
+  }
+  await pages[0].waitForTimeout(1500);
+  await pages[1].bringToFront();
+  await pages[1].evaluate(() => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await pages[1].waitForTimeout(1500);
+  await pages[2].goto(url);
+  const third = await inMenu(pages[2], 'a third tab reaches the menu');
+  if (first && third) {
+    check(third.soundOn === 0, "the second tab's save kept the first tab's sound switch off");
+  }
+  await tabs.context.close();
+}
+
 check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
+check(chatter.length === 0,
+      `none of the game's debugging lines in the console${chatter.length ? ': ' + chatter.slice(0, 5).join(' | ') : ''}`);
 writeFileSync(join(out, 'result.txt'), `${passed} passed, ${failed} failed\n`);
 await browser.close();
 server.close();

@@ -947,18 +947,26 @@ TOOLS = {
 
 # =================================================================== treatment screen pieces
 
+# The tray runs 1070 units, wider than the reference area, so on a tablet it reaches the screen's
+# edges and on a wide screen it hides the tray's other row; its middle 720 is the tray as drawn
+# for a phone.
+TRAY_W = 1070
+
+
 def tray():
-    res = [rect(-20, 14, 760, 240, fill=MINT, sw=8),
-           rect(-20, 30, 760, 22, fill=WHITE, op=0.3)]
-    for i in range(9):
+    m = (TRAY_W - 720) / 2  # where the phone's tray starts
+    res = [rect(-20, 14, TRAY_W + 40, 240, fill=MINT, sw=8),
+           rect(-20, 30, TRAY_W + 40, 22, fill=WHITE, op=0.3)]
+    for i in range(-2, 11):
         for j in range(3):
-            res.append(circle(40 + i * 80 + (j % 2) * 40, 80 + j * 46, 5, fill=MINT_D, op=0.7))
-    res += [rect(-20, 176, 760, 58, fill=MINT_D, op=0.6),
-            rect(-20, 206, 760, 86, rx=34, fill=WOOD, sw=8),
-            path("M-20 262 H740", fill="none", sw=6, stroke=WOOD_D),
-            path("M140 232 V262 M380 236 V262 M600 232 V262", fill="none", sw=5, stroke=WOOD_D),
-            rect(30, 216, 300, 12, rx=6, fill=WHITE, op=0.5),
-            rect(360, 216, 60, 12, rx=6, fill=WHITE, op=0.5)]
+            res.append(circle(m + 40 + i * 80 + (j % 2) * 40, 80 + j * 46, 5, fill=MINT_D, op=0.7))
+    res += [rect(-20, 176, TRAY_W + 40, 58, fill=MINT_D, op=0.6),
+            rect(-20, 206, TRAY_W + 40, 86, rx=34, fill=WOOD, sw=8),
+            path(f"M-20 262 H{TRAY_W + 20}", fill="none", sw=6, stroke=WOOD_D),
+            path(f"M{m - 100} 234 V262 M{m + 140} 232 V262 M{m + 380} 236 V262 M{m + 600} 232 V262 M{m + 830} 234 V262",
+                 fill="none", sw=5, stroke=WOOD_D),
+            rect(m + 30, 216, 300, 12, rx=6, fill=WHITE, op=0.5),
+            rect(m + 360, 216, 60, 12, rx=6, fill=WHITE, op=0.5)]
     return res
 
 
@@ -974,6 +982,12 @@ def next_icon():
 
 def prev_icon():
     return [path("M106 62 H74 V44 L42 72 L74 100 V82 H106 Z", fill=WHITE, sw=8)]
+
+
+def ok_icon():
+    # the tick of the long OK button, for a round one
+    return [path("M46 76 L68 98 L106 56", fill="none", sw=24),
+            path("M46 76 L68 98 L106 56", fill="none", sw=11, stroke=WHITE)]
 
 
 def camera_icon():
@@ -1309,8 +1323,9 @@ def build(out_dir):
     put("WoundStitched", 300, 150, wound_stitched())
     for name, fn in TOOLS.items():
         put(name, 170, 170, fn())
-    put("Tray", 720, 300, tray())
+    put("Tray", TRAY_W, 300, tray())
     put("PhaseNextButton", 150, 150, round_button(GRN_D, GRN, next_icon()))
+    put("OkRoundButton", 150, 150, round_button(GRN_D, GRN, ok_icon()))
     put("PhasePrevButton", 150, 150, round_button(ORA_D, ORA, prev_icon()))
     put("CameraPhaseButton", 150, 150, round_button(PNK_D, PNK, camera_icon()))
     put("TurnHandButton", 150, 150, round_button(YEL_D, YEL, turn_icon()))

@@ -29,6 +29,17 @@ def call(target, comp, op, arg=None):
     d = {"target": target, "component": comp, "operation": op}
     if arg is not None: d["argument"] = arg
     return d
+def on_edge(x, y, w, h, anchor):
+    """A control that follows a screen edge inside the safe area: at (x, y) of the 720 x 1280
+    reference area, kept at that distance from the edge or corner `anchor` (fractions of the
+    screen, (0, 1) the top left) on a screen of any shape."""
+    ax, ay = anchor
+    return rt(round(x - (ax - 0.5) * 720), round(y - (ay - 0.5) * 1280), w, h,
+              anchorMin=[ax, ay], anchorMax=[ax, ay], safeArea=True)
+def stretched(name, children, extra=None):
+    """A holder over the whole screen, whatever its shape."""
+    return {"name": name, "components": [rt(0, 0, 0, 0, anchorMin=[0, 0], anchorMax=[1, 1])] + (extra or []),
+            "children": children}
 def full(name, children, extra=None, active=True):
     o = {"name": name, "components": [rt(0, 0, 720, 1280)] + (extra or []), "children": children}
     if not active: o["active"] = False
@@ -241,41 +252,41 @@ for i in range(0, 19, 2):
     tray_children.append(mark(tray_tools[i][0] + "Done"))
 
 front_tools = [
-  tool("FileTool", "ToolFile", -300, 150, {"allTargetItems": cands("Callus%d", 3, FRONT), "allIndicatorImagesObjectHolders": inds("Callus%d", 3, FRONT),
+  tool("FileTool", "ToolFile", -290, 150, {"allTargetItems": cands("Callus%d", 3, FRONT), "allIndicatorImagesObjectHolders": inds("Callus%d", 3, FRONT),
       "targetItemsCountMin": 1, "targetItemsCountMax": 3, "progressTime": 1.0, "rub": True, "fadeout": True,
       "allFadeoutImages": fades("Callus%d", 3, FRONT), "soundNeedsToPlayWhenOnTarget": True, "soundName": "PolishingSound"},
       done_mark=FT + "/FileToolDone", parent_path=FT),
-  tool("PowderTool", "ToolPowder", 300, 150, {"allTargetItems": [FRONT + "/Rash"], "allIndicatorImagesObjectHolders": [FRONT + "/Rash/Indicator"],
+  tool("PowderTool", "ToolPowder", 290, 150, {"allTargetItems": [FRONT + "/Rash"], "allIndicatorImagesObjectHolders": [FRONT + "/Rash/Indicator"],
       "targetItemsCountMin": 1, "targetItemsCountMax": 1, "justDragToAppropriatePlace": True, "needsWaitTime": True, "waitTime": 1.0,
       "needsToShowClockAnimation": True, "graphicsDissappearWhenTargetReached": True, "playFinishedItemUsingParticle": True,
       "hideTargetGraphics": True, "soundNeedsToPlayWhenOnTarget": True, "soundName": "PowderSound"},
       done_mark=FT + "/PowderToolDone", hidden_picture=True, parent_path=FT),
-  tool("SpongeTool", "ToolSponge", -300, -60, {"allTargetItems": cands("Finger%d", 5, FRONT), "allIndicatorImagesObjectHolders": inds("Finger%d", 5, FRONT),
+  tool("SpongeTool", "ToolSponge", -290, -30, {"allTargetItems": cands("Finger%d", 5, FRONT), "allIndicatorImagesObjectHolders": inds("Finger%d", 5, FRONT),
       "targetItemsCountMin": 2, "targetItemsCountMax": 4, "progressTime": 1.0, "rub": True, "fadeout": True,
       "allFadeoutImages": fades("Finger%d", 5, FRONT), "itemAnimatedWhenOverItem": True, "animationName": "Work",
       "soundNeedsToPlayWhenOnTarget": True, "soundName": "BlueDirtSound"},
       done_mark=FT + "/SpongeToolDone", parent_path=FT),
-  mark("FileToolDone", -260, 115), mark("PowderToolDone", 340, 115), mark("SpongeToolDone", -260, -95),
+  mark("FileToolDone", -250, 115), mark("PowderToolDone", 330, 115), mark("SpongeToolDone", -250, -65),
 ]
 back_tools = [
-  tool("LaserTool", "ToolLaser", 300, 150, {"allTargetItems": [BACK + "/Bruise"], "allIndicatorImagesObjectHolders": [BACK + "/Bruise/Indicator"],
+  tool("LaserTool", "ToolLaser", 290, 150, {"allTargetItems": [BACK + "/Bruise"], "allIndicatorImagesObjectHolders": [BACK + "/Bruise/Indicator"],
       "targetItemsCountMin": 1, "targetItemsCountMax": 1, "justDragToAppropriatePlace": True, "needsWaitTime": True, "waitTime": 1.5,
       "animateWhenJustDragIsTrue": True, "hideTargetGraphics": True, "soundNeedsToPlayWhenOnTarget": True, "soundName": "LaserSound"},
       done_mark=BT + "/LaserToolDone", parent_path=BT),
-  mark("LaserToolDone", 340, 115),
+  mark("LaserToolDone", 330, 115),
 ]
 camera_tools = [
-  tool("RendgenItem", "ToolXray", -300, -420, {"allTargetItems": [STAGE + "/CameraStage/PhotoSpot"],
+  tool("RendgenItem", "ToolXray", -290, -420, {"allTargetItems": [STAGE + "/CameraStage/PhotoSpot"],
       "targetItemsCountMin": 1, "targetItemsCountMax": 1, "justDragToAppropriatePlace": True, "opensPopup": True,
       "itemPopup": "Canvas/PopUps/BonesPuzzleGame", "thisItemOpensMiniGame": True, "justOpensPopup": True,
       "soundNeedsToPlayWhenOnTarget": True, "soundName": "RendgenSound"},
       done_mark=CT + "/RendgenItemDone", parent_path=CT),
-  tool("CameraItem", "ToolCamera", 300, -420, {"allTargetItems": [STAGE + "/CameraStage/PhotoSpot"],
+  tool("CameraItem", "ToolCamera", 290, -420, {"allTargetItems": [STAGE + "/CameraStage/PhotoSpot"],
       "targetItemsCountMin": 1, "targetItemsCountMax": 1, "justDragToAppropriatePlace": True, "opensPopup": True,
       "goesToAppropriatePositionAndAnimate": True, "itemAnimatedWhenOverItem": True, "animationName": "Work",
       "itemPopup": "Canvas/PopUps/PhotoPopup", "soundNeedsToPlayWhenOnTarget": True, "soundName": "CameraSound"},
       done_mark=CT + "/CameraItemDone", parent_path=CT),
-  mark("RendgenItemDone", -260, -455), mark("CameraItemDone", 340, -455),
+  mark("RendgenItemDone", -250, -455), mark("CameraItemDone", 330, -455),
 ]
 # The x-ray and the camera share the photo spot, so each must take all of it.
 
@@ -285,16 +296,21 @@ hand = {"name": "Hand", "components": [rt(0, 20, 480, 560),
     {"name": "Front", "components": [rt(0, 0, 480, 560), WIGGLE], "children": front},
     {"name": "Back", "active": False, "components": [rt(0, 0, 480, 560), WIGGLE], "children": back}]}
 
+# The stage is as tall as the screen and shows 535 units either side of the middle: the tray's
+# other row (from 600 - 65 out) stays out of sight on the widest screen, and a tool dragged
+# anywhere on a phone or a tablet stays in view.
+STAGE_HALF_WIDTH = 535
 stage = full("Stage", [
-    {"name": "TrayBackground", "components": [rt(0, -470, 720, 210), img("Tray")]},
+    {"name": "TrayBackground", "components": [rt(0, -470, 2 * STAGE_HALF_WIDTH, 210), img("Tray")]},
     hand,
     full("CameraStage", camera_stage, active=False),
     {"name": "Tray", "components": [rt(0, -470, 720, 200)], "children": tray_children},
     full("FrontTools", front_tools),
     full("BackTools", back_tools, active=False),
     full("CameraTools", camera_tools, active=False),
-], extra=[{"type": "Animator", "entry": "FrontPhase", "states": states("FrontPhase", ("Phase1To2", "Phase1To2"), ("Phase2To1", "Phase2To1"),
+], extra=[{"type": "RectMask"}, {"type": "Animator", "entry": "FrontPhase", "states": states("FrontPhase", ("Phase1To2", "Phase1To2"), ("Phase2To1", "Phase2To1"),
     ("Phase2To3", "Phase2To3"), ("Phase3To2", "Phase3To2"))}])
+stage["components"][0] = rt(0, 0, 2 * STAGE_HALF_WIDTH, 0, anchorMin=[0.5, 0], anchorMax=[0.5, 1])
 
 # ---------- celebrations ----------
 # Saturated colours of the art's kind, for confetti that reads from across the room.
@@ -321,6 +337,17 @@ def face_clip(p, mood, motion=None, eyes=False, events=None):
     return clip
 JUMP = ("scale", [{"time": 0, "value": [1, 1], "ease": "smooth"}, {"time": 0.15, "value": [1.08, 1.12], "ease": "smooth"},
                   {"time": 0.4, "value": [1, 1]}])
+def yawn_clip(p):
+    # Play time is up: a slow stretch and a "z z" beside the face.
+    return {"duration": 2.4, "tracks": [
+        {"path": "", "property": "sprite", "keys": [[0, "Patient%dIdle" % p]]},
+        # the calm picture has its own eyes
+        {"path": "Eyes", "property": "active", "keys": [[0, False]]},
+        {"path": "", "property": "scale", "keys": [{"time": 0, "value": [1, 1], "ease": "smooth"}, {"time": 0.6, "value": [0.96, 1.1]},
+            {"time": 1.4, "value": [0.96, 1.1], "ease": "smooth"}, {"time": 2.0, "value": [1, 1]}]},
+        {"path": "", "property": "rotation", "keys": [[0, 0], [0.6, -5], [1.4, -5], [2.0, 0]]},
+        {"path": "Zz", "property": "imageEnabled", "keys": [[0, False], [0.5, True], [2.4, False]]},
+        {"path": "Zz", "property": "position", "keys": [{"time": 0.5, "value": [120, 90], "ease": "smooth"}, {"time": 2.4, "value": [150, 160]}]}]}
 patients = []
 for p in range(P):
     eyes = {"name": "Eyes", "components": [rt(0, EYE_Y, FACE, EYE_H), {"type": "PatientEyes"},
@@ -346,13 +373,14 @@ for p in range(P):
                                   {"time": 0.45, "value": [0, 0], "ease": "smooth"}, {"time": 0.6, "value": [0, 18], "ease": "smooth"},
                                   {"time": 0.8, "value": [0, 0]}]),
                     ("rotation", [[0, 0], [0.2, -8], [0.45, 8], [0.6, -5], [0.8, 0]])],
-                    events=[{"time": 0.05, "call": {"component": "AnimEvents", "operation": "PlaySound", "argument": "PatientGiggle"}}])}]}],
-         "children": [eyes]}]})
+                    events=[{"time": 0.05, "call": {"component": "AnimEvents", "operation": "PlaySound", "argument": "PatientGiggle"}}])},
+                {"name": "Yawn", "clip": yawn_clip(p)}]}],
+         "children": [eyes, {"name": "Zz", "components": [rt(120, 90, 110, 76), img("SleepZ", enabled=False)]}]}]})
 
 # ---------- buttons ----------
 PULSE = {"type": "Animator", "entry": "Still", "states": states("Still", ("Pulse", "ButtonPulse"))}
-def button(name, sprite, x, y, calls, size=150, anchor=None, group=None, active=True, pulse=False):
-    r = rt(x, y, size, size)
+def button(name, sprite, x, y, calls, size=150, edge=None, group=None, active=True, pulse=False):
+    r = on_edge(x, y, size, size, edge) if edge else rt(x, y, size, size)
     comps = [r, img(sprite, ray=True), {"type": "Button", "onClick": [call("Canvas", "MenuManager", "PlayButtonClickSound")] + calls}]
     if group is not None: comps.append({"type": "UiGroup", "alpha": group, "interactable": group > 0, "blocksRaycasts": group > 0})
     if pulse: comps.append(PULSE)
@@ -365,11 +393,14 @@ LM = "Canvas/Level"
 DOOR = (249, 555)
 sound_button = {"name": "SoundButton", "template": "SoundButton", "components": [
     {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
-     "anchoredPosition": [0, 140], "sizeDelta": [TAP, TAP]}]}
-buttons = {"name": "Buttons", "components": [rt(0, 0, 720, 1280)], "children": [
-    button("HomeButton", "HomeButton", -249, 555, [call("Canvas", "MenuManager", "HomeButtonPressed")]),
-    button("NextPatientButton", "NewPatientButton", DOOR[0], DOOR[1], [call("Canvas", "MenuManager", "NextPatientPressed")]),
-    {"name": "SettingsHolder", "components": [rt(-280, 400, 120, 120)], "children": [
+     "anchoredPosition": [0, 140], "sizeDelta": [TAP, TAP], "safeArea": False}]}
+# Home, the door and the settings follow the screen's top corners, the phase arrows its sides;
+# the hand's own turn button stays beside the patient.
+TOP_LEFT, TOP_RIGHT, LEFT, RIGHT = (0, 1), (1, 1), (0, 0.5), (1, 0.5)
+buttons = stretched("Buttons", [
+    button("HomeButton", "HomeButton", -249, 555, [call("Canvas", "MenuManager", "HomeButtonPressed")], edge=TOP_LEFT),
+    button("NextPatientButton", "NewPatientButton", DOOR[0], DOOR[1], [call("Canvas", "MenuManager", "NextPatientPressed")], edge=TOP_RIGHT),
+    {"name": "SettingsHolder", "components": [on_edge(-280, 400, 120, 120, TOP_LEFT)], "children": [
         # The drawer holds the sound switch and, behind the parents' gate, the grown-ups' corner.
         {"name": "Drawer", "scale": [1, 0, 1], "components": [rt(0, -290, 150, 460), img("SettingsDrawer", ray=True),
             {"type": "Animator", "entry": "SettingsIdle", "states": states("SettingsIdle", ("OpenSettings", "SettingsOpen"), ("CloseSettings", "SettingsClose"))}],
@@ -378,16 +409,17 @@ buttons = {"name": "Buttons", "components": [rt(0, 0, 720, 1280)], "children": [
                       button("CloseSettingsButton", "CloseButton", 0, -150, [call(LM, "LevelManager", "CloseSettings")], size=TAP)]},
         button("SettingsButton", "SettingsButton", 0, 0, [call(LM, "LevelManager", "OpenSettings")], size=TAP)]},
     button("TurnHandButton", "TurnHandButton", 280, 400, [call(LM, "LevelManager", "ToggleTurnHandButton")], size=TAP, group=0),
-    button("PreviousPhaseButton", "PhasePrevButton", -290, -290, [call(LM, "LevelManager", "PreviousPhaseClicked")], size=TAP, group=0),
-    button("NextPhaseButton", "PhaseNextButton", 290, -290, [call(LM, "LevelManager", "NextPhaseClicked")], size=TAP, group=1, pulse=True),
-    button("CameraPhaseButton", "NewPatientButton", DOOR[0], DOOR[1], [call("Canvas", "MenuManager", "NextPatientPressed")], size=150, group=0, active=False, pulse=True),
-]}
+    button("PreviousPhaseButton", "PhasePrevButton", -290, -290, [call(LM, "LevelManager", "PreviousPhaseClicked")], size=TAP, edge=LEFT, group=0),
+    button("NextPhaseButton", "PhaseNextButton", 290, -290, [call(LM, "LevelManager", "NextPhaseClicked")], size=TAP, edge=RIGHT, group=1, pulse=True),
+    button("CameraPhaseButton", "NewPatientButton", DOOR[0], DOOR[1], [call("Canvas", "MenuManager", "NextPatientPressed")], size=150, edge=TOP_RIGHT, group=0, active=False, pulse=True),
+])
 
 # ---------- popups ----------
 def close_x(calls):
     return button("CloseButton", "CloseButton", 250, 320, calls, size=TAP)
+# OK on a popup is round, as big as the round buttons, its picture drawn round.
 def ok(calls, y=-280):
-    return button("OkButton", "OkButton", 0, y, calls, size=200)
+    return button("OkButton", "OkRoundButton", 0, y, calls, size=200)
 def panel(name, body, extra_comps=None, anim=None):
     o = {"name": name, "template": "PopupPanel", "children": [{"name": "AnimationHolder", "children": body}]}
     comps = list(extra_comps or [])
@@ -402,13 +434,14 @@ PU = "Canvas/PopUps/"
 
 def choice(name, sprite, tool_path, popup, locked=False, lock_index=0):
     calls = [call(".", "PopupItem", "PopupItemClicked")]
-    if locked: calls.append(MM("ShowPopUpMenu", PU + "VideoNotAvailable"))
+    if locked: calls.append(call(".", "PopupItem", "ShowWhileLocked", PU + "VideoNotAvailable"))
     f = {"type": "PopupItem", "itemForThisPopup": tool_path, "popupItemSprite": sprite, "needsWaitTime": True, "timeWait": 0.3, "popup": popup}
     if locked: f.update({"locked": True, "lockIndex": lock_index})
     return {"name": name, "components": [rt(0, 0, 150, 150), img(sprite, ray=True),
              {"type": "Button", "onClick": [MM("PlayButtonClickSound")] + calls}, f],
             "children": [{"name": "Lock", "components": [rt(0, 0, 150, 150), img("PlasterLocked", enabled=locked)]},
-                         {"name": "PlasterBGWatchVideo", "components": [rt(45, -45, 70, 70), img("PlasterBGWatchVideo")]}]}
+                         # Locked: a little calendar with a present, "a gift day brings this one".
+                         {"name": "PlasterBGWatchVideo", "components": [rt(45, -45, 70, 70), img("GiftCalendarBadge")]}]}
 
 plaster_choices = []
 for i in range(6):
@@ -446,7 +479,9 @@ BONE_SLOTS = [(-25, 150), (-110, 110), (62, 128), (20, -40)]
 # its bone, so the pieces waiting in their row touch no slot.
 BONE_DRAWN = [(74, 198), (78, 134), (86, 118), (104, 196)]
 PIECE_X = {2: -225, 0: -75, 3: 75, 1: 225}
-PIECE_Y = -265
+# Their row rests inside the board's frame (its inner edge 350 below the middle; the longest
+# bone is 198 tall) and clear of the lowest slot's drop zone (down to -187).
+PIECE_Y = -245
 BG = PU + "BonesPuzzleGame/AnimationHolder"
 
 def bone_board():
@@ -455,7 +490,8 @@ def bone_board():
         out.append({"name": "BoneSlot%d" % i, "components": [rt(x, y, 140, 220), img("BoneSlot%d" % i),
             {"type": "BonePartScript", "boneIndex": i},
             {"type": "BoxShape", "size": [round(BONE_DRAWN[i][0] * 1.5), round(BONE_DRAWN[i][1] * 1.5)], "pointerTarget": False},
-            {"type": "Animator", "entry": "Idle", "states": states("Idle", ("BonesSuccess", "BonesSuccess"))}]})
+            # "Glow": this slot is where the piece lifted by easy touch goes.
+            {"type": "Animator", "entry": "Idle", "states": states("Idle", ("BonesSuccess", "BonesSuccess"), ("Glow", "IndicatorPulse"))}]})
     for i in range(4):
         # The press switches the shape on; until then it only takes presses.
         out.append({"name": "Bone%d" % i, "components": [rt(PIECE_X[i], PIECE_Y, 140, 220), img("Bone%d" % i, ray=True),
@@ -558,7 +594,7 @@ popups.append({"name": "BitePanel", "template": "PopupPanel", "components": [pan
           subtool("BiteSyringe", "ToolSyringe", 0, {"progressTime": 1.0, "thisItemMakesCharacterSad": True,
               "fadeout": True, "allFadeoutImages": [BP + "/CloseUp/Bite"], "playFinishedItemUsingParticle": True,
               "soundNeedsToPlayWhenOnTarget": True, "soundName": "LiquidSuck"})]},
-      button("DoneButton", "OkButton", 170, -230, [MM("ClosePopUpMenu", PU + "BitePanel")], size=150),
+      button("DoneButton", "OkRoundButton", 170, -230, [MM("ClosePopUpMenu", PU + "BitePanel")], size=150),
       button("CloseButton", "CloseButton", 250, 320, [MM("ClosePopUpMenu", PU + "BitePanel")], size=TAP)]}]}]})
 # The ending photo; with every task done it is the finale: the patient waves beside the photo,
 # stars shower, a jingle plays, the patient's sticker flies to the board in the corner, and two
@@ -602,15 +638,12 @@ popups.append({"name": "PhotoPopup", "template": "PopupPanel", "components": [pa
                     {"name": "Sparkles", "template": "SmallSparkle", "components": [rt(0, 120, 10, 10),
                         {"type": "ParticleEffect", "playOnAwake": True, "burst": 24}]}]},
       ok([MM("ClosePopUpMenu", PU + "PhotoPopup")]), close_x([MM("ClosePopUpMenu", PU + "PhotoPopup")]), finale]}]})
-popups.append({"name": "VideoNotAvailable", "template": "MessagePopup", "children": [{"name": "AnimationHolder", "children": [
-    {"name": "Body", "children": [{"name": "HeaderHolder", "children": [{"name": "TextHeader", "components": [{"type": "Text", "text": "Oops!"}]}]},
-        {"name": "ContentHolder", "children": [{"name": "TextBG", "children": [{"name": "TextMessage", "components": [
-            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [-40, 90], "anchoredPosition": [0, -10]},
-            {"type": "Text", "text": "No video right now. Try another plaster!", "fontSize": 30}]},
-            # A sleepy screen and the free plasters: "not this one, take one of these".
-            {"name": "Picture", "components": [rt(-95, 20, 230, 175), img("NoVideo")]},
-            {"name": "FreePlaster", "components": [rt(125, 30, 160, 80), img("Plaster0")]}]}]}]},
-    ok([MM("ClosePopUpMenu", PU + "VideoNotAvailable")], y=-260)]}]})
+# A locked plaster's answer, with no words: the gift calendar, whose gift days bring it, and the
+# free plasters to take meanwhile.
+popups.append(panel("VideoNotAvailable", [{"name": "Body", "children": [
+    {"name": "Calendar", "components": [rt(0, 110, 420, 336), img("GiftCalendar")]},
+    {"name": "FreePlaster", "components": [rt(0, -105, 160, 80), img("Plaster0")]},
+    ok([MM("ClosePopUpMenu", PU + "VideoNotAvailable")], y=-260)]}]))
 
 # ---------- the controller ----------
 def per(fmt): return [fmt % p for p in range(P)]
@@ -652,7 +685,13 @@ level = {"type": "LevelManager",
   "taskCelebration": "Canvas/TaskPop", "phaseCelebration": "Canvas/PhaseBurst", "finalePopup": PU + "PhotoPopup"}
 
 canvas_children = [
-  {"name": "Background", "template": "Room"},
+  # The room, with the shelf and the trolley the tools beside the hand stand on.
+  {"name": "Background", "template": "RoomBackdrop", "children": [
+      # the treatment room's wall has its window and framed heart, but no plant
+      {"name": "Decor", "components": [{"type": "Image", "sprite": "TreatmentDecor"}],
+       "children": [{"name": "Plant", "active": False}, {"name": "PlantRim", "active": False}]},
+      {"name": "Shelf", "components": [rt(-290, -25, 200, 280), img("ToolShelf")]},
+      {"name": "Trolley", "components": [rt(290, -25, 220, 280), img("ToolTrolley")]}]},
   {"name": "TopLimit", "components": [rt(0, 470, 10, 10)]},
   {"name": "Level", "components": [level]},
   {"name": "Patients", "components": [rt(0, 0, 720, 1280)], "children": patients},
@@ -693,10 +732,10 @@ canvas_children = [
   {"name": "IdleHint", "components": [rt(0, 0, 10, 10), {"type": "IdleHint", "hand": "Canvas/IdleHint/Hand"}],
    "children": [{"name": "Hand", "active": False, "components": [rt(0, 0, 120, 140), img("TutorialHand"),
        {"type": "UiGroup", "alpha": 0, "blocksRaycasts": False}]}]},
-  {"name": "PopUps", "components": [rt(0, 0, 720, 1280)], "children": popups},
+  stretched("PopUps", popups),
   {"name": "LoadingHolder", "template": "LoadingScreen"},
 ]
-scene = {"include": ["Buttons", "Loading", "Popups", "LevelPieces", "Room"], "objects": [
+scene = {"include": ["Buttons", "Loading", "Popups", "LevelPieces", "Backdrops"], "objects": [
   {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "MenuManager", "loadingHolder": "Canvas/LoadingHolder",
                                                     "soundButton": "Canvas/Buttons/SettingsHolder/Drawer/SoundButton"}], "children": canvas_children}]}
@@ -704,7 +743,8 @@ scene = {"include": ["Buttons", "Loading", "Popups", "LevelPieces", "Room"], "ob
 head = """// The treatment: the chosen patient's hand from the front (phase 0) and the back (phase 1),
 // then the picture phase (2). Row one of the tray treats the front, row two the back; the
 // tray slides by -880 between them. Tools beside the hand and the picture tools sit outside
-// the tray. Positions are layout units of the 720 x 1280 canvas.
+// the tray. Positions are layout units of the 720 x 1280 reference area, from its middle;
+// the buttons that belong to a screen edge keep their distance from that edge instead.
 """
 with open(OUT, "w") as f:
     f.write(head + json.dumps(scene, indent=1) + "\n")

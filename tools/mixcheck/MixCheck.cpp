@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/audio/wav/WavFile.h"
-#include "tools/soundsynth/Loudness.h"
+#include "platform/audio/synth/Loudness.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // owie-soundsynth: renders sound recipes (JSON) to 16-bit mono WAV files.
 #include "platform/audio/wav/WavFile.h"
-#include "tools/soundsynth/Recipe.h"
-#include "tools/soundsynth/Synth.h"
+#include "platform/audio/synth/Recipe.h"
+#include "platform/audio/synth/Synth.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,8 +3,9 @@
 // because each is stored whenever it is fetched.
 const CACHE = 'owie-clinic';
 const FILES = ['./', './index.html', './owie-clinic.js', './owie-clinic.wasm', './owie-clinic.data',
-               './manifest.webmanifest', './icon.svg', './Quicksand-Regular.ttf',
-               './Quicksand-Bold.ttf'];
+               './manifest.webmanifest', './icon.svg', './icon-192.png', './icon-512.png',
+               './icon-maskable-192.png', './icon-maskable-512.png', './apple-touch-icon.png',
+               './Quicksand-Regular.ttf', './Quicksand-Bold.ttf'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace game {
 
@@ -120,6 +121,18 @@ void AdsManager::HideBannerAd() {
         return;
     }
     bannerView->Hide();
+}
+
+void AdsManager::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<AdsManager>("AdsManager")
+        .Field("interstitialAdUnitId", &AdsManager::interstitialAdUnitId)
+        .Field("showAds", &AdsManager::showAds)
+        .Operation("LoadInterstitialAd", &AdsManager::LoadInterstitialAd)
+        .Operation("ShowInterstitial", &AdsManager::ShowInterstitial)
+        .Operation("ShowInterstitialCount", &AdsManager::ShowInterstitialCount)
+        .Operation("LoadBannerAd", &AdsManager::LoadBannerAd)
+        .Operation("ShowBannerAd", &AdsManager::ShowBannerAd)
+        .Operation("HideBannerAd", &AdsManager::HideBannerAd);
 }
 
 }  // namespace game

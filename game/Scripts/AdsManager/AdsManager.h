@@ -7,12 +7,19 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/Component.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 // The game's one contact with the advertising SDK: keeps one interstitial loaded and loads a
 // new one after each click or close; offers a bottom banner for the scenes to use.
 class AdsManager : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     std::string bannerAdUnitId;
     std::string interstitialAdUnitId;
     std::shared_ptr<owie::ads::BannerView> bannerView;

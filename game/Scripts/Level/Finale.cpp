@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace game {
 namespace {
@@ -110,6 +111,19 @@ owie::Routine Finale::Fly(int patient) {
         if (auto* bounce = to->Object().GetComponent<owie::Animator>()) bounce->Play("Landed", 0, 0);
     }
     SetActive(choices, true);
+}
+
+void Finale::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<Finale>("Finale")
+        .Field("show", &Finale::show)
+        .Field("waveHand", &Finale::waveHand)
+        .Field("waveHands", &Finale::waveHands)
+        .Field("sticker", &Finale::sticker)
+        .Field("board", &Finale::board)
+        .Field("photoButtons", &Finale::photoButtons)
+        .Field("choices", &Finale::choices)
+        .Field("flightDelay", &Finale::flightDelay)
+        .Field("flightSeconds", &Finale::flightSeconds);
 }
 
 }  // namespace game

@@ -6,6 +6,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 class StickerBoard;
@@ -17,6 +21,9 @@ class StickerBoard;
 // of the photo's own. Shown before the treatment is done, the photo is the plain photo.
 class Finale : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     owie::Ref<owie::Animator> show;
     owie::Ref<owie::Image> waveHand;
     std::vector<owie::Sprite> waveHands;  // one per patient

@@ -1,5 +1,7 @@
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include <algorithm>
+#include "game/ComponentChecks.h"
+#include "game/Scripts/Level/EasyTouch.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/LevelManager.h"
 #include "game/Scripts/Level/TargetItem.h"
@@ -12,6 +14,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/TriggerShape.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UiGroup.h"
 
 namespace game {
@@ -254,6 +258,13 @@ void HoldItemOverItem::HideAllIndicators() {
 void HoldItemOverItem::HideIndicatorsButLast() {
     for (size_t k = 0; k + 1 < indicatorImagesObjects.size(); ++k)
         SetActive(indicatorImagesObjects[k], false);
+    // Lifted by easy touch, the tool still shows where it can go next.
+    if (ItemDragScript* drag = Drag(); drag && drag->EasyLifted()) ShowIndicatorsOfSpotsLeft();
+}
+
+void HoldItemOverItem::ShowIndicatorsOfSpotsLeft() {
+    for (size_t i = 0; i < indicatorImagesObjects.size() && i < itemsDone.size(); ++i)
+        SetActive(indicatorImagesObjects[i], !itemsDone[i]);
 }
 
 void HoldItemOverItem::PlayPrerequisiteBlink() {
@@ -294,6 +305,11 @@ bool HoldItemOverItem::OnPointerDown(const owie::PointerEvent& e) {
             Play(kLockedState);
         return true;
     }
+    if (EasyTouch::On()) {
+        // A tap on the lifted tool is one more tap while it is lifted: its drag hears it.
+        if (!drag->EasyLifted()) EasyLift();
+        return true;
+    }
     Grab();
     SoundManager::PlaySound("ToolPickUp");
     // The tool keeps the press, so the drag component hears it from here.
@@ -306,6 +322,8 @@ void HoldItemOverItem::OnPointerUp(const owie::PointerEvent& e) {
         refusedPress_ = false;
         return;
     }
+    // Easy touch: the finger lifting leaves the tool up; taps alone move it.
+    if (EasyTouch::On()) return;
     bool on = DragSwitchedOn();
     // The drag component lets go even while locked, or it would follow the finger once unlocked.
     if (ItemDragScript* drag = Drag()) drag->OnPointerUp(e);
@@ -318,6 +336,46 @@ void HoldItemOverItem::OnPointerUp(const owie::PointerEvent& e) {
 
 void HoldItemOverItem::OnPause(bool /*paused*/) {
     StopHoldingItem();
+}
+
+void HoldItemOverItem::EasyLift() {
+    ItemDragScript* drag = Drag();
+    Grab();
+    SoundManager::PlaySound("ButtonClick");
+    Ref<HoldItemOverItem> self = this;
+    drag->EasyLift(
+        [self](owie::Vec2 at) {
+            if (self) self->EasyTap(at);
+        },
+        EasyTouch::HoverOver(Object()));
+}
+
+void HoldItemOverItem::EasyTap(owie::Vec2 screenPoint) {
+    ItemDragScript* drag = Drag();
+    if (!drag) return;
+    if (SceneObject* spot = EasySpotAt(screenPoint)) {
+        drag->EasyFollow(spot, rub);
+        return;
+    }
+    SoundManager::PlaySound("PopupDepart");
+    drag->ReleaseItem(false);
+    ReleaseSteps();
+}
+
+// The nearest of the spots still to treat that the press reaches.
+SceneObject* HoldItemOverItem::EasySpotAt(owie::Vec2 screenPoint) const {
+    SceneObject* best = nullptr;
+    float bestDistance = 0;
+    for (size_t i = 0; i < targetItems.size() && i < itemsDone.size(); ++i) {
+        SceneObject* spot = targetItems[i].Get();
+        if (itemsDone[i] || !spot || !spot->ActiveInHierarchy()) continue;
+        float d = EasyTouch::Reach(*spot, screenPoint);
+        if (d >= 0 && (!best || d < bestDistance)) {
+            best = spot;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 void HoldItemOverItem::Grab() {
@@ -400,8 +458,11 @@ void HoldItemOverItem::ReleaseSteps() {
 }
 
 void HoldItemOverItem::StopHoldingItem() {
-    if (!DragSwitchedOn()) return;
-    Drag()->ReleaseItem(false);
+    // A tool lifted by easy touch has no finger to let it go: it is let go here even while
+    // the tray is locked.
+    ItemDragScript* drag = Drag();
+    if (!DragSwitchedOn() && !(drag && drag->EasyLifted())) return;
+    drag->ReleaseItem(false);
     ReleaseSteps();
 }
 
@@ -573,10 +634,12 @@ void HoldItemOverItem::OnOverlapBegin(owie::TriggerShape& other) {
 void HoldItemOverItem::OnOverlapStay(owie::TriggerShape& other) {
     ItemDragScript* drag = Drag();
     if (!drag || !drag->isHoldingItem || justDragToAppropriatePlace) return;
-    // Rubbing counts only strokes to the right or upwards.
-    if (rub && !(owie::Input::Axis("Mouse X") > kRubThreshold ||
-                 owie::Input::Axis("Mouse Y") > kRubThreshold))
-        return;
+    // Rubbing counts only strokes to the right or upwards: the finger's, or with easy touch the
+    // tool's own.
+    owie::Vec2 stroke = drag->EasyLifted()
+                            ? drag->Stroke()
+                            : owie::Vec2{owie::Input::Axis("Mouse X"), owie::Input::Axis("Mouse Y")};
+    if (rub && !(stroke.x > kRubThreshold || stroke.y > kRubThreshold)) return;
     SceneObject* target = &other.Object();
     int i = IndexOfTarget(target);
     if (i < 0) return;
@@ -750,6 +813,162 @@ void HoldItemOverItem::SetSpriteForImageHolderAndPlayAnimation() {
         if (auto* a = graphics->GetComponent<owie::Animator>())
             a->Play(target->Name() + "Active", 0, 0);
     }
+}
+
+namespace {
+
+// The most spots a tool can draw.
+size_t MostDrawn(const HoldItemOverItem& t) {
+    if (t.targetItemsCountMin == t.targetItemsCountMax)
+        return static_cast<size_t>(std::max(t.targetItemsCountMin, 0));
+    int most = std::max(t.targetItemsCountMin, t.targetItemsCountMax - 1);
+    return static_cast<size_t>(std::max(most, 0));
+}
+
+void CheckTool(const HoldItemOverItem& t, owie::LoadContext& ctx) {
+    const std::string type = "HoldItemOverItem";
+    size_t candidates = t.allTargetItems.size();
+    if (!t.itemNeedsToBeDoneBeforeThisOne) {
+        if (t.targetItemsCountMin < 0 || static_cast<size_t>(t.targetItemsCountMin) > candidates) {
+            Problem(ctx, type, "targetItemsCountMin",
+                    "draws at least " + std::to_string(t.targetItemsCountMin) + " of " +
+                        std::to_string(candidates) + " candidates");
+        } else if (MostDrawn(t) > candidates) {
+            Problem(ctx, type, "targetItemsCountMax",
+                    "may draw " + std::to_string(MostDrawn(t)) + " of " +
+                        std::to_string(candidates) + " candidates");
+        }
+    }
+    if (!t.allIndicatorImagesObjectHolders.empty() &&
+        t.allIndicatorImagesObjectHolders.size() != candidates) {
+        Problem(ctx, type, "allIndicatorImagesObjectHolders",
+                "has " + std::to_string(t.allIndicatorImagesObjectHolders.size()) +
+                    " entries for " + std::to_string(candidates) + " candidates");
+    }
+    if (t.fadeout && t.allFadeoutImages.size() != candidates) {
+        Problem(ctx, type, "allFadeoutImages",
+                "has " + std::to_string(t.allFadeoutImages.size()) + " entries for " +
+                    std::to_string(candidates) + " candidates");
+    }
+    if (t.itemDependsOnThisItem) {
+        const HoldItemOverItem* d = t.itemThatDependsOnThisItem.Get();
+        if (!d) {
+            Problem(ctx, type, "itemThatDependsOnThisItem",
+                    "a tool with a dependent tool needs it set");
+        } else if (!d->itemNeedsToBeDoneBeforeThisOne) {
+            Problem(ctx, type, "itemThatDependsOnThisItem",
+                    "the dependent tool '" + d->Object().Name() +
+                        "' needs itemNeedsToBeDoneBeforeThisOne");
+        } else if (d->allTargetItems.size() < candidates) {
+            Problem(ctx, type, "itemThatDependsOnThisItem",
+                    "the dependent tool '" + d->Object().Name() +
+                        "' has fewer candidates than this one");
+        }
+    }
+    if (t.itemNeedsToBeDoneBeforeThisOne && !t.itemThatNeedToBeDone) {
+        Problem(ctx, type, "itemThatNeedToBeDone", "a tool with a prerequisite needs it set");
+    }
+    if (t.opensAppropriatePanel) {
+        const HoldItemOverItem* drawer =
+            t.itemNeedsToBeDoneBeforeThisOne ? t.itemThatNeedToBeDone.Get() : &t;
+        size_t most = drawer ? MostDrawn(*drawer) : candidates;
+        if (t.popupItems.size() < most) {
+            Problem(ctx, type, "popupItems",
+                    "has " + std::to_string(t.popupItems.size()) + " popups for up to " +
+                        std::to_string(most) + " spots");
+        }
+    }
+    if (t.subItem && (!t.parentItem || !t.parentItem->GetComponent<HoldItemOverItem>())) {
+        Problem(ctx, type, "parentItem", "a sub-tool needs the object of its parent tool");
+    }
+    // The tool must see the press before the drag component takes it.
+    bool toolSeen = false;
+    bool dragSeen = false;
+    for (const auto& c : t.Object().Components()) {
+        if (c.get() == &t) toolSeen = true;
+        if (dynamic_cast<const ItemDragScript*>(c.get())) {
+            dragSeen = true;
+            if (!toolSeen)
+                Problem(ctx, type, "", "must come before the ItemDragScript on its object");
+            break;
+        }
+    }
+    if (!dragSeen) Problem(ctx, type, "", "a tool needs an ItemDragScript on its object");
+}
+
+}  // namespace
+
+void HoldItemOverItem::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<HoldItemOverItem>("HoldItemOverItem")
+        .Field("allTargetItems", &HoldItemOverItem::allTargetItems)
+        .Field("targetItemsCountMin", &HoldItemOverItem::targetItemsCountMin)
+        .Field("targetItemsCountMax", &HoldItemOverItem::targetItemsCountMax)
+        .Field("targetItems", &HoldItemOverItem::targetItems)
+        .Field("progressTime", &HoldItemOverItem::progressTime)
+        .Field("itemAnimatedWhenOverItem", &HoldItemOverItem::itemAnimatedWhenOverItem)
+        .Field("anim", &HoldItemOverItem::anim)
+        .Field("animationName", &HoldItemOverItem::animationName)
+        .Field("itemParticlePlayWhenOverItem", &HoldItemOverItem::itemParticlePlayWhenOverItem)
+        .Field("itemParticlePlayWhenGrabed", &HoldItemOverItem::itemParticlePlayWhenGrabed)
+        .Field("playAnimationWhenGrabbed", &HoldItemOverItem::playAnimationWhenGrabbed)
+        .Field("grabbedAnimationName", &HoldItemOverItem::grabbedAnimationName)
+        .Field("itemsProgressSpeed", &HoldItemOverItem::itemsProgressSpeed)
+        .Field("fadeout", &HoldItemOverItem::fadeout)
+        .Field("allFadeoutImages", &HoldItemOverItem::allFadeoutImages)
+        .Field("fadeoutImages", &HoldItemOverItem::fadeoutImages)
+        .Field("allIndicatorImagesObjectHolders",
+               &HoldItemOverItem::allIndicatorImagesObjectHolders)
+        .Field("indicatorImagesObjects", &HoldItemOverItem::indicatorImagesObjects)
+        .Field("justDragToAppropriatePlace", &HoldItemOverItem::justDragToAppropriatePlace)
+        .Field("animateWhenJustDragIsTrue", &HoldItemOverItem::animateWhenJustDragIsTrue)
+        .Field("rub", &HoldItemOverItem::rub)
+        .Field("opensPopup", &HoldItemOverItem::opensPopup)
+        .Field("itemPopup", &HoldItemOverItem::itemPopup)
+        .Field("justOpensPopup", &HoldItemOverItem::justOpensPopup)
+        .Field("tutorialObjectHolder", &HoldItemOverItem::tutorialObjectHolder)
+        .Field("buttonsHolder", &HoldItemOverItem::buttonsHolder)
+        .Field("tutorialImageHolder", &HoldItemOverItem::tutorialImageHolder)
+        .Field("thisItemTutorialImage", &HoldItemOverItem::thisItemTutorialImage)
+        .Field("tutorialCheckImageObjectHolder", &HoldItemOverItem::tutorialCheckImageObjectHolder)
+        .Field("needsWaitTime", &HoldItemOverItem::needsWaitTime)
+        .Field("waitTime", &HoldItemOverItem::waitTime)
+        .Field("subItem", &HoldItemOverItem::subItem)
+        .Field("parentItem", &HoldItemOverItem::parentItem)
+        .Field("opensPanel", &HoldItemOverItem::opensPanel)
+        .Field("itemPanel", &HoldItemOverItem::itemPanel)
+        .Field("playFinishedItemUsingParticle", &HoldItemOverItem::playFinishedItemUsingParticle)
+        .Field("needSpriteSetAndAnimationPlay", &HoldItemOverItem::needSpriteSetAndAnimationPlay)
+        .Field("spriteThatNeedsToBeSet", &HoldItemOverItem::spriteThatNeedsToBeSet)
+        .Field("hideTargetGraphics", &HoldItemOverItem::hideTargetGraphics)
+        .Field("itemDependsOnThisItem", &HoldItemOverItem::itemDependsOnThisItem)
+        .Field("itemThatDependsOnThisItem", &HoldItemOverItem::itemThatDependsOnThisItem)
+        .Field("itemNeedsToBeDoneBeforeThisOne", &HoldItemOverItem::itemNeedsToBeDoneBeforeThisOne)
+        .Field("itemThatNeedToBeDone", &HoldItemOverItem::itemThatNeedToBeDone)
+        .Field("additionalObjectAppearWhenItemIsActive",
+               &HoldItemOverItem::additionalObjectAppearWhenItemIsActive)
+        .Field("additionalObjectWhenItemActiveAnimated",
+               &HoldItemOverItem::additionalObjectWhenItemActiveAnimated)
+        .Field("additionalObjectAnimator", &HoldItemOverItem::additionalObjectAnimator)
+        .Field("thisItemMakesCharacterSad", &HoldItemOverItem::thisItemMakesCharacterSad)
+        .Field("thisItemOpensMiniGame", &HoldItemOverItem::thisItemOpensMiniGame)
+        .Field("opensAppropriatePanel", &HoldItemOverItem::opensAppropriatePanel)
+        .Field("popupItems", &HoldItemOverItem::popupItems)
+        .Field("soundNeedsToPlayWhenOnTarget", &HoldItemOverItem::soundNeedsToPlayWhenOnTarget)
+        .Field("soundName", &HoldItemOverItem::soundName)
+        .Field("needsToShowClockAnimation", &HoldItemOverItem::needsToShowClockAnimation)
+        .Field("goesToAppropriatePositionAndAnimate",
+               &HoldItemOverItem::goesToAppropriatePositionAndAnimate)
+        .Field("showAdditionalItem", &HoldItemOverItem::showAdditionalItem)
+        .Field("additionalObjectHolder", &HoldItemOverItem::additionalObjectHolder)
+        .Field("graphicsDissappearWhenTargetReached",
+               &HoldItemOverItem::graphicsDissappearWhenTargetReached)
+        .Field("itemDoneMark", &HoldItemOverItem::itemDoneMark)
+        .Operation("StopHoldingItem", &HoldItemOverItem::StopHoldingItem)
+        .Operation("EnableMovementForAllItems", &HoldItemOverItem::EnableMovementForAllItems)
+        .Operation("WaitForItemToFinishWorking", &HoldItemOverItem::WaitForItemToFinishWorking)
+        .Operation("SetSpriteForImageHolderAndPlayAnimation",
+                   &HoldItemOverItem::SetSpriteForImageHolderAndPlayAnimation)
+        .Validate(CheckTool);
 }
 
 }  // namespace game

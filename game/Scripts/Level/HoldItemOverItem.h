@@ -8,6 +8,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 class ItemDragScript;
@@ -19,6 +23,9 @@ class LevelManager;
 // other tools are locked.
 class HoldItemOverItem : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     std::vector<owie::Ref<owie::SceneObject>> allTargetItems;
     int32_t targetItemsCountMin = 0;
     int32_t targetItemsCountMax = 0;
@@ -130,6 +137,12 @@ public:
     static constexpr const char* kLockedState = "ItemLocked";
 
 private:
+    // Easy touch: a tap lifts the tool and its spots glow; the next tap on a glowing spot
+    // sends it there to work by itself, a tap anywhere else puts it back.
+    void EasyLift();
+    void EasyTap(owie::Vec2 screenPoint);
+    owie::SceneObject* EasySpotAt(owie::Vec2 screenPoint) const;
+    void ShowIndicatorsOfSpotsLeft();
     ItemDragScript* Drag() const;
     bool DragSwitchedOn() const;
     void Grab();

@@ -9,6 +9,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UiGroup.h"
 
 namespace game {
@@ -167,6 +168,16 @@ void IdleHint::OnFrame() {
     shownFor_ = 0;
     hand->SetActive(true);
     Place(0);
+}
+
+void IdleHint::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<IdleHint>("IdleHint")
+        .Field("hand", &IdleHint::hand)
+        .Field("wiggleDelay", &IdleHint::wiggleDelay)
+        .Field("wiggleEvery", &IdleHint::wiggleEvery)
+        .Field("firstDelay", &IdleHint::firstDelay)
+        .Field("repeatDelay", &IdleHint::repeatDelay)
+        .Field("moveSeconds", &IdleHint::moveSeconds);
 }
 
 }  // namespace game

@@ -3,6 +3,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 class HoldItemOverItem;
@@ -15,6 +19,9 @@ class HoldItemOverItem;
 // screen covers the scene.
 class IdleHint : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     // The hand picture; its UI group fades it.
     owie::Ref<owie::SceneObject> hand;
     float wiggleDelay = 3;

@@ -1,5 +1,6 @@
 #include "game/Scripts/Level/ItemDragScript.h"
 
+#include "game/Scripts/Level/EasyTouch.h"
 #include <algorithm>
 
 #include "platform/core/Camera.h"
@@ -8,6 +9,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace game {
 
@@ -31,16 +33,43 @@ void ItemDragScript::OnFirstFrame() {
 
 void ItemDragScript::OnFrame() {
     float dt = owie::Time::DeltaTime();
+    stroke_ = {};
+    if (!isHoldingItem && easyTap_) EndEasy();
     if (isHoldingItem) {
         owie::Camera* cam = owie::Camera::Main();
         if (!cam) return;
-        owie::Vec2 pointer = owie::Input::PointerPosition();
-        Vec3 screen{pointer.x + offsetVector.x, std::min(pointer.y + offsetVector.y, topLimit_.y),
-                    kPointerDepth};
+        // Easy touch: the next press goes to the owner, the lift's own press aside.
+        if (easyTap_ && owie::Input::PointerDown() && owie::Time::FrameCount() != easyLiftFrame_) {
+            auto tap = easyTap_;
+            tap(owie::Input::PointerPosition());
+            if (!isHoldingItem) return;
+        }
+        Vec3 screen;
+        if (easyTap_) {
+            Vec3 at = easyTarget_ ? easyTarget_->Position() : easyHover_.value_or(Object().Position());
+            screen = cam->WorldToScreenPoint(at);
+            if (easyRubs_) {
+                // Strokes to the right and up for five frames, then back for five, around the
+                // spot: what counts as rubbing.
+                auto step = static_cast<float>(owie::Time::FrameCount() % 10);
+                float along = (step < 5 ? step : 10 - step) - 2.5f;
+                screen.x += kRubStrokePixels * along;
+                screen.y += kRubStrokePixels / 3 * along;
+            }
+            screen.z = kPointerDepth;
+        } else {
+            owie::Vec2 pointer = owie::Input::PointerPosition();
+            screen = {pointer.x + offsetVector.x, std::min(pointer.y + offsetVector.y, topLimit_.y),
+                      kPointerDepth};
+        }
         Vec3 target = cam->ScreenToWorldPoint(screen);
         float t = std::clamp(draggingSpeed * dt, 0.0f, 1.0f);
         Vec3 now = Object().Position();
         Object().SetPosition(now + (target - now) * t);
+        Vec3 before = cam->WorldToScreenPoint(now);
+        Vec3 after = cam->WorldToScreenPoint(Object().Position());
+        stroke_ = {(after.x - before.x) * owie::Input::kAxisScale,
+                   (after.y - before.y) * owie::Input::kAxisScale};
         return;
     }
     if (returnToStartPosition && returningToStartPosition) {
@@ -70,10 +99,45 @@ void ItemDragScript::OnPause(bool paused) {
     ReleaseItem(paused);
 }
 
+void ItemDragScript::EasyLift(std::function<void(owie::Vec2)> onTap, Vec3 hoverAt) {
+    isHoldingItem = true;
+    easyTap_ = std::move(onTap);
+    easyLiftFrame_ = owie::Time::FrameCount();
+    easyHover_ = hoverAt;
+    easyTarget_ = nullptr;
+    easyRubs_ = false;
+    returningToStartPosition = false;
+    EasyTouch::SetLifted(this);
+}
+
+void ItemDragScript::EasyFollow(owie::SceneObject* target, bool rubs) {
+    easyTarget_ = target;
+    easyRubs_ = rubs;
+}
+
+void ItemDragScript::EndEasy() {
+    if (EasyTouch::Lifted() == this) EasyTouch::SetLifted(nullptr);
+    easyTap_ = nullptr;
+    easyHover_.reset();
+    easyTarget_ = nullptr;
+    easyRubs_ = false;
+}
+
 void ItemDragScript::ReleaseItem(bool /*paused*/) {
+    EndEasy();
     isHoldingItem = false;
     if (scaleWhenGrabbed) Object().SetLocalScale({1, 1, 1});
     returningToStartPosition = true;
+}
+
+void ItemDragScript::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<ItemDragScript>("ItemDragScript")
+        .Field("draggingSpeed", &ItemDragScript::draggingSpeed)
+        .Field("offsetVector", &ItemDragScript::offsetVector)
+        .Field("scaleWhenGrabbed", &ItemDragScript::scaleWhenGrabbed)
+        .Field("scaleVector", &ItemDragScript::scaleVector)
+        .Field("returnToStartPosition", &ItemDragScript::returnToStartPosition)
+        .Operation("ReleaseItem", &ItemDragScript::ReleaseItem);
 }
 
 }  // namespace game

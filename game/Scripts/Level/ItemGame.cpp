@@ -2,6 +2,7 @@
 #include "game/Scripts/Level/LevelManager.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "platform/core/Log.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace game {
 
@@ -14,6 +15,12 @@ void ItemGame::GameFinished() {
     }
     if (partOfPhase) level->AddCompletedQuest();
     level->PlaySuccessEffect(true);
+}
+
+void ItemGame::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<ItemGame>("ItemGame")
+        .Field("partOfPhase", &ItemGame::partOfPhase)
+        .Operation("GameFinished", &ItemGame::GameFinished);
 }
 
 }  // namespace game

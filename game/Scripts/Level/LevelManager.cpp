@@ -1,18 +1,23 @@
 #include "game/Scripts/Level/LevelManager.h"
 #include <algorithm>
+#include "game/ComponentChecks.h"
 #include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Level/EasyTouch.h"
 #include "game/Scripts/Level/Finale.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Menu/MenuManager.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/animation/ParticleEffect.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/scene/Instantiate.h"
+#include "platform/scene/LoadContext.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiGroup.h"
 
@@ -514,6 +519,8 @@ owie::Routine LevelManager::Giggle() {
 }
 
 void LevelManager::HandTapped(SceneObject* side) {
+    // With easy touch a tap on the hand sends the lifted tool to a spot: that is its answer.
+    if (EasyTouch::Lifted()) return;
     owie::Animator* a = side ? side->GetComponent<owie::Animator>() : nullptr;
     if (!HasState(a, "Wiggle")) return;
     SoundManager::PlaySound("ButtonClick");
@@ -541,6 +548,163 @@ void LevelManager::DeactivateOuterItemsMovement() {
         if (!item) continue;
         if (auto* drag = item->GetComponent<ItemDragScript>()) drag->SetEnabled(false);
     }
+}
+
+namespace {
+
+// A table is read only when something shows it.
+template <class T>
+void CheckPerPatient(const std::vector<T>& table, bool shown, size_t patients, const char* field,
+                     owie::LoadContext& ctx) {
+    if (shown && table.size() < patients) {
+        Problem(ctx, "LevelManager", field,
+                "has " + std::to_string(table.size()) + " entries for " + std::to_string(patients) +
+                    " patients");
+    }
+}
+
+template <class H>
+void CheckBlock(const std::vector<owie::Sprite>& table, const std::vector<H>& holders,
+                size_t patients, const char* field, owie::LoadContext& ctx) {
+    size_t needed = holders.size() * patients;
+    if (table.size() < needed) {
+        Problem(ctx, "LevelManager", field,
+                "has " + std::to_string(table.size()) + " sprites; " +
+                    std::to_string(holders.size()) + " holders for " + std::to_string(patients) +
+                    " patients need " + std::to_string(needed));
+    }
+}
+
+void CheckLevel(const LevelManager& m, owie::LoadContext& ctx) {
+    const std::string type = "LevelManager";
+    size_t patients = m.characters.size();
+    if (patients == 0) Problem(ctx, type, "characters", "needs one patient template per patient");
+    for (size_t p = 0; p < patients; ++p) {
+        const owie::SceneObject* c = m.characters[p].Get();
+        if (!c || c->ChildCount() == 0 || !c->Child(0)->GetComponent<owie::Animator>()) {
+            Problem(ctx, type, "characters[" + std::to_string(p) + "]",
+                    "needs a first child with an Animator");
+        }
+    }
+    CheckPerPatient(m.handFronts, bool(m.frontHandImageHolder), patients, "handFronts", ctx);
+    CheckPerPatient(m.handBacks, bool(m.backHandImageHolder), patients, "handBacks", ctx);
+    CheckPerPatient(m.fingers, !m.fingerImageHolders.empty(), patients, "fingers", ctx);
+    CheckBlock(m.iceFingers, m.iceFingersHolders, patients, "iceFingers", ctx);
+    CheckPerPatient(m.fingerCalluses, !m.fingerCallusesHolders.empty(), patients, "fingerCalluses",
+                    ctx);
+    CheckBlock(m.frontHandCuts, m.frontHandCutsHolders, patients, "frontHandCuts", ctx);
+    CheckPerPatient(m.glassImages, !m.glassImagesHolders.empty(), patients, "glassImages", ctx);
+    CheckBlock(m.backHandCuts, m.backHandCutsHolders, patients, "backHandCuts", ctx);
+    CheckPerPatient(m.biteImages, m.biteImageHolder || m.biteCloseUpImageHolder, patients,
+                    "biteImages", ctx);
+    CheckPerPatient(m.happyFaces, bool(m.photoImageHolder), patients, "happyFaces", ctx);
+    CheckPerPatient(m.sewingWoundColours, bool(m.sewingWoundImageHolder), patients,
+                    "sewingWoundColours", ctx);
+    CheckPerPatient(m.frontHandExtensions, bool(m.frontHandExtensionImageHolder), patients,
+                    "frontHandExtensions", ctx);
+    CheckPerPatient(m.backHandExtensions, bool(m.backHandExtensionImageHolder), patients,
+                    "backHandExtensions", ctx);
+    CheckPerPatient(m.zanoktice1, !m.zanoktice1Holders.empty(), patients, "zanoktice1", ctx);
+    CheckPerPatient(m.zanoktice2, !m.zanoktice2Holders.empty(), patients, "zanoktice2", ctx);
+    const owie::SceneObject* tray = m.innerItemsHolder.Get();
+    if (!tray) {
+        Problem(ctx, type, "innerItemsHolder", "needs the tool tray");
+    } else if (tray->ChildCount() < LevelManager::kTrayChildrenNeeded) {
+        Problem(ctx, type, "innerItemsHolder",
+                "has " + std::to_string(tray->ChildCount()) + " children; the tray needs " +
+                    std::to_string(LevelManager::kTrayChildrenNeeded));
+    } else {
+        for (int i = 0; i < LevelManager::kTrayChildrenNeeded; i += 2) {
+            const auto* tool = tray->Child(i)->GetComponent<HoldItemOverItem>();
+            if (!tool || !tool->itemDoneMark) {
+                Problem(ctx, type, "innerItemsHolder",
+                        "child " + std::to_string(i) + " ('" + tray->Child(i)->Name() +
+                            "') needs a HoldItemOverItem with its itemDoneMark");
+            }
+        }
+    }
+    if (m.phaseQuests.size() < 3)
+        Problem(ctx, type, "phaseQuests", "needs one entry per phase (3)");
+    if (m.phaseQuestsCompleted.size() < 3)
+        Problem(ctx, type, "phaseQuestsCompleted", "needs one entry per phase (3)");
+}
+
+}  // namespace
+
+void LevelManager::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<LevelManager>("LevelManager")
+        .Field("successParticleHolder", &LevelManager::successParticleHolder)
+        .Field("phaseQuests", &LevelManager::phaseQuests)
+        .Field("phaseQuestsCompleted", &LevelManager::phaseQuestsCompleted)
+        .Field("currentPhase", &LevelManager::currentPhase)
+        .Field("phasesHolder", &LevelManager::phasesHolder)
+        .Field("previousPhaseButton", &LevelManager::previousPhaseButton)
+        .Field("nextPhaseButton", &LevelManager::nextPhaseButton)
+        .Field("cameraPhaseButton", &LevelManager::cameraPhaseButton)
+        .Field("phasesAnimator", &LevelManager::phasesAnimator)
+        .Field("activeItem", &LevelManager::activeItem)
+        .Field("outerItems", &LevelManager::outerItems)
+        .Field("innerItemsHolder", &LevelManager::innerItemsHolder)
+        .Field("characterHolder", &LevelManager::characterHolder)
+        .Field("frontHandImageHolder", &LevelManager::frontHandImageHolder)
+        .Field("backHandImageHolder", &LevelManager::backHandImageHolder)
+        .Field("fingerImageHolders", &LevelManager::fingerImageHolders)
+        .Field("iceFingersHolders", &LevelManager::iceFingersHolders)
+        .Field("fingerCallusesHolders", &LevelManager::fingerCallusesHolders)
+        .Field("frontHandCutsHolders", &LevelManager::frontHandCutsHolders)
+        .Field("frontHandCutsCremeHolders", &LevelManager::frontHandCutsCremeHolders)
+        .Field("glassImagesHolders", &LevelManager::glassImagesHolders)
+        .Field("backHandCutsHolders", &LevelManager::backHandCutsHolders)
+        .Field("biteImageHolder", &LevelManager::biteImageHolder)
+        .Field("sewingWoundImageHolder", &LevelManager::sewingWoundImageHolder)
+        .Field("frontHandExtensionImageHolder", &LevelManager::frontHandExtensionImageHolder)
+        .Field("backHandExtensionImageHolder", &LevelManager::backHandExtensionImageHolder)
+        .Field("zanoktice1Holders", &LevelManager::zanoktice1Holders)
+        .Field("zanoktice2Holders", &LevelManager::zanoktice2Holders)
+        .Field("characters", &LevelManager::characters)
+        .Field("handBacks", &LevelManager::handBacks)
+        .Field("handFronts", &LevelManager::handFronts)
+        .Field("fingers", &LevelManager::fingers)
+        .Field("iceFingers", &LevelManager::iceFingers)
+        .Field("fingerCalluses", &LevelManager::fingerCalluses)
+        .Field("frontHandCuts", &LevelManager::frontHandCuts)
+        .Field("frontHandCremeCuts", &LevelManager::frontHandCremeCuts)
+        .Field("glassImages", &LevelManager::glassImages)
+        .Field("backHandCuts", &LevelManager::backHandCuts)
+        .Field("biteImages", &LevelManager::biteImages)
+        .Field("sewingWoundColours", &LevelManager::sewingWoundColours)
+        .Field("frontHandExtensions", &LevelManager::frontHandExtensions)
+        .Field("backHandExtensions", &LevelManager::backHandExtensions)
+        .Field("zanoktice1", &LevelManager::zanoktice1)
+        .Field("zanoktice2", &LevelManager::zanoktice2)
+        .Field("settingsButtonHolder", &LevelManager::settingsButtonHolder)
+        .Field("flashAnimator", &LevelManager::flashAnimator)
+        .Field("cameraPanel", &LevelManager::cameraPanel)
+        .Field("menuManager", &LevelManager::menuManager)
+        .Field("turnHandButton", &LevelManager::turnHandButton)
+        .Field("nextPatientButton", &LevelManager::nextPatientButton)
+        .Field("clockAnimationHolder", &LevelManager::clockAnimationHolder)
+        .Field("handAnimator", &LevelManager::handAnimator)
+        .Field("biteCloseUpImageHolder", &LevelManager::biteCloseUpImageHolder)
+        .Field("photoImageHolder", &LevelManager::photoImageHolder)
+        .Field("happyFaces", &LevelManager::happyFaces)
+        .Field("taskCelebration", &LevelManager::taskCelebration)
+        .Field("phaseCelebration", &LevelManager::phaseCelebration)
+        .Field("finalePopup", &LevelManager::finalePopup)
+        .Operation("ActivatePhase", &LevelManager::StartActivatePhase)
+        .Operation("PreviousPhaseClicked", &LevelManager::PreviousPhaseClicked)
+        .Operation("NextPhaseClicked", &LevelManager::NextPhaseClicked)
+        .Operation("DeactivateOuterItemsMovement", &LevelManager::DeactivateOuterItemsMovement)
+        .Operation("DeactivateInnerItemsMovement", &LevelManager::DeactivateInnerItemsMovement)
+        .Operation("ActivateInnerItemsMovement", &LevelManager::ActivateInnerItemsMovement)
+        .Operation("OpenSettings", &LevelManager::OpenSettings)
+        .Operation("CloseSettings", &LevelManager::CloseSettings)
+        .Operation("NextPatientButtonClicked", &LevelManager::NextPatientButtonClicked)
+        .Operation("PlayClockAnimation", &LevelManager::PlayClockAnimation)
+        .Operation("ToggleTurnHandButton", &LevelManager::ToggleTurnHandButton)
+        .Operation("PatientTapped", &LevelManager::PatientTapped)
+        .Operation("HandTapped", &LevelManager::HandTapped)
+        .Validate(CheckLevel);
 }
 
 }  // namespace game

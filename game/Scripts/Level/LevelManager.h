@@ -9,6 +9,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 class MenuManager;
@@ -18,6 +22,9 @@ class HoldItemOverItem;
 // the per-phase task counters and steps between the three phases.
 class LevelManager : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     owie::Ref<owie::SceneObject> successParticleHolder;
     std::vector<int32_t> phaseQuests;
     std::vector<int32_t> phaseQuestsCompleted;

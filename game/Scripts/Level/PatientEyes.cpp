@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace game {
 
@@ -33,6 +34,12 @@ void PatientEyes::OnFrame() {
         owie::Vec3 now = eye->LocalPosition();
         eye->SetLocalPosition(now + (target - now) * t);
     }
+}
+
+void PatientEyes::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<PatientEyes>("PatientEyes")
+        .Field("reach", &PatientEyes::reach)
+        .Field("speed", &PatientEyes::speed);
 }
 
 }  // namespace game

@@ -1,9 +1,12 @@
 #include "game/Scripts/Level/PopupItem.h"
+#include "game/ComponentChecks.h"
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/LevelManager.h"
 #include "game/Scripts/Menu/MenuManager.h"
 #include "platform/core/Log.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Image.h"
 
 namespace game {
@@ -22,8 +25,17 @@ void PopupItem::OnCreate() {
             if (auto* image = Object().Child(0)->GetComponent<owie::Image>())
                 image->SetEnabled(false);
         }
+        // Won on a gift day, it is a plaster like the others: the gift-day badge goes too.
+        owie::SceneObject* badge = Object().FindChild("PlasterBGWatchVideo");
+        if (auto* image = badge ? badge->GetComponent<owie::Image>() : nullptr)
+            image->SetEnabled(false);
         locked = false;
     }
+}
+
+void PopupItem::ShowWhileLocked(owie::SceneObject* notice) {
+    LevelManager* level = LevelManager::levelManager.Get();
+    if (locked && notice && level && level->menuManager) level->menuManager->ShowPopUpMenu(notice);
 }
 
 void PopupItem::PopupItemClicked() {
@@ -54,6 +66,28 @@ void PopupItem::PopupItemClicked() {
     } else {
         owie::Log::Warning(Object().Name() + ": no menu manager to close the popup");
     }
+}
+
+void PopupItem::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<PopupItem>("PopupItem")
+        .Field("itemForThisPopup", &PopupItem::itemForThisPopup)
+        .Field("popupItemSprite", &PopupItem::popupItemSprite)
+        .Field("needsWaitTime", &PopupItem::needsWaitTime)
+        .Field("timeWait", &PopupItem::timeWait)
+        .Field("locked", &PopupItem::locked)
+        .Field("lockIndex", &PopupItem::lockIndex)
+        .Field("popup", &PopupItem::popup)
+        .Operation("PopupItemClicked", &PopupItem::PopupItemClicked)
+        .Operation("ShowWhileLocked", &PopupItem::ShowWhileLocked)
+        .Validate([](const PopupItem& p, owie::LoadContext& ctx) {
+            if (!p.itemForThisPopup || !p.itemForThisPopup->GetComponent<HoldItemOverItem>()) {
+                Problem(ctx, "PopupItem", "itemForThisPopup",
+                        "needs the object of a HoldItemOverItem");
+            }
+            if (p.locked && (p.lockIndex < 0 || p.lockIndex >= 6)) {
+                Problem(ctx, "PopupItem", "lockIndex", "must name one of the 6 unlock slots");
+            }
+        });
 }
 
 }  // namespace game

@@ -1,7 +1,10 @@
 #include "game/Scripts/Menu/Menu.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 namespace game {
@@ -27,6 +30,16 @@ void Menu::ResetObject() {
 void Menu::DisableObject(std::string gameObjectName) {
     owie::SceneObject* o = Object().GetWorld().Find(gameObjectName);
     if (o && o->ActiveSelf()) o->SetActive(false);
+}
+
+void Menu::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<Menu>("Menu")
+        .Operation("ResetObject", &Menu::ResetObject)
+        .Operation("DisableObject", &Menu::DisableObject)
+        .Validate([](const Menu& m, owie::LoadContext& ctx) {
+            if (!m.Object().GetComponent<owie::Animator>())
+                ctx.Problem("a menu panel needs an Animator with \"IsOpen\"");
+        });
 }
 
 }  // namespace game

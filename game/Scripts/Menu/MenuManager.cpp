@@ -4,17 +4,24 @@
 
 #include "game/Scripts/AdsManager/AdsManager.h"
 #include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Level/HoldItemOverItem.h"
+#include "game/Scripts/Level/ItemDragScript.h"
+#include "game/Scripts/Level/LevelManager.h"
+#include "game/Scripts/Menu/Bedtime.h"
+#include "game/Scripts/Menu/GrownUpsCorner.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
-#include "platform/core/Settings.h"
 #include "platform/core/World.h"
+#include "platform/scene/LoadContext.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ParentalGate.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiGroup.h"
 
@@ -44,6 +51,42 @@ void SetBlocksInput(owie::SceneObject* holder, bool block) {
 void ShowInterstitial() {
     if (!GlobalVariables::startInterstitialShown) return;
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
+}
+
+bool ToolInUse(const owie::SceneObject* o) {
+    if (!o || !o->ActiveInHierarchy() || !o->GetComponent<HoldItemOverItem>()) return false;
+    auto* drag = o->GetComponent<ItemDragScript>();
+    // A tool held, gliding home, or the tray locked while one works on its own.
+    return drag && (drag->isHoldingItem || drag->returningToStartPosition || !drag->Enabled());
+}
+
+// A child who leaves in the middle of things (a tool at work or held, a picker or game open, a
+// patient treated in part) is in a hurry or was called away: no card on top of that. Leaving a
+// patient all better, or one not yet touched, is a natural break.
+bool TreatmentMidTask() {
+    LevelManager* level = LevelManager::levelManager.Get();
+    if (!level) return false;
+    if (level->menuManager && level->menuManager->popupOpened) return true;
+    bool begun = false;
+    for (int32_t done : level->phaseQuestsCompleted) begun = begun || done > 0;
+    if (begun && !level->TreatmentFinished()) return true;
+    if (owie::SceneObject* tray = level->innerItemsHolder.Get()) {
+        for (int i = 0; i < tray->ChildCount(); ++i) {
+            if (ToolInUse(tray->Child(i))) return true;
+        }
+    }
+    for (const auto& o : level->outerItems) {
+        if (ToolInUse(o.Get())) return true;
+    }
+    return false;
+}
+
+void ShowInterstitialUnlessMidTask() {
+    if (TreatmentMidTask()) {
+        Log::Info("Left in the middle of a task: no ad");
+        return;
+    }
+    ShowInterstitial();
 }
 
 }  // namespace
@@ -83,6 +126,7 @@ void MenuManager::OnFirstFrame() {
     if (mainScene) OfferRating();
     popupOpened = false;
     popupFullyOpened = false;
+    Bedtime::SceneOpened();
 }
 
 void MenuManager::OfferRating() {
@@ -98,6 +142,7 @@ void MenuManager::OfferRating() {
 }
 
 void MenuManager::OnFrame() {
+    Bedtime::Frame();
     if (!owie::Input::BackKeyDown()) return;
     auto& scenes = owie::SceneManager::Get();
     const auto& list = scenes.BuildList();
@@ -295,28 +340,27 @@ void MenuManager::LoadSceneWithLoading(std::string sceneName) {
 
 void MenuManager::HomeButtonPressed() {
     GlobalVariables::playLoadingDepart = true;
-    ShowInterstitial();
+    ShowInterstitialUnlessMidTask();
     LoadSceneWithLoading("MainScene");
 }
 
 void MenuManager::NextPatientPressed() {
     GlobalVariables::playLoadingDepart = true;
-    ShowInterstitial();
+    ShowInterstitialUnlessMidTask();
     LoadSceneWithLoading("CharacterSelect");
 }
 
+// The menu's star offers the rate popup, whatever the start count says.
 void MenuManager::RateButtonClicked() {
     Log::Info("Enter your application URL here!");
+    if (ratePopUp) ShowPopUpMenu(ratePopUp.Get());
 }
 
-// The address is a setting of the build; until one is set the parents' button opens nothing.
+// The parents' buttons (the menu's shield, the drawer's grown-up) lead through the gate to the
+// grown-ups' corner, which has the privacy page and a link to it on the web when one is set.
 void MenuManager::OpenPrivacyPolicyLink() {
-    std::string url = owie::Settings::GetString("privacyPolicyUrl");
-    if (url.empty()) {
-        Log::Info("No privacy policy address is set");
-        return;
-    }
-    owie::Application::OpenURL(url);
+    if (GrownUpsCorner::IsOpen()) return;
+    owie::ParentalGate::Ask("the grown-ups' corner", [] { GrownUpsCorner::Open(); }, {});
 }
 
 void MenuManager::PlayButtonPressed() {
@@ -334,6 +378,42 @@ void MenuManager::ToggleSound() {
 
 void MenuManager::PlayButtonClickSound() {
     SoundManager::PlaySound("ButtonClick");
+}
+
+void MenuManager::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<MenuManager>("MenuManager")
+        .Field("currentMenu", &MenuManager::currentMenu)
+        .Field("disabledObjects", &MenuManager::disabledObjects)
+        .Field("soundButton", &MenuManager::soundButton)
+        .Field("loadingHolder", &MenuManager::loadingHolder)
+        .Operation("ShowMenu", &MenuManager::ShowMenu)
+        .Operation("CloseMenu", &MenuManager::CloseMenu)
+        .Operation("ShowPopUpMenu", &MenuManager::ShowPopUpMenu)
+        .Operation("ClosePopUpMenu", &MenuManager::ClosePopUpMenu)
+        .Operation("EnableObject", &MenuManager::EnableObject)
+        .Operation("DisableObject", &MenuManager::DisableObject)
+        .Operation("ShowMessage", &MenuManager::ShowMessage)
+        .Operation("ShowPopUpMessageTitleText", &MenuManager::ShowPopUpMessageTitleText)
+        .Operation("ShowPopUpMessageCustomMessageText",
+                   &MenuManager::ShowPopUpMessageCustomMessageText)
+        .Operation("ShowPopUpDialogTitleText", &MenuManager::ShowPopUpDialogTitleText)
+        .Operation("ShowPopUpDialogCustomMessageText",
+                   &MenuManager::ShowPopUpDialogCustomMessageText)
+        .Operation("LoadScene", &MenuManager::LoadScene)
+        .Operation("LoadSceneAsync", &MenuManager::LoadSceneAsync)
+        .Operation("OpenLevelScene", &MenuManager::OpenLevelScene)
+        .Operation("LoadSceneWithLoading", &MenuManager::LoadSceneWithLoading)
+        .Operation("HomeButtonPressed", &MenuManager::HomeButtonPressed)
+        .Operation("NextPatientPressed", &MenuManager::NextPatientPressed)
+        .Operation("RateButtonClicked", &MenuManager::RateButtonClicked)
+        .Operation("OpenPrivacyPolicyLink", &MenuManager::OpenPrivacyPolicyLink)
+        .Operation("PlayButtonPressed", &MenuManager::PlayButtonPressed)
+        .Operation("ToggleSound", &MenuManager::ToggleSound)
+        .Operation("PlayButtonClickSound", &MenuManager::PlayButtonClickSound)
+        .Validate([](const MenuManager& m, owie::LoadContext& ctx) {
+            if (m.Object().Name() != "Canvas")
+                ctx.Problem("the menu manager belongs on the object named \"Canvas\"");
+        });
 }
 
 }  // namespace game

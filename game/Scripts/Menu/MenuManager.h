@@ -7,6 +7,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 // The menu hub of a scene, on the object named "Canvas": shows and closes menus, runs the
@@ -14,6 +18,9 @@ namespace game {
 // back key, and the main menu's buttons.
 class MenuManager : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     owie::Ref<Menu> currentMenu;
     owie::Ref<Menu> currentPopUpMenu;
     std::vector<owie::Ref<owie::SceneObject>> disabledObjects;

@@ -3,6 +3,7 @@
 #include "game/Scripts/GlobalVariables.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace game {
 
@@ -22,6 +23,16 @@ void CharacterLock::UnlockCharacter() {
     if (lockType == 2) owie::Log::Info("Ovde ga otkljucava");
     if (owie::SceneObject* image = Object().Find("LockImage")) image->SetActive(false);
     lockType = 0;
+}
+
+void CharacterLock::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<CharacterLock>("CharacterLock")
+        .Field("lockType", &CharacterLock::lockType)
+        .Field("lockIndex", &CharacterLock::lockIndex)
+        .Field("timerHolder", &CharacterLock::timerHolder)
+        .Field("timerText", &CharacterLock::timerText)
+        .Operation("CharacterClicked", &CharacterLock::CharacterClicked)
+        .Operation("UnlockCharacter", &CharacterLock::UnlockCharacter);
 }
 
 }  // namespace game

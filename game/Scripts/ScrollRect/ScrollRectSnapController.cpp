@@ -10,6 +10,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Input.h"
 #include "platform/core/World.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/RectTransform.h"
@@ -54,6 +56,7 @@ void ScrollRectSnapController::OnCreate() {
     nativeAdLoadedOnce = false;
     lerping = false;
     buttonPressed = false;
+    glowing_ = -1;
     SceneObject* parent = Object().Parent();
     scroll_ = parent ? parent->GetComponent<owie::ScrollView>() : nullptr;
     auto* grid = Object().GetComponent<owie::GridLayout>();
@@ -169,6 +172,28 @@ void ScrollRectSnapController::OnFrame() {
     SceneObject* towardFirst = horizontalList ? backwardButton.Get() : forwardButton.Get();
     beforeLast ? SetButtonActive(towardLast) : SetButtonInactive(towardLast);
     afterFirst ? SetButtonActive(towardFirst) : SetButtonInactive(towardFirst);
+    ShowWaitingCard();
+}
+
+void ScrollRectSnapController::ShowWaitingCard() {
+    int want = -1;
+    int k = currentCharacter;
+    if (!lerping && !holdingRect && !buttonPressed && k >= 0 &&
+        static_cast<size_t>(k) < listOfCharacters.size()) {
+        SceneObject* card = listOfCharacters[static_cast<size_t>(k)].Get();
+        auto* lock = card ? card->GetComponent<CharacterLock>() : nullptr;
+        if (card && (!lock || lock->lockType == 0)) want = k;
+    }
+    if (want == glowing_) return;
+    SetGlow(glowing_, false);
+    SetGlow(want, true);
+    glowing_ = want;
+}
+
+void ScrollRectSnapController::SetGlow(int card, bool on) {
+    if (card < 0 || static_cast<size_t>(card) >= listOfCharacters.size()) return;
+    SceneObject* o = listOfCharacters[static_cast<size_t>(card)].Get();
+    if (SceneObject* glow = o ? o->Find("Glow") : nullptr) glow->SetActive(on);
 }
 
 void ScrollRectSnapController::ScaleAndShade() {
@@ -276,6 +301,45 @@ owie::Routine ScrollRectSnapController::LoadTreatment() {
     SceneObject* canvas = Object().GetWorld().Find("Canvas");
     if (auto* menu = canvas ? canvas->GetComponent<MenuManager>() : nullptr)
         menu->LoadSceneWithLoading("Level");
+}
+
+void ScrollRectSnapController::RegisterType(owie::TypeRegistry& registry) {
+    using S = ScrollRectSnapController;
+    registry.Add<S>("ScrollRectSnapController")
+        .Field("cellSizeX", &S::cellSizeX)
+        .Field("cellSizeY", &S::cellSizeY)
+        .Field("spacing", &S::spacing)
+        .Field("lerpingSpeed", &S::lerpingSpeed)
+        .Field("focusedElementScale", &S::focusedElementScale)
+        .Field("unfocusedElementsScale", &S::unfocusedElementsScale)
+        .Field("horizontalList", &S::horizontalList)
+        .Field("backwardButton", &S::backwardButton)
+        .Field("forwardButton", &S::forwardButton)
+        .Field("shadeUnfocusedCharacters", &S::shadeUnfocusedCharacters)
+        .Field("shadePercentage", &S::shadePercentage)
+        .Field("shadeImages", &S::shadeImages)
+        .Field("crossPromotionPopup", &S::crossPromotionPopup)
+        .Field("nativeAd", &S::nativeAd)
+        .Field("soundButton", &S::soundButton)
+        .Field("currentCharacter", &S::currentCharacter)
+        .Field("lerping", &S::lerping)
+        .Operation("BackwardButtonPressed", &S::BackwardButtonPressed)
+        .Operation("ForwardButtonPressed", &S::ForwardButtonPressed)
+        .Operation("SelectCharacter", &S::SelectCharacter)
+        .Operation("SetButtonActive", &S::SetButtonActive)
+        .Operation("SetButtonInactive", &S::SetButtonInactive)
+        .Validate([](const S& s, owie::LoadContext& ctx) {
+            owie::SceneObject* parent = s.Object().Parent();
+            if (!parent || !parent->GetComponent<owie::ScrollView>())
+                ctx.Problem("the carousel belongs on the content of a scroll view");
+            int cards = 0;
+            for (int i = 0; i < s.Object().ChildCount(); ++i) {
+                if (s.Object().Child(i)->Name().find("Native") == std::string::npos) ++cards;
+            }
+            if (cards < 2) ctx.Problem("the carousel needs at least two cards");
+            if (s.shadeUnfocusedCharacters && static_cast<int>(s.shadeImages.size()) < cards)
+                ctx.Problem("shading needs one shadeImages entry per card");
+        });
 }
 
 }  // namespace game

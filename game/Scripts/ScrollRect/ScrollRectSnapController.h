@@ -9,9 +9,10 @@
 #include "platform/ui/Image.h"
 
 namespace owie {
-class ScrollView;
 class GridLayout;
 class RectTransform;
+class ScrollView;
+class TypeRegistry;
 }  // namespace owie
 
 namespace game {
@@ -19,9 +20,14 @@ namespace game {
 // The patient carousel, on the content object of a scroll view whose children are the
 // patient cards. The strip follows the finger, snaps to the nearest card once it slows down,
 // grows and lightens the card in the middle, and a tap on the middle card picks that patient
-// and, 1.2 s later, opens the treatment behind the loading screen.
+// and, 1.2 s later, opens the treatment behind the loading screen. While the strip rests, the
+// card in the middle glows if a tap would pick it (its child "Glow" shown): taps on the others
+// do nothing, so the child sees which one answers.
 class ScrollRectSnapController : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     std::vector<float> snapPositions;
     float cellSizeX = 0, cellSizeY = 0;
     float spacing = 0;
@@ -74,9 +80,12 @@ private:
     void ScaleCard(int card, float d);
     void ShadeCard(int card, float d, float scale);
     void StepTo(int card);
+    void ShowWaitingCard();
+    void SetGlow(int card, bool on);
     owie::Routine ArrowGuard();
     owie::Routine LoadTreatment();
     owie::ScrollView* scroll_ = nullptr;
+    int glowing_ = -1;
 };
 
 }  // namespace game

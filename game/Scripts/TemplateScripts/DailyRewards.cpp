@@ -1,13 +1,17 @@
 #include "game/Scripts/TemplateScripts/DailyRewards.h"
 
+#include <algorithm>
 #include <charconv>
 
-#include "game/Scripts/Timer/RacunanjeVremena.h"
+#include "game/Scripts/Menu/CoinJar.h"
+#include "game/Scripts/TemplateScripts/GiftPlasters.h"
+#include "game/Scripts/Timer/QuitTime.h"
 #include "platform/animation/Animator.h"
 #include "platform/clock/DateFormat.h"
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 
@@ -57,52 +61,84 @@ void DailyRewards::OnCreate() {
     enterDay = std::to_string(today.Day());
     enterMonth = std::to_string(today.Month());
     enterYear = std::to_string(today.Year());
-    LevelReward = Prefs().HasKey("LevelReward") ? Prefs().GetInt("LevelReward") : 0;
-    if (!Prefs().HasKey("VremeQuit")) {
-        LevelReward = 0;
-        Prefs().SetInt("LevelReward", 0);
-        Prefs().Save();
-        return;
-    }
-    lastPlayDate = Prefs().GetString("VremeQuit");
-    auto quit = RacunanjeVremena::ReadQuitTime(lastPlayDate, today);
-    if (!quit) {
+    bool due = false, unreadable = false;
+    // Decided under the file's lock, with what any other window saved, and marked as given
+    // today before the lock goes: two windows on one file never both give it.
+    Prefs().Update([&] {
+        LevelReward = Prefs().HasKey("LevelReward") ? Prefs().GetInt("LevelReward") : 0;
+        if (!QuitTime::Stored()) {
+            LevelReward = 0;
+            Prefs().SetInt("LevelReward", 0);
+            return;
+        }
+        lastPlayDate = Prefs().GetString(QuitTime::kTextKey);
+        auto quitUtc = QuitTime::StoredUtc();
+        if (!quitUtc) {
+            unreadable = true;
+            return;
+        }
+        // Calendar days as the zone of this start counts them.
+        quitTime = owie::LocalClock::ToLocal(*quitUtc);
+        quitDay = std::to_string(quitTime.Day());
+        quitMonth = std::to_string(quitTime.Month());
+        quitYear = std::to_string(quitTime.Year());
+        const std::string todayKey = owie::Format(today, "yyyy-MM-dd", owie::Culture::Invariant());
+        if (Prefs().GetString(kGivenOnKey) == todayKey) return;
+        Return r = Compare(today, quitTime);
+        if (r == Return::SameDay) return;
+        LevelReward = r == Return::NextDay && LevelReward <= 5 ? LevelReward + 1 : 1;
+        // A stored day outside the cycle (hand-edited) starts it again.
+        if (LevelReward < 1 || LevelReward > 6) LevelReward = 1;
+        Prefs().SetInt("LevelReward", LevelReward);
+        Prefs().SetString(kGivenOnKey, todayKey);
+        due = true;
+    });
+    if (unreadable) {
         owie::Log::Warning("DailyRewards: the stored quit time \"" + lastPlayDate +
                            "\" cannot be read; no reward is shown");
-        return;
     }
-    quitTime = *quit;
-    quitDay = std::to_string(quitTime.Day());
-    quitMonth = std::to_string(quitTime.Month());
-    quitYear = std::to_string(quitTime.Year());
-    switch (Compare(today, quitTime)) {
-        case Return::SameDay:
-            return;
-        case Return::NextDay:
-            if (LevelReward <= 5) {
-                Play("DailyReward", "DailyRewardArrival");
-                LevelReward += 1;
-            } else {
-                LevelReward = 1;
-                Play("DailyReward", "DailyRewardArrival");
-            }
-            break;
-        case Return::Restart:
-        case Return::RestartAfterGap:
-            LevelReward = 1;
-            Play("DailyReward", "DailyRewardArrival");
-            break;
-    }
-    // A stored day outside the cycle (hand-edited) starts it again.
-    if (LevelReward < 1 || LevelReward > 6) LevelReward = 1;
+    if (!due) return;
+    Play("DailyReward", "DailyRewardArrival");
     ShowDay(LevelReward);
 }
 
 void DailyRewards::ShowDay(int32_t day) {
     SetActiveDay(day);
     Play("Day" + std::to_string(day), "DailyRewardDay");
-    Prefs().SetInt("LevelReward", day);
-    Prefs().Save();
+    ShowGifts(day);
+}
+
+void DailyRewards::ShowGifts(int32_t day) {
+    std::vector<int32_t> left = GiftPlasters::StillLocked(giftSlots);
+    size_t next = 0;
+    for (int32_t giftDay : kGiftDays) {
+        if (giftDay < day || next >= left.size()) continue;
+        int32_t slot = left[next++];
+        if (giftDay == day) giftOfTheDay_ = slot;
+        auto at = static_cast<size_t>(std::find(giftSlots.begin(), giftSlots.end(), slot) -
+                                      giftSlots.begin());
+        owie::SceneObject* tile = Below("Day" + std::to_string(giftDay) + "/Image/Picture");
+        auto* picture = tile ? tile->GetComponent<owie::Image>() : nullptr;
+        if (picture && at < giftPictures.size()) picture->sprite = giftPictures[at];
+    }
+    // Today's plaster is the present the popup holds up too.
+    owie::SceneObject* gift = Below("DailyReward/AnimationHolder/Body/Gift");
+    auto* big = gift ? gift->GetComponent<owie::Image>() : nullptr;
+    if (big && giftOfTheDay_) {
+        auto at = static_cast<size_t>(
+            std::find(giftSlots.begin(), giftSlots.end(), *giftOfTheDay_) - giftSlots.begin());
+        if (at < giftPictures.size()) big->sprite = giftPictures[at];
+    }
+}
+
+void DailyRewards::GiveReward(int32_t coins) {
+    owie::SceneObject* from = Below("DailyReward/AnimationHolder/Body/CoinsHolder");
+    CoinJar::Take(coins, from ? from->Position() : Object().Position());
+    if (giftOfTheDay_) {
+        GiftPlasters::Unlock(*giftOfTheDay_);
+        owie::Log::Info("A gift day's plaster is won: slot " + std::to_string(*giftOfTheDay_));
+        giftOfTheDay_.reset();
+    }
 }
 
 owie::SceneObject* DailyRewards::Below(const std::string& path) const {
@@ -158,6 +194,7 @@ void DailyRewards::TakeSixthReward() {
     if (LevelReward != 6 || rewardCompleted) return;
     rewardCompleted = true;
     if (moneyText) moneyText->text = std::to_string(DailyRewardAmount[6]);
+    GiveReward(DailyRewardAmount[6]);
     RecordQuitTime();
     StartRoutine(HideSixthLater());
 }
@@ -185,14 +222,14 @@ owie::Routine DailyRewards::moneyCounter(int32_t kolicina) {
         if (moneyText) moneyText->text = std::to_string(current);
         co_await owie::Wait(kCoinStepSeconds);
     }
+    GiveReward(kolicina);
     RecordQuitTime();
     co_await owie::Wait(kDepartAfterSeconds);
     Play("DailyReward", "DailyRewardDeparting");
 }
 
 void DailyRewards::RecordQuitTime() {
-    timeQuitString = owie::ToGeneralString(owie::LocalClock::Now(), owie::Culture::Current());
-    Prefs().SetString("VremeQuit", timeQuitString);
+    timeQuitString = QuitTime::Store(QuitTime::Form::General, owie::Culture::Current());
     Prefs().Save();
 }
 
@@ -207,6 +244,18 @@ void DailyRewards::OnQuit() {
 void DailyRewards::ResetShared() {
     LevelReward = 0;
     DailyRewardAmount = {0, 100, 200, 300, 400, 500, 1000};
+}
+
+void DailyRewards::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<DailyRewards>("DailyRewards")
+        .Field("rewardCompleted", &DailyRewards::rewardCompleted)
+        .Field("giftSlots", &DailyRewards::giftSlots)
+        .Field("giftPictures", &DailyRewards::giftPictures)
+        .Operation("TakeReward", &DailyRewards::TakeReward)
+        .Operation("Collect", &DailyRewards::Collect)
+        .Operation("TakeSixthReward", &DailyRewards::TakeSixthReward)
+        .Operation("HideAfterSixtDay", &DailyRewards::HideAfterSixtDay)
+        .Operation("SetActiveDay", &DailyRewards::SetActiveDay);
 }
 
 }  // namespace game

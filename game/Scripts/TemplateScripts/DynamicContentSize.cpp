@@ -1,6 +1,7 @@
 #include "game/Scripts/TemplateScripts/DynamicContentSize.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 namespace game {
@@ -39,6 +40,13 @@ owie::Routine DynamicContentSize::WaitAndDoWork() {
         child->SetLocalPosition(isVertical ? owie::Vec3{0, p, 0} : owie::Vec3{p, 0, 0});
         p -= itemSpacing + itemSize;
     }
+}
+
+void DynamicContentSize::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<DynamicContentSize>("DynamicContentSize")
+        .Field("isVertical", &DynamicContentSize::isVertical)
+        .Field("itemSpacing", &DynamicContentSize::itemSpacing)
+        .Operation("SetSizeAndChildern", &DynamicContentSize::SetSizeAndChildern);
 }
 
 }  // namespace game

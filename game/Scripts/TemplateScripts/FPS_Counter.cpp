@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace game {
 
@@ -40,6 +41,12 @@ void FPS_Counter::OnFrame() {
     timeleft = updateInterval;
     accum = 0;
     frames = 0;
+}
+
+void FPS_Counter::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<FPS_Counter>("FPS_Counter")
+        .Field("updateInterval", &FPS_Counter::updateInterval)
+        .Field("screenresolution", &FPS_Counter::screenresolution);
 }
 
 }  // namespace game

@@ -3,12 +3,19 @@
 #include "platform/core/Component.h"
 #include "platform/ui/Text.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 // Shows the frame rate, averaged over an interval, in the label on its own object, and the
 // screen resolution once in a second label.
 class FPS_Counter : public owie::Component {
 public:
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
     float updateInterval = 0.5f;
     owie::Ref<owie::Text> screenresolution;
 

@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 
@@ -32,33 +33,45 @@ void Rate::OnFirstFrame() {
 }
 
 void Rate::StoreAnswer() {
+    // Needs no popup: a grown-up may answer the gate after the popup's scene is gone.
     auto& prefs = owie::Prefs();
     prefs.SetInt("alreadyRated", 1);
     prefs.Save();
     alreadyRated = 1;
 }
 
+void Rate::OnEnable() {
+    rateClicked = false;
+    for (int32_t i = 1; i <= kStars; ++i) LightStar(i, false);
+}
+
+void Rate::LightStar(int32_t i, bool lit) {
+    std::string n = std::to_string(i);
+    owie::SceneObject* star =
+        Object().Find("AnimationHolder/Body/ContentHolder/StarsHolder/StarBG" + n + "/Star" + n);
+    if (auto* image = star ? star->GetComponent<owie::Image>() : nullptr) image->SetEnabled(lit);
+}
+
 void Rate::RateClicked(int32_t number) {
     if (rateClicked) return;
-    StoreAnswer();
     rateClicked = true;
     StartRoutine(ActivateStars(number));
 }
 
 owie::Routine Rate::ActivateStars(int32_t number) {
-    for (int32_t i = 1; i <= number; ++i) {
-        std::string n = std::to_string(i);
-        owie::SceneObject* star = owie::World::Current().Find(
-            "PopUpRate/AnimationHolder/Body/ContentHolder/StarsHolder/StarBG" + n + "/Star" + n);
-        if (auto* image = star ? star->GetComponent<owie::Image>() : nullptr)
-            image->SetEnabled(true);
+    for (int32_t i = 1; i <= number; ++i) LightStar(i, true);
+    if (rateURL.empty()) {
+        // No store page to go to: the press is the only answer there can be.
+        StoreAnswer();
+    } else {
+        // Stored once a grown-up has passed the gate, however long that takes; the popup
+        // does not wait for it.
+        owie::Application::OpenURL(rateURL, [](bool opened) {
+            if (opened) StoreAnswer();
+        });
     }
-    if (!rateURL.empty()) owie::Application::OpenURL(rateURL);
     co_await owie::Wait(0.5);
     HideRateMenu(owie::World::Current().Find("PopUpRate"));
-    co_await owie::Wait(0.5);
-    co_await owie::NextFrame();
-    StoreAnswer();
 }
 
 void Rate::ShowRateMenu() {
@@ -74,6 +87,19 @@ void Rate::HideRateMenu(owie::SceneObject* menu) {
 void Rate::NoThanks() {
     StoreAnswer();
     HideRateMenu(owie::World::Current().Find("PopUpRate"));
+}
+
+void Rate::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<Rate>("Rate")
+        .Field("rateUrlAndroid", &Rate::rateUrlAndroid)
+        .Field("rateUrlIOS", &Rate::rateUrlIOS)
+        .Field("rateUrlWinPhone", &Rate::rateUrlWinPhone)
+        .Field("rateUrlWinStore", &Rate::rateUrlWinStore)
+        .Field("rateUrlMAC", &Rate::rateUrlMAC)
+        .Operation("RateClicked", &Rate::RateClicked)
+        .Operation("ShowRateMenu", &Rate::ShowRateMenu)
+        .Operation("HideRateMenu", &Rate::HideRateMenu)
+        .Operation("NoThanks", &Rate::NoThanks);
 }
 
 }  // namespace game

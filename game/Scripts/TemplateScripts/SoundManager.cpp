@@ -11,6 +11,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 
@@ -25,7 +26,7 @@ struct SoundEntry {
     bool reportsPlaying;
 };
 
-constexpr std::array<SoundEntry, 36> kSounds = {{
+constexpr std::array<SoundEntry, 38> kSounds = {{
     {"ButtonClick", &SoundManager::buttonClick, false, true},
     {"PopupArrive", &SoundManager::popupArrive, false, true},
     {"PopupDepart", &SoundManager::popupDepart, false, true},
@@ -50,7 +51,11 @@ constexpr std::array<SoundEntry, 36> kSounds = {{
     {"CremeSound", &SoundManager::cremeTubeSound, true, true},
     {"BlueDirtSound", &SoundManager::blueDirtSound, true, true},
     {"GlassSound", &SoundManager::glassSound, true, true},
+    // A patient's lock springs open.
+    {"unlock", &SoundManager::unlockSound, false, true},
     {"Music", &SoundManager::menuMusic, false, true},
+    {"Lullaby", &SoundManager::lullaby, true, true},
+    {"Yawn", &SoundManager::yawn, false, true},
     {"ToolPickUp", &SoundManager::toolPickUp, false, true},
     {"ToolDropBack", &SoundManager::toolDropBack, false, true},
     {"ToolWrongSpot", &SoundManager::toolWrongSpot, false, true},
@@ -60,9 +65,12 @@ constexpr std::array<SoundEntry, 36> kSounds = {{
     {"PatientOuch", &SoundManager::patientOuch, false, true},
     {"StickerEarned", &SoundManager::stickerEarned, false, true},
     {"GateWrong", &SoundManager::gateWrong, false, true},
-    {"Unlock", &SoundManager::unlockSound, false, true},
     {"AllBetter", &SoundManager::allBetter, false, true},
 }};
+
+bool IsMusic(const SoundEntry& e) {
+    return e.source == &SoundManager::menuMusic;
+}
 
 // When each sound last started, in game seconds, by its place in kSounds.
 std::array<double, kSounds.size()>& LastStarts() {
@@ -81,8 +89,8 @@ std::minstd_rand& VariationDraws() {
 }
 
 void Vary(const SoundEntry& e, owie::AudioSource& s) {
-    // The music is one piece heard through every scene; only effects vary.
-    if (e.source == &SoundManager::menuMusic) return;
+    // The music pieces are heard as written; only effects vary.
+    if (IsMusic(e) || e.source == &SoundManager::lullaby) return;
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     const double semitones = SoundManager::kPitchVariation * unit(VariationDraws());
     const double db = SoundManager::kGainVariation * unit(VariationDraws());
@@ -100,6 +108,7 @@ const SoundEntry* FindSound(const std::string& name) {
 owie::AudioSource* SourceFor(const std::string& name, const SoundEntry** entry = nullptr) {
     if (SoundManager::soundOn != 1) return nullptr;
     const SoundEntry* e = FindSound(name);
+    if (e && IsMusic(*e) && SoundManager::musicOn != 1) return nullptr;
     SoundManager* m = e ? SoundManager::Instance() : nullptr;
     if (entry) *entry = e;
     return m ? (m->*(e->source)).Get() : nullptr;
@@ -117,10 +126,6 @@ SoundManager* SoundManager::Instance() {
     instance = world.FindObjectOfType<SoundManager>();
     searchedAt = instance ? 0 : world.StructureVersion();
     return instance.Get();
-}
-
-bool SoundManager::IsKnownSoundName(const std::string& soundName) {
-    return FindSound(soundName) != nullptr;
 }
 
 void SoundManager::PlaySound(const std::string& soundName) {
@@ -161,16 +166,36 @@ bool SoundManager::IsSoundPlaying(const std::string& soundName) {
 void SoundManager::OnFirstFrame() {
     Object().GetWorld().MarkPersistent(&Object());
     auto& prefs = owie::Prefs();
-    if (prefs.HasKey("SoundOn")) {
-        musicOn = prefs.GetInt("MusicOn");
-        soundOn = prefs.GetInt("SoundOn");
-    } else {
-        prefs.SetInt("SoundOn", 1);
-        prefs.SetInt("MusicOn", 1);
-        musicOn = 1;
-        soundOn = 1;
+    // Each switch stands alone: a "SoundOn" lost to a damaged file leaves "MusicOn" as it was.
+    for (const char* key : {"SoundOn", "MusicOn"}) {
+        if (!prefs.HasKey(key)) prefs.SetInt(key, 1);
     }
+    musicOn = prefs.GetInt("MusicOn");
+    soundOn = prefs.GetInt("SoundOn");
+    MuteMusicIfOff();
     owie::Screen::SetSleepTimeout(owie::Screen::kNeverSleep);
+}
+
+void SoundManager::MuteMusicIfOff() {
+    if (musicOn == 1) return;
+    for (auto* music : {menuMusic.Get(), gameplayMusic.Get()}) {
+        if (music) music->SetMute(true);
+    }
+}
+
+void SoundManager::SetMusicOn(bool on) {
+    musicOn = on ? 1 : 0;
+    owie::Prefs().SetInt("MusicOn", musicOn);
+    SoundManager* m = Instance();
+    if (!m) return;
+    if (!on) {
+        m->MuteMusicIfOff();
+        return;
+    }
+    for (auto* music : {m->menuMusic.Get(), m->gameplayMusic.Get()}) {
+        if (music) music->SetMute(soundOn != 1);
+    }
+    PlaySound("Music");
 }
 
 void SoundManager::OnSceneLoaded(const owie::SceneInfo& scene) {
@@ -190,6 +215,7 @@ void SoundManager::ToggleSound() {
         if (auto* source = holder.Child(i)->GetComponent<owie::AudioSource>())
             source->SetMute(!turnOn);
     }
+    m->MuteMusicIfOff();
     if (turnOn) {
         PlaySound("Music");
         m->ShowSoundButtonSprites(m->musicOnImageHolder, m->musicOnSprite);
@@ -232,6 +258,59 @@ void SoundManager::ResetShared() {
     instance = nullptr;
     LastStarts().fill(-std::numeric_limits<double>::infinity());
     VariationDraws().seed(1);
+}
+
+void SoundSettings::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<SoundSettings>("SoundSettings");
+}
+
+void SoundManager::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<SoundManager>("SoundManager")
+        .Field("buttonClick", &SoundManager::buttonClick)
+        .Field("popupArrive", &SoundManager::popupArrive)
+        .Field("popupDepart", &SoundManager::popupDepart)
+        .Field("smallParticle", &SoundManager::smallParticle)
+        .Field("bigParticle", &SoundManager::bigParticle)
+        .Field("iceMelting", &SoundManager::iceMelting)
+        .Field("liquidSuck", &SoundManager::liquidSuck)
+        .Field("rendgenSound", &SoundManager::rendgenSound)
+        .Field("laserSound", &SoundManager::laserSound)
+        .Field("spraySound", &SoundManager::spraySound)
+        .Field("bandageSound", &SoundManager::bandageSound)
+        .Field("powderSound", &SoundManager::powderSound)
+        .Field("grickalicaSound", &SoundManager::grickalicaSound)
+        .Field("polishingSound", &SoundManager::polishingSound)
+        .Field("fillingSound", &SoundManager::fillingSound)
+        .Field("zanokticaSound", &SoundManager::zanokticaSound)
+        .Field("boneMatchedSound", &SoundManager::boneMatchedSound)
+        .Field("woundStichedSound", &SoundManager::woundStichedSound)
+        .Field("smallClockSound", &SoundManager::smallClockSound)
+        .Field("characterSelected", &SoundManager::characterSelected)
+        .Field("cameraSound", &SoundManager::cameraSound)
+        .Field("cremeTubeSound", &SoundManager::cremeTubeSound)
+        .Field("blueDirtSound", &SoundManager::blueDirtSound)
+        .Field("glassSound", &SoundManager::glassSound)
+        .Field("unlockSound", &SoundManager::unlockSound)
+        .Field("menuMusic", &SoundManager::menuMusic)
+        .Field("gameplayMusic", &SoundManager::gameplayMusic)
+        .Field("lullaby", &SoundManager::lullaby)
+        .Field("yawn", &SoundManager::yawn)
+        .Field("toolPickUp", &SoundManager::toolPickUp)
+        .Field("toolDropBack", &SoundManager::toolDropBack)
+        .Field("toolWrongSpot", &SoundManager::toolWrongSpot)
+        .Field("taskDone", &SoundManager::taskDone)
+        .Field("phaseDone", &SoundManager::phaseDone)
+        .Field("patientGiggle", &SoundManager::patientGiggle)
+        .Field("patientOuch", &SoundManager::patientOuch)
+        .Field("stickerEarned", &SoundManager::stickerEarned)
+        .Field("gateWrong", &SoundManager::gateWrong)
+        .Field("allBetter", &SoundManager::allBetter)
+        .Field("musicObjectsHolder", &SoundManager::musicObjectsHolder)
+        .Field("fxObjectsHolder", &SoundManager::fxObjectsHolder)
+        .Field("musicOffImageHolder", &SoundManager::musicOffImageHolder)
+        .Field("musicOffSprite", &SoundManager::musicOffSprite)
+        .Field("musicOnImageHolder", &SoundManager::musicOnImageHolder)
+        .Field("musicOnSprite", &SoundManager::musicOnSprite);
 }
 
 }  // namespace game

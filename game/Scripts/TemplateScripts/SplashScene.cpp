@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace game {
@@ -34,6 +35,10 @@ owie::Routine SplashScene::Progress() {
     if (!owie::SceneManager::Get().LoadScene(sceneToLoad, &error)) {
         owie::Log::Error("Can't load scene: " + error);
     }
+}
+
+void SplashScene::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<SplashScene>("SplashScene");
 }
 
 }  // namespace game

@@ -4,10 +4,12 @@
 #include <charconv>
 #include <limits>
 
+#include "game/Scripts/Timer/QuitTime.h"
 #include "platform/clock/DateFormat.h"
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace game {
@@ -54,29 +56,11 @@ std::optional<int32_t> RacunanjeVremena::SecondsIn(const std::string& vreme) {
     return static_cast<int32_t>(negative ? -total : total);
 }
 
-std::optional<owie::DateTime> RacunanjeVremena::ReadQuitTime(const std::string& text,
-                                                             owie::DateTime now) {
-    std::optional<owie::DateTime> best;
-    auto consider = [&](std::optional<owie::DateTime> t) {
-        if (!t) return;
-        bool past = *t <= now;
-        bool bestPast = best && *best <= now;
-        if (!best || (past && (!bestPast || *t > *best)) || (!past && !bestPast && *t < *best))
-            best = t;
-    };
-    for (const owie::Culture& c : owie::Culture::All()) {
-        consider(owie::ParseExact(text, c.FullDateTimePattern(), c));
-        consider(owie::ParseExact(text, c.GeneralPattern(), c));
-    }
-    if (!best) consider(owie::Parse(text, owie::Culture::Current()));
-    return best;
-}
-
-float RacunanjeVremena::AfterTimeAway(float countdown, int32_t fullLength, int32_t secondsAway) {
+double RacunanjeVremena::AfterTimeAway(double countdown, int32_t fullLength,
+                                       int32_t secondsAway) {
+    if (secondsAway <= 0) return countdown;
     if (static_cast<float>(secondsAway) > static_cast<float>(fullLength - 2)) return 0;
-    float left = countdown - static_cast<float>(secondsAway);
-    if (secondsAway < 0) left = std::max(countdown, std::min(left, static_cast<float>(fullLength)));
-    return left;
+    return countdown - secondsAway;
 }
 
 void RacunanjeVremena::OnCreate() {
@@ -84,26 +68,30 @@ void RacunanjeVremena::OnCreate() {
     format = &owie::Culture::Invariant();
     waitTimeInSeconds = 7200;
     waitTimeInSeconds2 = 86400;
-    if (!Prefs().HasKey("VremeQuit")) {
-        VremeBrojaca = static_cast<float>(waitTimeInSeconds);
-        VremeBrojaca2 = static_cast<float>(waitTimeInSeconds2);
+    if (!QuitTime::Stored()) {
+        VremeBrojaca = waitTimeInSeconds;
+        VremeBrojaca2 = waitTimeInSeconds2;
         return;
     }
+    format = &owie::Culture::Current();
+    CatchUp(true);
+}
+
+void RacunanjeVremena::CatchUp(bool onStart) {
     VremeBrojaca = Prefs().GetFloat("VremeBrojaca");
     VremeBrojaca2 = Prefs().GetFloat("VremeBrojaca2");
-    format = &owie::Culture::Current();
-    MeasureTimeAway(true);
+    MeasureTimeAway(onStart);
     VremeBrojaca = AfterTimeAway(VremeBrojaca, waitTimeInSeconds, UkupnoSekundi);
     VremeBrojaca2 = AfterTimeAway(VremeBrojaca2, waitTimeInSeconds2, UkupnoSekundi);
 }
 
 bool RacunanjeVremena::MeasureTimeAway(bool onStart) {
-    owie::DateTime now = owie::LocalClock::Now().TruncatedToSeconds();
-    VremeResumeString = owie::ToFullString(now, *format);
-    VremeResumeDateTime = now;
-    VremeQuitString = Prefs().GetString("VremeQuit");
-    auto quit = ReadQuitTime(VremeQuitString, now);
-    if (!quit) {
+    const owie::DateTime nowUtc = owie::LocalClock::UtcNow().TruncatedToSeconds();
+    VremeResumeDateTime = owie::LocalClock::ToLocal(nowUtc);
+    VremeResumeString = owie::ToFullString(VremeResumeDateTime, *format);
+    VremeQuitString = Prefs().GetString(QuitTime::kTextKey);
+    auto quitUtc = QuitTime::StoredUtc();
+    if (!quitUtc) {
         // Hand-edited or damaged: the countdowns go on from where they were stored.
         Log::Warning("RacunanjeVremena: the stored quit time \"" + VremeQuitString +
                      "\" cannot be read; no time away is counted");
@@ -112,8 +100,9 @@ bool RacunanjeVremena::MeasureTimeAway(bool onStart) {
         UkupnoSek = std::to_string(0);
         return false;
     }
-    VremeQuitDateTime = quit->TruncatedToSeconds();
-    owie::TimeSpan away = VremeResumeDateTime - VremeQuitDateTime;
+    VremeQuitDateTime = owie::LocalClock::ToLocal(*quitUtc);
+    // Measured between the two instants, so a change of zone or of summer time costs nothing.
+    owie::TimeSpan away = nowUtc - *quitUtc;
     Vreme = away.ToString();
     if (onStart) Log::Info("Duration: " + Vreme);
 
@@ -129,7 +118,8 @@ bool RacunanjeVremena::MeasureTimeAway(bool onStart) {
         sati = std::to_string(away.Days() * 24 + away.Hours());
         if (onStart) Log::Info("UkupnoSek sati posle konverzije iz dana:" + sati);
     }
-    UkupnoSekundi = SecondsIn(Vreme).value_or(0);
+    // A quit time after now (the clock was set back) is no time away.
+    UkupnoSekundi = std::max(SecondsIn(Vreme).value_or(0), 0);
     satiInt = UkupnoSekundi / 3600;
     minutiInt = UkupnoSekundi / 60 % 60;
     sekundeInt = UkupnoSekundi % 60;
@@ -138,16 +128,15 @@ bool RacunanjeVremena::MeasureTimeAway(bool onStart) {
 }
 
 void RacunanjeVremena::OnFrame() {
-    float dt = owie::Time::DeltaTime();
+    double dt = owie::Time::DeltaTime();
     VremeBrojaca -= dt;
     VremeBrojaca2 -= dt;
 }
 
 void RacunanjeVremena::Store() {
-    VremeQuitString = owie::ToFullString(owie::LocalClock::Now(), *format);
-    Prefs().SetString("VremeQuit", VremeQuitString);
-    Prefs().SetFloat("VremeBrojaca", VremeBrojaca);
-    Prefs().SetFloat("VremeBrojaca2", VremeBrojaca2);
+    VremeQuitString = QuitTime::Store(QuitTime::Form::Full, *format);
+    Prefs().SetFloat("VremeBrojaca", static_cast<float>(VremeBrojaca));
+    Prefs().SetFloat("VremeBrojaca2", static_cast<float>(VremeBrojaca2));
     Prefs().SetInt("ProveriVreme", 1);
     Prefs().Save();
 }
@@ -157,13 +146,14 @@ void RacunanjeVremena::OnPause(bool paused) {
         Store();
         return;
     }
+    // Another window on the same file may have saved since the pause.
+    Prefs().Refresh();
     ProveriVreme = Prefs().GetInt("ProveriVreme");
     if (ProveriVreme != 1) return;
     format = &owie::Culture::Current();
-    MeasureTimeAway(false);
-    // Taken off here, once, whichever scene is showing; the locks only show the result.
-    VremeBrojaca = AfterTimeAway(VremeBrojaca, waitTimeInSeconds, UkupnoSekundi);
-    VremeBrojaca2 = AfterTimeAway(VremeBrojaca2, waitTimeInSeconds2, UkupnoSekundi);
+    // Taken off here, once, whichever scene is showing; the locks only show the result. The
+    // countdowns are the ones stored with the quit time, the last window's to leave.
+    CatchUp(false);
 }
 
 void RacunanjeVremena::OnQuit() {
@@ -178,6 +168,10 @@ void RacunanjeVremena::ResetShared() {
     waitTimeInSeconds = 7200;
     waitTimeInSeconds2 = 86400;
     counting = false;
+}
+
+void RacunanjeVremena::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<RacunanjeVremena>("RacunanjeVremena");
 }
 
 }  // namespace game

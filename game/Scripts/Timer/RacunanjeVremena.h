@@ -8,17 +8,24 @@
 #include "platform/clock/DateTime.h"
 #include "platform/core/Component.h"
 
+namespace owie {
+class TypeRegistry;
+}
+
 namespace game {
 
 // The two patient countdowns (2 hours and 24 hours). They run down every frame, and on pause
-// and quit they are stored with the local time, so the time spent away (closed or in the
-// background) counts too. Its object lives as long as the process, so the countdowns run in
-// every scene. A resume takes the time spent in the background off both countdowns, whichever
-// scene is showing.
+// and quit they are stored with the time, so the time spent away (closed or in the background)
+// counts too. Its object lives as long as the process, so the countdowns run in every scene. A
+// resume takes the time spent in the background off both countdowns, whichever scene is
+// showing. They count in double precision: a float near 86,400 loses a quarter of each 1/60 s.
 class RacunanjeVremena : public owie::Component {
 public:
-    static inline float VremeBrojaca = 0;
-    static inline float VremeBrojaca2 = 0;
+    // Its scene-set fields, operations and checks, in the type registry.
+    static void RegisterType(owie::TypeRegistry& registry);
+
+    static inline double VremeBrojaca = 0;
+    static inline double VremeBrojaca2 = 0;
     owie::DateTime VremeQuitDateTime;
     owie::DateTime VremeResumeDateTime;
     std::string VremeQuitString;
@@ -47,19 +54,17 @@ public:
     // negative, days included. Nullopt when the text is not of that form.
     static std::optional<int32_t> SecondsIn(const std::string& vreme);
     // A countdown after `secondsAway`: run out when away longer than its length less 2 s.
-    // Time away that is negative (the clock was set back) gives the time back, but a wait
-    // never grows past its own length.
-    static float AfterTimeAway(float countdown, int32_t fullLength, int32_t secondsAway);
-    // A stored quit time in any culture's full or general form. Text such as "03/04/2026" reads
-    // differently in different cultures; the culture may have changed since it was written, so
-    // the latest reading that is not after `now` wins (or the earliest, if all are).
-    static std::optional<owie::DateTime> ReadQuitTime(const std::string& text, owie::DateTime now);
+    // Time away below zero (a quit time after now: the clock was set back) counts as none, so
+    // a wait never grows past what was left.
+    static double AfterTimeAway(double countdown, int32_t fullLength, int32_t secondsAway);
     static void ResetShared();
 
 private:
     void Store();
+    // The stored countdowns, less the time since the stored quit time.
+    void CatchUp(bool onStart);
     // Time away since the stored quit time into `Vreme` and `UkupnoSekundi`; false (and 0 s
-    // away) when the stored text cannot be read.
+    // away) when the stored time cannot be read.
     bool MeasureTimeAway(bool onStart);
 };
 

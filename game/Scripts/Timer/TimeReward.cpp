@@ -6,10 +6,14 @@
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/ScrollRect/CharacterLock.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
+#include "game/Scripts/Timer/QuitTime.h"
 #include "game/Scripts/Timer/RacunanjeVremena.h"
 #include "platform/clock/DateFormat.h"
 #include "platform/clock/LocalClock.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace game {
@@ -53,15 +57,16 @@ void TimeReward::ShowClock() const {
     if (!clockFill) return;
     int32_t full = characterIndex == 1 ? RacunanjeVremena::waitTimeInSeconds2
                                        : RacunanjeVremena::waitTimeInSeconds;
-    float left = std::clamp(VremeBrojaca / static_cast<float>(std::max(full, 1)), 0.0f, 1.0f);
-    clockFill->SetFillAmount(1 - left);
+    double left = std::clamp(VremeBrojaca / std::max(full, 1), 0.0, 1.0);
+    clockFill->SetFillAmount(static_cast<float>(1 - left));
 }
 
 void TimeReward::OnFrame() {
+    CelebrateWhenSeen();
     if (characterUnlocked || !RacunanjeVremena::counting) return;
     TakeCountdown();
     ShowClock();
-    auto t = static_cast<int32_t>(std::clamp(VremeBrojaca, -1e9f, 1e9f));
+    auto t = static_cast<int32_t>(std::clamp(VremeBrojaca, -1e9, 1e9));
     Sekunde = t % 60;
     Sati = t / 3600;
     Minuti = t / 60 - Sati * 60;
@@ -92,9 +97,8 @@ void TimeReward::UnlockSequence(bool onlyIfNotShown) {
         rewardTextHolder->text = "Unlocked";
     }
     if (rewardObjectAnim && !(onlyIfNotShown && rewardObjectAnim->IsInState("CharacterUnlocked"))) {
-        rewardObjectAnim->Play("CharacterUnlocked", 0, 0);
-        // The padlock springs open with a sparkle the child can hear.
-        SoundManager::PlaySound("SmallParticle");
+        celebrationDue_ = true;
+        CelebrateWhenSeen();
     }
     StartRoutine(ReleaseLock());
     characterUnlocked = true;
@@ -111,6 +115,23 @@ void TimeReward::UnlockSequence(bool onlyIfNotShown) {
     Prefs().SetString("Deca", deca);
 }
 
+void TimeReward::CelebrateWhenSeen() {
+    if (!celebrationDue_ || !rewardObjectAnim || !CardOnScreen()) return;
+    celebrationDue_ = false;
+    rewardObjectAnim->Play("CharacterUnlocked", 0, 0);
+    // The padlock springs open with a sound the child hears.
+    SoundManager::PlaySound("unlock");
+}
+
+bool TimeReward::CardOnScreen() const {
+    owie::Camera* cam = owie::Camera::Main();
+    const owie::SceneObject* card = timerCharacter ? timerCharacter.Get() : &Object();
+    if (!cam) return true;
+    owie::Vec3 s = cam->WorldToScreenPoint(card->Position());
+    return s.x >= 0 && s.y >= 0 && s.x <= static_cast<float>(owie::Screen::Width()) &&
+           s.y <= static_cast<float>(owie::Screen::Height());
+}
+
 owie::Routine TimeReward::ReleaseLock() {
     co_await owie::Wait(1.0);
     if (!timerCharacter) co_return;
@@ -122,14 +143,14 @@ void TimeReward::PokupiNagradu() {
     // must not put on the open pose because the other one opened.
     if (!PokupiTimeNagradu || !characterUnlocked) return;
     PokupiTimeNagradu = false;
-    RacunanjeVremena::VremeBrojaca = static_cast<float>(RacunanjeVremena::waitTimeInSeconds);
+    RacunanjeVremena::VremeBrojaca = RacunanjeVremena::waitTimeInSeconds;
     if (rewardObjectAnim) rewardObjectAnim->Play("TimeRewardIdle", 0, 0);
     if (rewardTextHolder) rewardTextHolder->fontSize = kCollectedFontSize;
-    Prefs().SetFloat("VremeBrojaca", RacunanjeVremena::VremeBrojaca);
+    Prefs().SetFloat("VremeBrojaca", static_cast<float>(RacunanjeVremena::VremeBrojaca));
     // Stored with the new quit time so the pair stays true for countdown 2 as well.
-    Prefs().SetFloat("VremeBrojaca2", RacunanjeVremena::VremeBrojaca2);
+    Prefs().SetFloat("VremeBrojaca2", static_cast<float>(RacunanjeVremena::VremeBrojaca2));
     format = &owie::Culture::Current();
-    Prefs().SetString("VremeQuit", owie::ToFullString(owie::LocalClock::Now(), *format));
+    QuitTime::Store(QuitTime::Form::Full, *format);
     Prefs().SetInt("ProveriVreme", 0);
     RacunanjeVremena::UkupnoSekundi = 0;
     Prefs().Save();
@@ -138,6 +159,17 @@ void TimeReward::PokupiNagradu() {
 void TimeReward::ResetShared() {
     VremeBrojaca = 0;
     PokupiTimeNagradu = false;
+}
+
+void TimeReward::RegisterType(owie::TypeRegistry& registry) {
+    registry.Add<TimeReward>("TimeReward")
+        .Field("rewardTextHolder", &TimeReward::rewardTextHolder)
+        .Field("rewardObjectAnim", &TimeReward::rewardObjectAnim)
+        .Field("timerCharacter", &TimeReward::timerCharacter)
+        .Field("clockFill", &TimeReward::clockFill)
+        .Field("characterUnlocked", &TimeReward::characterUnlocked)
+        .Field("characterIndex", &TimeReward::characterIndex)
+        .Operation("PokupiNagradu", &TimeReward::PokupiNagradu);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/JsonNumbers.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -29,8 +30,10 @@ bool ScriptedInput::LoadFile(const std::string& path, std::string* error) {
 bool ScriptedInput::LoadText(const std::string& text, const std::string& name, std::string* error) {
     static const std::set<std::string> kTypes = {"press", "move",   "release", "back",
                                                  "pause", "resume", "quit"};
-    auto doc = nlohmann::json::parse(text, nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_array()) {
+    auto parsed = ParseJsonText(text, name, error);
+    if (!parsed) return false;
+    const nlohmann::json& doc = *parsed;
+    if (!doc.is_array()) {
         if (error) *error = name + ": expected a JSON list of input events";
         return false;
     }
@@ -52,7 +55,12 @@ bool ScriptedInput::LoadText(const std::string& text, const std::string& name, s
         for (const char* axis : {"x", "y"}) {
             if (!e.contains(axis)) continue;
             if (!JsonToFloat(e[axis], axis[0] == 'x' ? ev.position.x : ev.position.y)) {
-                if (error) *error = where + ": \"" + axis + "\" must be a number";
+                if (error) {
+                    *error = where + ": \"" + axis + "\" must be a number" +
+                             (e[axis].is_number() ? " within the range of a float, got " +
+                                                        e[axis].dump()
+                                                  : "");
+                }
                 return false;
             }
             (axis[0] == 'x' ? ev.hasX : ev.hasY) = true;

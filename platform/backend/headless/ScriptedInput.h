@@ -33,7 +33,6 @@ public:
     // Feeds every event that is due by `now` (Time::RealTime) into the input state and the world.
     void Apply(double now, World& world);
     bool Finished() const { return next_ >= events_.size(); }
-    double LastEventTime() const { return events_.empty() ? 0 : events_.back().time; }
 
 private:
     std::vector<Event> events_;

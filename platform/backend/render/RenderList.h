@@ -8,7 +8,6 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 
 namespace owie {

@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiGroup.h"
 
@@ -26,14 +27,9 @@ struct Walk {
     }
 
     Rect ScreenBounds(const Affine2D& m, const Rect& r) const {
-        Vec2 c[4] = {ToScreen(m, r.min), ToScreen(m, {r.max.x, r.min.y}), ToScreen(m, r.max),
-                     ToScreen(m, {r.min.x, r.max.y})};
-        Rect b{c[0], c[0]};
-        for (const Vec2& p : c) {
-            b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
-            b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
-        }
-        return b;
+        const Vec2 corners[4] = {ToScreen(m, r.min), ToScreen(m, {r.max.x, r.min.y}),
+                                 ToScreen(m, r.max), ToScreen(m, {r.min.x, r.max.y})};
+        return Bounds(corners);
     }
 
     // The rectangle's own width and height on screen, turned or not: a turned picture is
@@ -46,9 +42,7 @@ struct Walk {
     }
 
     static std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
-        if (!a) return b;
-        return Rect{{std::max(a->min.x, b.min.x), std::max(a->min.y, b.min.y)},
-                    {std::min(a->max.x, b.max.x), std::min(a->max.y, b.max.y)}};
+        return a ? Intersection(*a, b) : b;
     }
 
     void AddQuad(RenderQuad& q, const Affine2D& m, Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB) const {
@@ -58,6 +52,30 @@ struct Walk {
         RenderVertex ur{ToScreen(m, b), {uvB.x, uvA.y}},
             ul{ToScreen(m, {a.x, b.y}), {uvA.x, uvA.y}};
         q.vertices.insert(q.vertices.end(), {ll, lr, ur, ll, ur, ul});
+    }
+
+    // One quad a tile, each with the whole tile's size so all share one picture; the tiles at
+    // the edges show the part of it that lies inside.
+    void AddTiles(RenderQuad& q, const Image& img, const Affine2D& m, const Rect& r) const {
+        Vec2 t = img.tileSize;
+        q.pixelSize = ShownSize(m, {{0, 0}, t});
+        int x0 = static_cast<int>(std::floor(r.min.x / t.x)),
+            x1 = static_cast<int>(std::ceil(r.max.x / t.x));
+        int y0 = static_cast<int>(std::floor(r.min.y / t.y)),
+            y1 = static_cast<int>(std::ceil(r.max.y / t.y));
+        if ((x1 - x0) * (y1 - y0) > Image::kMostTiles) return;
+        for (int ty = y0; ty < y1; ++ty) {
+            for (int tx = x0; tx < x1; ++tx) {
+                Vec2 corner{static_cast<float>(tx) * t.x, static_cast<float>(ty) * t.y};
+                Vec2 a{std::max(r.min.x, corner.x), std::max(r.min.y, corner.y)};
+                Vec2 b{std::min(r.max.x, corner.x + t.x), std::min(r.max.y, corner.y + t.y)};
+                if (!(b.x > a.x && b.y > a.y)) continue;
+                RenderQuad tile = q;
+                AddQuad(tile, m, a, b, {(a.x - corner.x) / t.x, 1 - (b.y - corner.y) / t.y},
+                        {(b.x - corner.x) / t.x, 1 - (a.y - corner.y) / t.y});
+                out.items.emplace_back(std::move(tile));
+            }
+        }
     }
 
     void AddImage(const SceneObject& o, const Image& img, const RectTransform& rect,
@@ -71,6 +89,10 @@ struct Walk {
         q.color = c;
         q.clip = clip;
         q.objectPath = o.Path();
+        if (img.tiled && img.tileSize.x > 0 && img.tileSize.y > 0) {
+            AddTiles(q, img, m, r);
+            return;
+        }
         q.pixelSize = ShownSize(m, r);
         float fill = img.filled ? img.FillAmount() : 1.0f;
         if (!img.filled || fill >= 1 || img.fillMethod == 0) {
@@ -158,8 +180,11 @@ struct Walk {
                 out.upcoming.push_back({sprite, size, o.Path()});
         };
         if (auto* rect = o.GetComponent<RectTransform>()) {
-            if (auto* img = o.GetComponent<Image>())
-                add(img->sprite.name, ShownSize(m, rect->LocalRect()));
+            if (auto* img = o.GetComponent<Image>()) {
+                bool tiles = img->tiled && img->tileSize.x > 0 && img->tileSize.y > 0;
+                add(img->sprite.name,
+                    ShownSize(m, tiles ? Rect{{0, 0}, img->tileSize} : rect->LocalRect()));
+            }
         }
         if (auto* fx = o.GetComponent<ParticleEffect>()) {
             float h = std::max(fx->startSize, fx->endSize) / 2;

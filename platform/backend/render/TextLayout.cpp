@@ -61,6 +61,20 @@ void TextLayoutKey(const RenderText& text, float layoutScale, int wrapWidth, std
     }
 }
 
+float TextTopOffset(const RenderText& text, int height) {
+    float room = text.box.Size().y - static_cast<float>(height);
+    if (text.alignment.starts_with("middle")) return room / 2;
+    if (text.alignment.starts_with("lower")) return room;
+    return 0;
+}
+
+Color RunColor(const RenderText& text, const TextRun& run) {
+    if (!run.color) return text.color;
+    Color c = *run.color;
+    c.a *= text.color.a;
+    return c;
+}
+
 TextLayout LayOutText(const RenderText& text, float layoutScale, int wrapWidth,
                       TextMetrics& metrics) {
     struct Item {

@@ -47,6 +47,11 @@ TextLayout LayOutText(const RenderText& text, float layoutScale, int wrapWidth,
                       TextMetrics& metrics);
 // The face a run is drawn with.
 TextFace FaceOf(const RenderText& text, const TextRun& run, float layoutScale);
+// How far below the box's top its laid-out lines, `height` pixels of them, start: the upper,
+// middle or lower part of the alignment.
+float TextTopOffset(const RenderText& text, int height);
+// The colour a run is drawn in: its own, with the text's alpha over it, or else the text's.
+Color RunColor(const RenderText& text, const TextRun& run);
 // A key that changes whenever the layout would (words, sizes, styles, box width).
 void TextLayoutKey(const RenderText& text, float layoutScale, int wrapWidth, std::string& key);
 

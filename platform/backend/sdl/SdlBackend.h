@@ -19,8 +19,12 @@ struct WindowPlacement {
 };
 
 struct SdlConfig {
-    // 0 x 0: the largest portrait window of the game's shape that fits the screen's usable area.
+    // The window's size, asked for. 0 x 0: where the family left it, or else the largest
+    // portrait window that fits the screen's usable area.
     int windowWidth = 0, windowHeight = 0;
+    // A size asked for that no screen shows whole, or below the game's smallest, fails the
+    // opening with the reason (the player's --window) rather than open a window cut off.
+    bool sizeMustFit = false;
     // Where the family left the window last time; used when it still fits a screen.
     std::optional<WindowPlacement> placement;
     bool fullScreen = false;
@@ -56,9 +60,9 @@ struct SdlCacheStats {
     int textsRasterised = 0, textLayouts = 0;
 };
 
-// The desktop window: draws render lists into a letterboxed portrait game area, turns mouse,
+// The desktop window: draws render lists over the whole window, whatever its shape, turns mouse,
 // touch and keys into Input, and plays sound through SdlAudioDevice. While it is open it reports
-// the game area to Screen. F11 and Alt+Enter switch full screen.
+// the window's pixels to Screen. F11 and Alt+Enter switch full screen.
 class SdlBackend {
 public:
     SdlBackend();
@@ -76,7 +80,7 @@ public:
     FrameEvents PumpEvents();
     // Clears, draws the list and presents.
     void Draw(const RenderList& list);
-    // The window as last drawn (bars included), as PNG.
+    // The window as last drawn, as PNG.
     bool SaveScreenshot(const std::string& pngPath, std::string* error);
 
     // Looking for a sound card, and giving up on one, can take a tenth of a second, so the
@@ -92,10 +96,8 @@ public:
     // Where the window is now, to be remembered.
     WindowPlacement Placement() const;
     bool FullScreen() const;
-    void SetFullScreen(bool on);
 
 private:
-    FrameEvents PumpWindowEvents();
     struct State;
     std::unique_ptr<State> state_;
 };

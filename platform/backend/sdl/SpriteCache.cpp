@@ -150,6 +150,8 @@ SpriteCache::~SpriteCache() {
     if (checker_) SDL_DestroyTexture(checker_);
 }
 
+// NOLINTBEGIN(concurrency-mt-unsafe): once, as the window opens, before the art threads start;
+// glibc takes the heap's lock for it.
 void SpriteCache::TuneHeap() {
 #ifdef __GLIBC__
     // Pixels of art come and go in large blocks, surfaces on other threads and textures in
@@ -161,6 +163,7 @@ void SpriteCache::TuneHeap() {
     mallopt(M_ARENA_MAX, 1);
 #endif
 }
+// NOLINTEND(concurrency-mt-unsafe)
 
 int SpriteCache::ScaleStep(float pixels, float natural) {
     if (!(pixels > 0) || !(natural > 0)) return std::numeric_limits<int>::min() / 2;

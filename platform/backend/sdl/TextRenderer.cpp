@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/backend/render/DropUnused.h"
+#include "platform/backend/sdl/ColorByte.h"
 #include "platform/core/Log.h"
 
 namespace owie {
@@ -17,10 +18,6 @@ bool ReadFile(const std::string& path, std::vector<char>& out) {
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !out.empty();
-}
-
-uint8_t Byte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
 }  // namespace
@@ -127,17 +124,11 @@ void TextRenderer::Draw(const RenderText& text, Vec2 topLeft, float layoutScale,
     Layout& layout = it->second;
     layout.lastUsed = frame;
 
-    float boxHeight = text.box.Size().y;
-    float dy = 0;
-    if (text.alignment.starts_with("middle"))
-        dy = (boxHeight - static_cast<float>(layout.height)) / 2;
-    if (text.alignment.starts_with("lower")) dy = boxHeight - static_cast<float>(layout.height);
+    float dy = TextTopOffset(text, layout.height);
     for (const Piece& p : layout.pieces) {
-        const TextRun& run = text.runs[static_cast<size_t>(p.run)];
-        Color c = run.color ? *run.color : text.color;
-        if (run.color) c.a *= text.color.a;
-        SDL_SetTextureColorMod(p.texture, Byte(c.r), Byte(c.g), Byte(c.b));
-        SDL_SetTextureAlphaMod(p.texture, Byte(c.a));
+        Color c = RunColor(text, text.runs[static_cast<size_t>(p.run)]);
+        SDL_SetTextureColorMod(p.texture, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
+        SDL_SetTextureAlphaMod(p.texture, ColorByte(c.a));
         // Whole pixels keep glyphs as crisp as they were rasterised.
         SDL_Rect dst{static_cast<int>(std::lround(topLeft.x)) + p.x,
                      static_cast<int>(std::lround(topLeft.y + dy)) + p.y, p.width, p.height};

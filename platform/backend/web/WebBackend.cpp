@@ -10,7 +10,7 @@
 
 #include "platform/backend/render/ArtSize.h"
 #include "platform/backend/render/DropUnused.h"
-#include "platform/backend/render/Letterbox.h"
+#include "platform/backend/render/ScreenMap.h"
 #include "platform/backend/render/TextLayout.h"
 #include "platform/backend/web/WebAudioDevice.h"
 #include "platform/backend/web/WebLibrary.h"
@@ -220,7 +220,7 @@ struct WebBackend::State {
     WebSprites sprites;
     WebText text;
     WebAudioDevice audio;
-    Letterbox area;
+    ScreenMap area;
     int outputWidth = 0, outputHeight = 0;
     float ratio = 1;
     uint64_t frameCount = 0;
@@ -237,13 +237,17 @@ struct WebBackend::State {
         outputWidth = w;
         outputHeight = h;
         ratio = pixelRatio;
-        area = Letterbox::Fit(w, h);
+        area = ScreenMap::Whole(w, h);
         Screen::SetSize(area.width, area.height, kCssDpi * pixelRatio);
+        // The insets come in CSS pixels; a rotation changes them with the size.
+        float left = 0, top = 0, right = 0, bottom = 0;
+        owie_web_safe_insets(&left, &top, &right, &bottom);
+        Screen::SetInsets(left * ratio, top * ratio, right * ratio, bottom * ratio);
     }
     Vec2 ToGame(float x, float y) const { return area.ToGame({x, y}); }
-    // The clip in output pixels, always inside the game area; nullopt when nothing is left.
+    // The clip in output pixels, always on the canvas; nullopt when nothing is left.
     std::optional<Clip> ClipOf(const std::optional<Rect>& wanted) const {
-        int x0 = area.x, y0 = area.y, x1 = area.x + area.width, y1 = area.y + area.height;
+        int x0 = 0, y0 = 0, x1 = area.width, y1 = area.height;
         if (wanted) {
             Vec2 tl = area.ToOutput({wanted->min.x, wanted->max.y});
             Vec2 br = area.ToOutput({wanted->max.x, wanted->min.y});
@@ -278,14 +282,8 @@ struct WebBackend::State {
         int texture = kWebWhiteTexture;
         if (!quad.sprite.empty()) {
             Vec2 size = quad.pixelSize;
-            if (!(size.x > 0 && size.y > 0)) {
-                Vec2 lo = quad.vertices[0].position, hi = lo;
-                for (const auto& v : quad.vertices) {
-                    lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
-                    hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
-                }
-                size = hi - lo;
-            }
+            if (!(size.x > 0 && size.y > 0))
+                size = Bounds(quad.vertices, &RenderVertex::position).Size();
             texture = sprites.Get(quad.sprite, size, quad.objectPath, frameCount);
             if (texture == 0) return;
         }
@@ -306,14 +304,9 @@ struct WebBackend::State {
         int wrapWidth = std::max(1, static_cast<int>(std::lround(t.box.Size().x)));
         const WebText::Layout& layout = text.Get(t, wrapWidth, frameCount);
         Vec2 topLeft = area.ToOutput({t.box.min.x, t.box.max.y});
-        float boxHeight = t.box.Size().y, dy = 0;
-        if (t.alignment.starts_with("middle"))
-            dy = (boxHeight - static_cast<float>(layout.height)) / 2;
-        if (t.alignment.starts_with("lower")) dy = boxHeight - static_cast<float>(layout.height);
+        float dy = TextTopOffset(t, layout.height);
         for (const auto& p : layout.pieces) {
-            const TextRun& run = t.runs[static_cast<size_t>(p.run)];
-            Color c = run.color ? *run.color : t.color;
-            if (run.color) c.a *= t.color.a;
+            Color c = RunColor(t, t.runs[static_cast<size_t>(p.run)]);
             // Whole pixels keep glyphs as crisp as they were rasterised.
             float x0 = std::round(topLeft.x) + static_cast<float>(p.x);
             float y0 = std::round(topLeft.y + dy) + static_cast<float>(p.y);
@@ -377,14 +370,13 @@ void WebBackend::Draw(const RenderList& list) {
     State& s = *state_;
     ++s.frameCount;
     s.Refresh();
-    owie_web_begin(Letterbox::kBarRed / 255.0f, Letterbox::kBarGreen / 255.0f,
-                   Letterbox::kBarBlue / 255.0f);
-    // The game area's own background, as one plain quad.
-    Clip whole{s.area.x, s.area.y, s.area.width, s.area.height};
     const Color& bg = list.background;
+    owie_web_begin(bg.r, bg.g, bg.b);
+    // The screen's own background, as one plain quad.
+    Clip whole{0, 0, s.area.width, s.area.height};
     Color opaque{bg.r, bg.g, bg.b, 1};
-    float x0 = static_cast<float>(s.area.x), y0 = static_cast<float>(s.area.y);
-    float x1 = x0 + static_cast<float>(s.area.width), y1 = y0 + static_cast<float>(s.area.height);
+    float x0 = 0, y0 = 0;
+    float x1 = static_cast<float>(s.area.width), y1 = static_cast<float>(s.area.height);
     for (Vec2 p :
          {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x0, y1}, Vec2{x1, y0}, Vec2{x1, y1}, Vec2{x0, y1}})
         s.Add(kWebWhiteTexture, whole, p, {0, 0}, opaque);

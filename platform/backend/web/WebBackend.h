@@ -9,10 +9,11 @@ namespace owie {
 
 class AudioDevice;
 
-// The page's canvas: draws render lists with WebGL into a letterboxed portrait game area at the
-// device's pixel ratio, turns pointer events (touch and mouse alike), Escape and the browser's
-// back into Input, and plays sound through Web Audio. Art and text are rasterised by the
-// browser; art that is still being decoded is drawn at a size already made, or not yet at all.
+// The page's canvas: draws render lists with WebGL over the whole canvas at the device's pixel
+// ratio, keeps controls out of what the browser's safe-area insets say is covered, turns pointer
+// events (touch and mouse alike), Escape and the browser's back into Input, and plays sound through
+// Web Audio. Art and text are rasterised by the browser; art that is still being decoded is drawn
+// at a size already made, or not yet at all.
 class WebBackend {
 public:
     WebBackend();

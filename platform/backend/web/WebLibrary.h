@@ -4,6 +4,7 @@
 extern "C" {
 int owie_web_open();
 void owie_web_canvas_size(int* width, int* height, float* ratio);
+void owie_web_safe_insets(float* left, float* top, float* right, float* bottom);
 int owie_web_next_event(int* type, float* x, float* y);
 void owie_web_begin(float r, float g, float b);
 void owie_web_draw(int texture, const float* vertices, int count, int clipX, int clipY,

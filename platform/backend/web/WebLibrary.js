@@ -21,6 +21,7 @@ mergeInto(LibraryManager.library, {
     storageWarned: false,
     flushing: false,
     flushAgain: false,
+    tabs: null,
     newTexture: function() {
       var id = OWIE.freeIds.length ? OWIE.freeIds.pop() : OWIE.textures.length;
       OWIE.textures[id] = {texture: null, state: 0};
@@ -222,6 +223,18 @@ mergeInto(LibraryManager.library, {
     HEAPF32[ratioOut >> 2] = ratio;
   },
 
+  // What a notch or the rounded corners cover, in CSS pixels: the page's CSS reads the
+  // browser's env(safe-area-inset-*) into the padding of an element of its own.
+  owie_web_safe_insets: function(leftOut, topOut, rightOut, bottomOut) {
+    var probe = document.getElementById('safe-area');
+    var style = probe ? getComputedStyle(probe) : null;
+    var inset = function(side) { return style ? parseFloat(style['padding' + side]) || 0 : 0; };
+    HEAPF32[leftOut >> 2] = inset('Left');
+    HEAPF32[topOut >> 2] = inset('Top');
+    HEAPF32[rightOut >> 2] = inset('Right');
+    HEAPF32[bottomOut >> 2] = inset('Bottom');
+  },
+
   owie_web_next_event__deps: ['$OWIE'],
   owie_web_next_event: function(typeOut, xOut, yOut) {
     var e = OWIE.events.shift();
@@ -382,7 +395,7 @@ mergeInto(LibraryManager.library, {
 
   // Lasting storage: the preferences folder lives in IndexedDB. Storage that is refused or full
   // is said once; the game plays on with what it has in memory.
-  owie_web_storage_mount__deps: ['$OWIE', '$IDBFS'],
+  owie_web_storage_mount__deps: ['$OWIE', '$IDBFS', 'owie_web_storage_flush'],
   owie_web_storage_mount: function(folder) {
     var path = UTF8ToString(folder);
     try {
@@ -397,11 +410,19 @@ mergeInto(LibraryManager.library, {
         OWIE.storageWarned = true;
         console.warn('Saved progress cannot be read in this browser: ' + err);
       }
+      // Another tab of the game saved: take its progress in, as that tab takes ours.
+      if (!err && typeof BroadcastChannel !== 'undefined') {
+        OWIE.tabs = new BroadcastChannel('owie-clinic-preferences');
+        OWIE.tabs.onmessage = function() { _owie_web_storage_flush(); };
+      }
       Module['_owie_web_storage_ready'](err ? 0 : 1);
     });
   },
 
-  // One copy at a time; a flush asked for during one runs again when it ends.
+  // Every tab keeps a copy of the file; IndexedDB holds the one they share. Under the storage's
+  // lock (tabs take turns), the shared file is read in, the game puts its own changes over it,
+  // and the result is written back: two tabs never undo each other. One at a time; a flush
+  // asked for during one runs again when it ends.
   owie_web_storage_flush__deps: ['$OWIE', '$IDBFS'],
   owie_web_storage_flush: function() {
     if (OWIE.flushing) {
@@ -409,17 +430,45 @@ mergeInto(LibraryManager.library, {
       return;
     }
     OWIE.flushing = true;
-    FS.syncfs(false, function(err) {
-      OWIE.flushing = false;
+    var warn = function(err) {
       if (err && !OWIE.storageWarned) {
         OWIE.storageWarned = true;
         console.warn('Progress cannot be saved in this browser (storage full or refused): ' + err);
       }
-      if (OWIE.flushAgain) {
-        OWIE.flushAgain = false;
-        _owie_web_storage_flush();
-      }
-    });
+    };
+    var cycle = function(release) {
+      var done = function() {
+        release();
+        OWIE.flushing = false;
+        if (OWIE.flushAgain) {
+          OWIE.flushAgain = false;
+          _owie_web_storage_flush();
+        }
+      };
+      FS.syncfs(true, function(err) {
+        if (err) {
+          warn(err);
+          return done();
+        }
+        if (!Module['_owie_web_storage_merge']()) return done();
+        FS.syncfs(false, function(err) {
+          warn(err);
+          if (!err) {
+            Module['_owie_web_storage_copied']();
+            if (OWIE.tabs) OWIE.tabs.postMessage('saved');
+          }
+          done();
+        });
+      });
+    };
+    // Plain http on a network address has no locks: the tabs then merely merge.
+    if (navigator.locks) {
+      navigator.locks.request('owie-clinic-preferences', function() {
+        return new Promise(function(resolve) { cycle(resolve); });
+      });
+    } else {
+      cycle(function() {});
+    }
   },
 
   owie_web_console__deps: ['$OWIE'],

@@ -9,12 +9,13 @@ trap 'rm -rf "$tmp"' EXIT
 # The installed game may rely on nothing but its own tree.
 mv "$tmp/prefix" "$tmp/moved"
 root="$tmp/moved"
-for f in bin/owie-clinic lib/owie-clinic/owie-window.so share/owie-clinic/content-checked \
+for f in bin/owie-clinic lib/games/owie-clinic/owie-window.so share/owie-clinic/content-checked \
          "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
          "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/256x256/apps/$id.png" \
          share/owie-clinic/fonts/Quicksand-Regular.ttf share/owie-clinic/fonts/OFL.txt \
          share/owie-clinic/sounds/Music.wav share/owie-clinic/content/scenes/build.json \
-         share/owie-clinic/content/settings.json; do
+         share/owie-clinic/content/settings.json share/man/man6/owie-clinic.6.gz \
+         share/doc/owie-clinic/copyright share/doc/owie-clinic/changelog.gz; do
   [ -f "$root/$f" ] || { echo "missing from the installed tree: $f"; exit 1; }
 done
 if find "$root" -name CMakeLists.txt -o -name '*.tmp*' | grep .; then

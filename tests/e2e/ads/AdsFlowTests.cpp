@@ -2,14 +2,17 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/Scripts/AdsManager/AdsManager.h"
 #include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/ScrollRect/ScrollRectSnapController.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/ParentalGate.h"
 #include "platform/ui/RectTransform.h"
@@ -20,13 +23,47 @@ namespace {
 
 class AdsFlowTest : public test::RealGameTest {
 protected:
-    void UseHouseAds(double fillRate, double closeAfterSeconds = 0) {
+    // The house ads, by default without their pacing, so that every way to a card can be
+    // tried; `gentle` keeps the shipped pacing (a few minutes between cards, none before the
+    // first treatment).
+    void UseHouseAds(double fillRate, double closeAfterSeconds = 0, bool gentle = false) {
         owie::ads::HouseAds::Config config;
         config.fillRate = fillRate;
         config.closeAfterSeconds = closeAfterSeconds;
         config.loadSeconds = 0.5;
         config.clickUrl = "market://details?id=com.example.owieclinic";
+        if (!gentle) {
+            config.minSecondsBetween = 0;
+            config.firstAfterScene.clear();
+        }
         owie::ads::AdsSdk::Install(std::make_unique<owie::ads::HouseAds>(config));
+    }
+    // The picture the card on screen shows.
+    std::string CardPicture() {
+        owie::SceneObject* pictures = Find("HouseAdCard/Card/Pictures");
+        for (int i = 0; pictures && i < pictures->ChildCount(); ++i) {
+            if (pictures->Child(i)->ActiveSelf()) return pictures->Child(i)->Name();
+        }
+        return "";
+    }
+    void LeaveBy(const std::string& button, const std::string& scene) {
+        Tap("Canvas/Buttons/" + button, 8);
+        bool card = CardUp();
+        WaitFor(scene);
+        cardsSeen += card;
+        if (CardUp()) Tap("HouseAdCard/Card/CloseButton");
+        Frames(60);
+    }
+    int cardsSeen = 0;
+    // A finger down on one object, moved in small steps onto another, and lifted there.
+    void Drag(const std::string& from, const std::string& to) {
+        owie::Vec2 a = ScreenOf(from), b = ScreenOf(to);
+        double t = owie::Time::GameTime();
+        player->Script().Add({t, "press", a, true, true});
+        for (int i = 1; i <= 30; ++i)
+            player->Script().Add({t + 0.1 + i / 60.0, "move", a + (b - a) * (static_cast<float>(i) / 30.0f), true, true});
+        player->Script().Add({t + 1.0, "release", b, true, true});
+        Frames(66);
     }
     void TearDown() override {
         RealGameTest::TearDown();
@@ -100,6 +137,111 @@ TEST_F(AdsFlowTest, EveryWayOutOfATreatmentShowsACardWhenOneIsLoaded) {
         player->Finish(nullptr);
         player.reset();
     }
+}
+
+// The shipped pacing: nothing before the first treatment, then one card, and none again until
+// three minutes after it closed; the ways out go on at once all the same.
+TEST_F(AdsFlowTest, CardsComeNoOftenerThanEveryThreeMinutesAndNotBeforeTheFirstTreatment) {
+    UseHouseAds(1, 0, true);
+    StartGame();
+    owie::LogCapture log;
+    Tap("Canvas/PlayButton");
+    WaitFor("CharacterSelect");
+    Frames(60);
+    Back();
+    Frames(2);
+    EXPECT_EQ(Scene(), "MainScene");
+    EXPECT_FALSE(CardUp()) << "no card before the first treatment";
+    EXPECT_TRUE(log.Contains("No house card now: no card before the first treatment"));
+    Frames(60);
+
+    PlayToATreatment();
+    LeaveBy("HomeButton", "MainScene");
+    EXPECT_EQ(cardsSeen, 1);
+    PlayToATreatment();
+    LeaveBy("HomeButton", "MainScene");
+    EXPECT_EQ(cardsSeen, 1) << "two Home presses within three minutes show one card";
+    EXPECT_TRUE(log.Contains("No house card now: the last card closed a short while ago"));
+
+    Frames(180 * 60);
+    PlayToATreatment();
+    LeaveBy("NextPatientButton", "CharacterSelect");
+    EXPECT_EQ(cardsSeen, 2) << "three minutes later a card may come again";
+    EXPECT_EQ(log.Count(owie::LogLevel::Warning) + log.Count(owie::LogLevel::Error), 0)
+        << log.Dump();
+}
+
+// The grown-ups' switch: with the cards off there is never a card, and the way out goes on.
+TEST_F(AdsFlowTest, CardsSwitchedOffNeverShowAndTheWayOutGoesOn) {
+    UseHouseAds(1);
+    StartGame();
+    owie::ads::HouseAds::SetCardsOn(false);
+    for (const char* way : {"HomeButton", "NextPatientButton"}) {
+        SCOPED_TRACE(way);
+        PlayToATreatment();
+        double pressed = owie::Time::GameTime();
+        Tap(std::string("Canvas/Buttons/") + way, 8);
+        EXPECT_FALSE(CardUp());
+        WaitFor(way == std::string("HomeButton") ? "MainScene" : "CharacterSelect");
+        EXPECT_LT(owie::Time::GameTime() - pressed, 2.5) << "the loading screen's 2 s, no more";
+        EXPECT_FALSE(CardUp());
+        if (Scene() == "CharacterSelect") {
+            Back();
+            Frames(2);
+        }
+        Frames(60);
+    }
+    owie::ads::HouseAds::SetCardsOn(true);
+    PlayToATreatment();
+    Tap("Canvas/Buttons/HomeButton", 8);
+    EXPECT_TRUE(CardUp()) << "switched on again, the cards come back";
+}
+
+// Home with the patient treated in part: the child is in the middle of things, so no card;
+// Home with nothing under way shows one.
+TEST_F(AdsFlowTest, HomeInTheMiddleOfATreatmentShowsNoCard) {
+    UseHouseAds(1);
+    StartGame();
+    owie::LogCapture log;
+    PlayToATreatment();
+    Drag("Canvas/Stage/FrontTools/PowderTool", "Canvas/Stage/Hand/Front/Rash");
+    auto* drag = Find("Canvas/Stage/FrontTools/PowderTool")->GetComponent<ItemDragScript>();
+    ASSERT_FALSE(drag->Enabled()) << "the powder works and the tray waits";
+    Frames(6 * 60);
+    ASSERT_TRUE(drag->Enabled()) << "the powder has done its spot";
+    Tap("Canvas/Buttons/HomeButton", 8);
+    EXPECT_FALSE(CardUp());
+    EXPECT_TRUE(log.Contains("Left in the middle of a task: no ad"));
+    WaitFor("MainScene");
+    EXPECT_FALSE(CardUp());
+    Frames(60);
+    PlayToATreatment();
+    Tap("Canvas/Buttons/HomeButton", 8);
+    EXPECT_TRUE(CardUp()) << "nothing under way: the card comes";
+}
+
+// Each card starts with the next of the three pictures and turns through them while it is up.
+TEST_F(AdsFlowTest, TheCardsTakeTurnsWithTheThreePictures) {
+    UseHouseAds(1);
+    StartGame();
+    std::vector<std::string> first;
+    for (int i = 0; i < 3; ++i) {
+        Frames(40);
+        AdsManager::Instance()->ShowInterstitial();
+        Frames(1);
+        ASSERT_TRUE(CardUp());
+        first.push_back(CardPicture());
+        Tap("HouseAdCard/Card/CloseButton");
+    }
+    EXPECT_EQ(first, (std::vector<std::string>{"WashHands", "BrushTeeth", "KneePlaster"}));
+    Frames(40);
+    AdsManager::Instance()->ShowInterstitial();
+    std::set<std::string> seen;
+    for (int i = 0; i < 13 * 60; ++i) {
+        Frames(1);
+        seen.insert(CardPicture());
+    }
+    EXPECT_EQ(seen.size(), 3u) << "one card up for 13 s shows every picture";
 }
 
 TEST_F(AdsFlowTest, TheCloseButtonIsBigOnAPhone) {
@@ -213,6 +355,9 @@ TEST_F(AdsFlowTest, TheBannerIsAStripAtTheBottomThatLeadsToTheGate) {
 TEST_F(AdsFlowTest, RandomTapsOverTheCardAndTheGateOpenNoLink) {
     UseHouseAds(1);
     StartGame();
+    // The gate's digits are drawn by the game: unseeded, its questions change from run to run
+    // and about once in a hundred the taps below type an answer right.
+    owie::Random::Seed(11);
     owie::LogCapture log;
     std::mt19937 random(7);
     std::uniform_real_distribution<float> x(0, 720), y(0, 1280);

@@ -11,6 +11,7 @@
 #include "game/BonePuzzleGame/BonePuzzleManager.h"
 #include "game/GameTypes.h"
 #include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Level/EasyTouch.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/LevelManager.h"
@@ -22,7 +23,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/scene/SceneManager.h"
-#include "tools/bot/Bot.h"
+#include "app/bot/Bot.h"
 
 namespace game {
 namespace {
@@ -32,6 +33,8 @@ namespace fs = std::filesystem;
 struct Run {
     int patient;
     uint64_t seed;
+    // Played with easy touch on: taps only.
+    bool easy = false;
 };
 
 // What the treatment looked like from outside, frame by frame.
@@ -55,6 +58,7 @@ protected:
                                              std::to_string(GetParam().patient) + ".json");
         fs::remove(prefs);
         ASSERT_EQ(test::StartAtMainMenu(player, prefs.string()), "");
+        EasyTouch::Set(GetParam().easy);
     }
     void TearDown() override { fs::remove(prefs); }
 
@@ -134,6 +138,11 @@ TEST_P(LevelBotTest, BotFinishesEveryToolAndEachPhaseCelebratesOnce) {
     EXPECT_TRUE(bot.Succeeded());
     LevelManager* level = LevelManager::levelManager.Get();
     ASSERT_NE(level, nullptr);
+    // With easy touch the whole treatment was taps: no finger ever moved while down (the
+    // dragging bot moves it all the time).
+    EXPECT_EQ(bot.EasyTouch(), GetParam().easy);
+    EXPECT_EQ(bot.MovesWhileDown() == 0, GetParam().easy) << bot.MovesWhileDown();
+    for (const auto& line : bot.Lines()) EXPECT_FALSE(line.starts_with("gave up")) << line;
 
     // Every tool of every phase was finished, and each raised its own phase's counter once.
     std::map<int, int> finishedByPhase;
@@ -264,6 +273,7 @@ std::vector<Run> Runs() {
     std::vector<Run> runs;
     for (int p = 0; p < 8; ++p) {
         for (uint64_t seed : {3u, 11u}) runs.push_back({p, seed + static_cast<uint64_t>(p)});
+        runs.push_back({p, 5u + static_cast<uint64_t>(p), true});
     }
     return runs;
 }
@@ -271,7 +281,8 @@ std::vector<Run> Runs() {
 INSTANTIATE_TEST_SUITE_P(EveryPatient, LevelBotTest, ::testing::ValuesIn(Runs()),
                          [](const ::testing::TestParamInfo<Run>& param) {
                              return "Patient" + std::to_string(param.param.patient) + "Seed" +
-                                    std::to_string(param.param.seed);
+                                    std::to_string(param.param.seed) +
+                                    (param.param.easy ? "EasyTouch" : "");
                          });
 
 }  // namespace

@@ -65,9 +65,10 @@ TEST_P(SignalTest, StopsThroughTheQuitStepAndKeepsTheCountedStart) {
 }
 
 std::string SignalName(const ::testing::TestParamInfo<int>& signal) {
-    return signal.param == SIGTERM ? "SIGTERM" : "SIGINT";
+    return signal.param == SIGTERM ? "SIGTERM" : signal.param == SIGINT ? "SIGINT" : "SIGHUP";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(SIGTERM, SIGINT), SignalName);
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         SignalName);
 
 }  // namespace

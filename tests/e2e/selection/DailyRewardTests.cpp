@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "game/Scripts/GlobalVariables.h"
+#include "game/Scripts/Level/PopupItem.h"
+#include "game/Scripts/Menu/CoinJar.h"
+#include "game/Scripts/Menu/MenuManager.h"
 #include "game/Scripts/TemplateScripts/DailyRewards.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
@@ -108,6 +112,92 @@ TEST_F(DailyRewardTest, AfterDaySixTheMenuComingBackTheSameDayShowsNothing) {
     Seconds(1);
     EXPECT_FALSE(Shown());
     EXPECT_EQ(owie::Prefs().GetInt("LevelReward"), 6);
+}
+
+// The gift days give the picker's two locked plasters: day 3 the first, day 6 the second, each
+// shown on its gift tile and kept from the take on, through a restart and into the treatment.
+// Every day's coins fly into the menu's jar, which keeps the count.
+TEST_F(DailyRewardTest, GiftDaysThreeAndSixUnlockThePlastersAndTheCoinsFillTheJar) {
+    Stored(R"({"VremeQuit": {"type": "string", "value": "03/14/2026 20:00:00"},
+               "LevelReward": {"type": "int", "value": 2}})");
+    auto picture = [this](const std::string& path) {
+        return Find(popup + "/Body/" + path)->GetComponent<owie::Image>()->sprite.name;
+    };
+    auto jar = [this] { return Find("Canvas/CoinJar/Label/Count")->GetComponent<owie::Text>()->text; };
+    struct Day {
+        const char* date;
+        int day;
+        const char* stored;
+        int coins;
+    };
+    for (Day d : {Day{"2026-03-15", 3, "0,0,0,0,1,0", 300}, Day{"2026-03-16", 4, "0,0,0,0,1,0", 700},
+                  Day{"2026-03-17", 5, "0,0,0,0,1,0", 1200}, Day{"2026-03-18", 6, "0,0,0,0,1,1", 2200}}) {
+        SCOPED_TRACE(d.date);
+        Start(std::string(d.date) + "T08:00:00");
+        ASSERT_TRUE(RunUntilScene("MainScene"));
+        Seconds(1);
+        ASSERT_EQ(DailyRewards::LevelReward, d.day);
+        if (d.day == 3) {
+            EXPECT_EQ(picture("Day3/Image/Picture"), "GiftPlaster4");
+            EXPECT_EQ(picture("Day6/Image/Picture"), "GiftPlaster5") << "the next gift waits on day 6";
+            EXPECT_EQ(picture("Gift"), "GiftPlaster4") << "today's present";
+        }
+        if (d.day == 6) {
+            EXPECT_EQ(picture("Day6/Image/Picture"), "GiftPlaster5");
+        }
+        Tap(popup + "/Body/TakeButton", 0.05);
+        Seconds(2.5);
+        EXPECT_EQ(owie::Prefs().GetString("Unlockables"), d.stored);
+        EXPECT_EQ(owie::Prefs().GetInt("Coins"), d.coins);
+        EXPECT_EQ(jar(), std::to_string(d.coins)) << "every coin has landed";
+        Quit();
+    }
+    Start("2026-03-18T18:00:00");
+    ASSERT_TRUE(RunUntilScene("MainScene"));
+    Seconds(1);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(GlobalVariables::unlockables, (std::vector<int32_t>{0, 0, 0, 0, 1, 1}));
+    EXPECT_EQ(jar(), "2200");
+    Tap("Canvas/PlayButton");
+    ASSERT_TRUE(RunUntilScene("CharacterSelect"));
+    Seconds(1.2);
+    Tap("Canvas/Patients/Content/Character0");
+    ASSERT_TRUE(RunUntilScene("Level"));
+    // The picker as the plaster tool opens it.
+    owie::SceneObject* picker = Find("Canvas/PopUps")->FindChild("PlastersPopup");
+    ASSERT_TRUE(picker);
+    Find("Canvas")->GetComponent<MenuManager>()->ShowPopUpMenu(picker);
+    Frames(2);
+    for (const char* plaster : {"Plaster4", "Plaster5"}) {
+        owie::SceneObject* choice = Find(plaster);
+        ASSERT_TRUE(choice) << plaster;
+        EXPECT_FALSE(choice->GetComponent<PopupItem>()->locked) << plaster;
+        EXPECT_FALSE(choice->FindChild("PlasterBGWatchVideo")->GetComponent<owie::Image>()->Enabled());
+    }
+}
+
+// Coins of a reward come one after another: the jar shows them landing, not all at once.
+TEST_F(DailyRewardTest, TheCoinsFlyIntoTheJarOneAfterAnother) {
+    Stored(R"({"VremeQuit": {"type": "string", "value": "03/14/2026 20:00:00"},
+               "Coins": {"type": "int", "value": 50}})");
+    Start("2026-03-15T08:00:00");
+    ASSERT_TRUE(RunUntilScene("MainScene"));
+    Seconds(1);
+    ASSERT_EQ(DailyRewards::LevelReward, 1);
+    auto* jar = Find("Canvas/CoinJar")->GetComponent<CoinJar>();
+    EXPECT_EQ(jar->Shown(), 50) << "the coins of earlier days";
+    Tap(popup + "/Body/TakeButton", 0.05);
+    std::vector<int> seen{jar->Shown()};
+    int flying = 0;
+    for (int f = 0; f < 150; ++f) {
+        Frames(1);
+        if (jar->Shown() != seen.back()) seen.push_back(jar->Shown());
+        flying = std::max(flying, Find("Canvas/CoinFlight")->ChildCount() - 1);
+    }
+    EXPECT_EQ(seen.back(), 150);
+    EXPECT_EQ(seen.size(), 1u + CoinJar::kFlyingCoins) << "one step per coin";
+    EXPECT_GE(flying, 3) << "several coins in the air at once";
+    EXPECT_EQ(owie::Prefs().GetInt("Coins"), 150);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/ScrollRect/CharacterLock.h"
 #include "game/Scripts/ScrollRect/ScrollRectSnapController.h"
+#include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "game/Scripts/Timer/RacunanjeVremena.h"
 #include "game/Scripts/Timer/TimeReward.h"
 #include "platform/animation/Animator.h"
@@ -54,8 +55,8 @@ protected:
 TEST_F(TimedUnlockTest, AFirstStartHasBothWaitsFullAndQuitStoresThem) {
     owie::LogCapture log;
     Start("2026-03-15T10:00:00");
-    EXPECT_FLOAT_EQ(T::VremeBrojaca, 7200);
-    EXPECT_FLOAT_EQ(T::VremeBrojaca2, 86400);
+    EXPECT_DOUBLE_EQ(T::VremeBrojaca, 7200);
+    EXPECT_DOUBLE_EQ(T::VremeBrojaca2, 86400);
     EXPECT_FALSE(log.Contains("Duration"));
     StepTo(6);
     EXPECT_EQ(Find("Canvas/Patients/Content/Character6")->GetComponent<CharacterLock>()->lockType,
@@ -78,8 +79,8 @@ TEST_F(TimedUnlockTest, AnHourAwayIsTakenOffInEveryFormAndCultureTheQuitTimeWasW
                 full ? owie::ToFullString(nine, written) : owie::ToGeneralString(nine, written);
             Stored(AfterAnExitAtNine(quit));
             Start("2026-03-15T10:00:00", "en-US");
-            EXPECT_FLOAT_EQ(T::VremeBrojaca, 1400) << quit;
-            EXPECT_FLOAT_EQ(T::VremeBrojaca2, 76400) << quit;
+            EXPECT_DOUBLE_EQ(T::VremeBrojaca, 1400) << quit;
+            EXPECT_DOUBLE_EQ(T::VremeBrojaca2, 76400) << quit;
             EXPECT_EQ(T::UkupnoSekundi, 3600) << quit;
         }
     }
@@ -88,9 +89,18 @@ TEST_F(TimedUnlockTest, AnHourAwayIsTakenOffInEveryFormAndCultureTheQuitTimeWasW
 TEST_F(TimedUnlockTest, TwoHoursLaterThePatientIsFreeAndTheChildCanTreatHer) {
     Stored(AfterAnExitAtNine("Sunday, 15 March 2026 09:00:00"));
     Start("2026-03-15T11:00:00");
-    EXPECT_FLOAT_EQ(T::VremeBrojaca, 0);
-    EXPECT_FLOAT_EQ(T::VremeBrojaca2, 80000 - 7200);
-    StepTo(6);
+    EXPECT_DOUBLE_EQ(T::VremeBrojaca, 0);
+    EXPECT_DOUBLE_EQ(T::VremeBrojaca2, 80000 - 7200);
+    // The lock opened at the start, off screen: the child sees and hears it open as the card
+    // comes in.
+    StepTo(5);
+    auto* anim = Find("Canvas/Patients/Content/Character6")->GetComponent<owie::Animator>();
+    EXPECT_FALSE(anim->IsInState("CharacterUnlocked"));
+    Tap("Canvas/ForwardButton", 0.3);
+    EXPECT_TRUE(anim->IsInState("CharacterUnlocked"));
+    EXPECT_TRUE(SoundManager::IsSoundPlaying("unlock"));
+    Seconds(1);
+    ASSERT_EQ(Carousel()->currentCharacter, 6);
     EXPECT_EQ(LockText(6), "Unlocked");
     EXPECT_EQ(GlobalVariables::characterPrefs[0], "tavun");
     EXPECT_EQ(owie::Prefs().GetString("Deca"), "tavun,prvak,uci,skolu");
@@ -113,6 +123,27 @@ TEST_F(TimedUnlockTest, TwoHoursLaterThePatientIsFreeAndTheChildCanTreatHer) {
               0);
 }
 
+// The lock reads 00:00:01 while a second or more is left and opens once less is: not a second
+// before, not a second after.
+TEST_F(TimedUnlockTest, TheLockOpensOnTheSecondItsWaitRunsOut) {
+    Stored(R"({"VremeQuit": {"type": "string", "value": "Sunday, 15 March 2026 09:00:00"},
+               "VremeBrojaca": {"type": "float", "value": 30},
+               "VremeBrojaca2": {"type": "float", "value": 80000},
+               "ProveriVreme": {"type": "int", "value": 1}})");
+    Start("2026-03-15T09:00:00");
+    StepTo(6);
+    auto* lock = Find("Canvas/Patients/Content/Character6")->GetComponent<CharacterLock>();
+    while (T::VremeBrojaca > 1.05) Frames(1);
+    Frames(1);
+    EXPECT_EQ(LockText(6), "Time to unlock \n00:00:01");
+    EXPECT_EQ(lock->lockType, 1);
+    while (T::VremeBrojaca > 0.95) Frames(1);
+    Frames(1);
+    EXPECT_EQ(LockText(6), "Unlocked");
+    Seconds(1.1);
+    EXPECT_EQ(lock->lockType, 0);
+}
+
 TEST_F(TimedUnlockTest, ATapOnTheLockStillWaitingCollectsNothingWhenTheOtherOpened) {
     Stored(AfterAnExitAtNine("Sunday, 15 March 2026 09:00:00"));
     Start("2026-03-15T11:00:00");
@@ -132,7 +163,7 @@ TEST_F(TimedUnlockTest, AnHourPausedCountsOnceWhileTheLockShowsIt) {
     Stored(AfterAnExitAtNine("Sunday, 15 March 2026 09:00:00"));
     Start("2026-03-15T09:00:00");
     StepTo(7);
-    float before = T::VremeBrojaca2;
+    double before = T::VremeBrojaca2;
     double pausedFor = 2;
     Event("pause", 3600);
     Seconds(pausedFor);
@@ -149,21 +180,37 @@ TEST_F(TimedUnlockTest, AnHourPausedCountsOnceWhileTheLockShowsIt) {
                 T::VremeBrojaca2, 0.001);
 }
 
-TEST_F(TimedUnlockTest, AClockSetBackNeitherOpensALockNorMakesTheWaitLongerThanItIs) {
-    // A day and five hours before the stored quit time.
-    Stored(AfterAnExitAtNine("Sunday, 15 March 2026 09:00:00"));
-    Start("2026-03-14T04:00:00");
-    EXPECT_EQ(T::UkupnoSekundi, -(24 + 5) * 3600);
-    EXPECT_FLOAT_EQ(T::VremeBrojaca, 7200);
-    EXPECT_FLOAT_EQ(T::VremeBrojaca2, 86400);
+// A quit time after the start (the clock was set back) is no time away: each wait stays at
+// what was left when the game was left, neither opening a lock nor growing.
+TEST_F(TimedUnlockTest, AClockSetBackLeavesEachWaitAtWhatWasLeft) {
+    const struct {
+        const char* now;
+        float left1, left2;
+    } cases[] = {
+        {"2026-03-14T04:00:00", 5000, 80000},  // a day and five hours back
+        {"2026-03-15T03:30:00", 5000, 80000},  // five and a half hours back
+        {"2026-03-15T07:06:00", 100, 50},      // a little under two hours back
+        {"2026-03-15T09:00:00", 100, 50},      // no time at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now);
+        Stored(R"({"VremeQuit": {"type": "string", "value": "Sunday, 15 March 2026 09:00:00"},
+                   "VremeBrojaca": {"type": "float", "value": )" + std::to_string(c.left1) + R"(},
+                   "VremeBrojaca2": {"type": "float", "value": )" + std::to_string(c.left2) + R"(},
+                   "ProveriVreme": {"type": "int", "value": 1}})");
+        Start(c.now);
+        EXPECT_EQ(T::UkupnoSekundi, 0);
+        EXPECT_DOUBLE_EQ(T::VremeBrojaca, c.left1);
+        EXPECT_DOUBLE_EQ(T::VremeBrojaca2, c.left2);
+    }
 }
 
 TEST_F(TimedUnlockTest, AQuitTimeThatCannotBeReadCountsNoTimeAwayAndKeepsTheKeys) {
     owie::LogCapture log;
     Stored(AfterAnExitAtNine("le 15 du mois, vers neuf heures"));
     Start("2026-03-16T10:00:00");
-    EXPECT_FLOAT_EQ(T::VremeBrojaca, 5000);
-    EXPECT_FLOAT_EQ(T::VremeBrojaca2, 80000);
+    EXPECT_DOUBLE_EQ(T::VremeBrojaca, 5000);
+    EXPECT_DOUBLE_EQ(T::VremeBrojaca2, 80000);
     ASSERT_TRUE(RunUntilScene("MainScene"));
     Frames(5);
     // One line from the countdowns, one from the daily reward, which shows nothing.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/Scripts/AdsManager/AdsManager.h"
-#include "platform/ads/ScriptedAds.h"
+#include "tests/support/ScriptedAds.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "tests/game/ui/GameSceneFixture.h"

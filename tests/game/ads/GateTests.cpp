@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/clock/DateFormat.h"
+#include "platform/clock/LocalClock.h"
 #include "platform/core/Application.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParentalGate.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "tests/game/ui/GameSceneFixture.h"
 
@@ -34,7 +38,14 @@ protected:
     }
     void TearDown() override {
         owie::Application::SetUrlOpener(nullptr);
+        owie::LocalClock::UseSystemClock();
         GameSceneTest::TearDown();
+    }
+    // What a new run does on the same preferences, `away` seconds later by the local clock
+    // (the real player's restart is in the end-to-end tests).
+    void Restart(double away) {
+        owie::LocalClock::Advance(owie::TimeSpan::FromSeconds(away));
+        ParentalGate::Resume();
     }
     // Asks for a link and records the outcome in `outcomes`.
     bool Open(const std::string& url = "https://example.org/page") {
@@ -166,6 +177,25 @@ TEST_F(GateTest, WhileItRestsTheGateShowsAClockThatEmpties) {
     EXPECT_TRUE(world.Find("ParentalGate/Card/Keys"));
 }
 
+// A random answer passes one time in a thousand only if every digit counts: wrong in just one
+// place, whichever, the answer is wrong.
+TEST_F(GateTest, AnAnswerWrongInOneDigitOnlyOpensNothing) {
+    for (size_t place = 0; place < 3; ++place) {
+        SCOPED_TRACE(place);
+        ParentalGate::Reset();
+        Frames(1);
+        outcomes.clear();
+        ASSERT_TRUE(Open());
+        std::array<int, 3> answer = Gate()->Answer();
+        answer[place] = (answer[place] + 1) % 10;
+        for (int d : answer) TapObject("ParentalGate/Card/Keys/Key" + std::to_string(d));
+        Frames(1);
+        EXPECT_FALSE(ParentalGate::IsOpen());
+        EXPECT_EQ(outcomes, std::vector<bool>{false});
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(GateTest, RestsLongerAfterEachWrongAnswerInARow) {
     ASSERT_TRUE(Open());
     Answer(false);
@@ -187,6 +217,34 @@ TEST_F(GateTest, RestsLongerAfterEachWrongAnswerInARow) {
     for (auto [wrong, seconds] :
          {std::pair{1, 30.0}, {2, 60.0}, {4, 240.0}, {6, 900.0}, {20, 900.0}})
         EXPECT_EQ(ParentalGate::RestAfterWrongAnswers(wrong), seconds) << wrong;
+}
+
+// Closing the game does not end a rest: the next run rests for what is left of it by the local
+// clock, a clock set back rests no longer than the rest itself, and the doubling goes on.
+TEST_F(GateTest, ARestGoesOnAfterTheGameIsClosedAndOpenedAgain) {
+    const owie::DateTime start = *owie::LocalClock::ParseCommandLine("2026-03-01T10:00:00");
+    owie::LocalClock::SetStart(start, [] { return owie::Time::RealTime(); });
+    ASSERT_TRUE(Open());
+    Answer(false);
+    // In UTC: a trip to another zone neither ends the rest nor makes it longer.
+    EXPECT_EQ(owie::Prefs().GetString(ParentalGate::kRestFromKey),
+              owie::Format(owie::LocalClock::ToUtc(start), "yyyy-MM-dd'T'HH:mm:ss'Z'",
+                           owie::Culture::Invariant()));
+    Restart(20);
+    EXPECT_FALSE(Open()) << "10 s of the rest are left";
+    EXPECT_NEAR(ParentalGate::RestLeft(), 10, 0.25);
+    Seconds(10.1);
+    ASSERT_TRUE(Open());
+    Answer(false);
+    Restart(-3600);
+    EXPECT_NEAR(ParentalGate::RestLeft(), 60, 0.1) << "clock set back: the second rest, no more";
+    Seconds(60.1);
+    ASSERT_TRUE(Open());
+    Answer(true);
+    EXPECT_FALSE(owie::Prefs().HasKey(ParentalGate::kRestFromKey));
+    EXPECT_FALSE(owie::Prefs().HasKey(ParentalGate::kWrongInARowKey));
+    Restart(0);
+    EXPECT_TRUE(Open()) << "a right answer leaves nothing to rest for";
 }
 
 TEST_F(GateTest, OneGateAtATimeAndANewQuestionEachTime) {

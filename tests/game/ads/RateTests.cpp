@@ -93,15 +93,38 @@ TEST_F(RateTest, PressedStarsLightUpToThePressedOneAndLaterPressesAreIgnored) {
         Start("https://shop.example/details?id=com.example.game");
         for (int n : c.presses) rate->RateClicked(n);
         EXPECT_EQ(Lit(), c.lit);
-        EXPECT_EQ(owie::Prefs().GetInt("alreadyRated"), 1);
-        // The store page waits for a grown-up.
+        // The store page and the answer wait for a grown-up.
         EXPECT_TRUE(opened.empty());
+        EXPECT_FALSE(owie::Prefs().HasKey("alreadyRated"));
         PassTheGate();
         EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.example.game"});
+        EXPECT_EQ(owie::Prefs().GetInt("alreadyRated"), 1);
         Seconds(0.45);
         EXPECT_TRUE(world.Find("PopUpRate")) << "still up just before half a second";
         Seconds(1.4);
         EXPECT_FALSE(world.Find("PopUpRate")) << "closed after its closing time";
+    }
+}
+
+// A star tapped by a child whom the gate stops (closed, or answered wrongly) is no answer: the
+// popup goes, and nothing is stored, so it is offered again at its next turn.
+TEST_F(RateTest, AStarThatTheGateStopsAnswersNothing) {
+    for (bool wrongly : {false, true}) {
+        SCOPED_TRACE(wrongly);
+        owie::ParentalGate::Reset();
+        Start("https://shop.example/details?id=com.example.game");
+        rate->RateClicked(4);
+        Frames(1);
+        auto* gate = world.Find("ParentalGate")->GetComponent<owie::ParentalGate>();
+        if (wrongly) {
+            for (int d : gate->Answer()) gate->Digit((d + 1) % 10);
+        } else {
+            gate->Close();
+        }
+        Seconds(2);
+        EXPECT_FALSE(world.Find("PopUpRate"));
+        EXPECT_TRUE(opened.empty());
+        EXPECT_FALSE(owie::Prefs().HasKey("alreadyRated"));
     }
 }
 

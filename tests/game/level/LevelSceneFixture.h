@@ -4,7 +4,6 @@
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/LevelManager.h"
-#include "game/Scripts/Level/LevelTypes.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
@@ -177,7 +176,7 @@ protected:
     }
     void TearDown() override {
         GameSceneTest::TearDown();
-        ResetLevelState();
+        ResetGameState();
     }
     void Load(const LevelSceneDef& def) {
         Scenes({{"Level", LevelScene(def)}});

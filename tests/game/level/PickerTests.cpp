@@ -26,6 +26,7 @@ LevelSceneDef PlasterScene() {
                       choice + R"(, {"type": "PopupItem", "itemForThisPopup": "Canvas/Tray/Tool0",
           "popupItemSprite": "Star", "popup": "Canvas/PlastersPopup", "locked": true, "lockIndex": 2}],
          "children": [{"name": "Cover", "components": [{"type": "Image"}]}, {"name": "PlasterBGWatchVideo", "components": [{"type": "Image"}]}]}]},
+      {"name": "VideoNotAvailable", "template": "PopupPanel"},
       {"name": "Game", "components": [{"type": "ItemGame", "partOfPhase": true}]},
       {"name": "Toy", "components": [{"type": "ItemGame"}]})";
     return def;
@@ -92,6 +93,28 @@ TEST_F(PickerTest, UnlockedSlotFreesALockedChoice) {
     Obj("Canvas/PlastersPopup")->SetActive(true);
     EXPECT_FALSE(Choice("Paid")->locked);
     EXPECT_FALSE(ImageOn("Canvas/PlastersPopup/Paid/Cover"));
+    EXPECT_FALSE(ImageOn("Canvas/PlastersPopup/Paid/PlasterBGWatchVideo"))
+        << "won, it wears no gift-day badge";
+}
+
+// A tap on a plaster still locked shows the gift calendar and leaves the picker up; one won on
+// a gift day is picked like the others and shows no notice.
+TEST_F(PickerTest, OnlyAChoiceStillLockedShowsItsNotice) {
+    for (bool won : {false, true}) {
+        SCOPED_TRACE(won);
+        GlobalVariables::unlockables.assign(6, 0);
+        GlobalVariables::unlockables[2] = won ? 1 : 0;
+        Load(PlasterScene());
+        GrabOnto(0);
+        Frames(2);
+        ASSERT_TRUE(Obj("Canvas/PlastersPopup")->ActiveSelf());
+        Choice("Paid")->PopupItemClicked();
+        Choice("Paid")->ShowWhileLocked(Obj("Canvas/VideoNotAvailable"));
+        EXPECT_EQ(Obj("Canvas/VideoNotAvailable")->ActiveSelf(), !won);
+        Seconds(1.5);
+        EXPECT_EQ(Obj("Canvas/PlastersPopup")->ActiveSelf(), !won);
+        Release(ScreenOf("Canvas/Tray/Tool0"));
+    }
 }
 
 TEST_F(PickerTest, GameFinishedCountsOnlyGamesThatArePartOfThePhase) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include "game/BonePuzzleGame/MiniGameTypes.h"
 #include "tests/game/level/LevelSceneFixture.h"
 
 namespace game::test {
@@ -27,15 +26,6 @@ inline std::string MiniGameLevel(const LevelSceneDef& def) {
 
 class MiniGameSceneTest : public LevelSceneTest {
 protected:
-    void SetUp() override {
-        LevelSceneTest::SetUp();
-        RegisterMiniGameTypes();
-        ResetMiniGameState();
-    }
-    void TearDown() override {
-        LevelSceneTest::TearDown();
-        ResetMiniGameState();
-    }
     void LoadGame(const LevelSceneDef& def) {
         Scenes({{"Level", MiniGameLevel(def)}});
         Frames(1);

@@ -160,6 +160,31 @@ TEST_F(SewingWoundTest, WoundStatesFollowTheCountWhicheverThreadIsStitched) {
     EXPECT_TRUE(Tool()->itemsDone[0]);
 }
 
+// Two threads of three, whichever two: past every delay of the game's end the wound is still
+// open, the tool's spot not done and the panel up for the third.
+TEST_F(SewingWoundTest, TwoStitchesOfThreeLeaveTheGameOpenPastItsEndDelays) {
+    const std::vector<std::vector<std::string>> pairs = {
+        {"Collider11", "Collider12", "Collider21", "Collider22"},
+        {"Collider11", "Collider12", "Collider31", "Collider32"},
+        {"Collider21", "Collider22", "Collider31", "Collider32"},
+    };
+    const double endDelays = NeedleControls::kButtonsDelay + NeedleControls::kDoneMarkPause +
+                             NeedleControls::kFinishedLogDelay;
+    for (const auto& touched : pairs) {
+        SCOPED_TRACE(touched[0] + " and " + touched[2]);
+        LoadGame(SewingScene());
+        Open(0);
+        Touch(touched);
+        EXPECT_EQ(controls->threadsPatched, 2);
+        Seconds(endDelays + 0.5);
+        EXPECT_EQ(State(kPanel + "/Wound/Anim"), "SecondStich");
+        EXPECT_FALSE(Tool()->itemsDone[0]);
+        EXPECT_TRUE(Obj(kPanel)->ActiveSelf());
+        EXPECT_TRUE(TrayLocked());
+        EXPECT_EQ(level->phaseQuestsCompleted[0], 0);
+    }
+}
+
 TEST_F(SewingWoundTest, LaggingNeedleStitchesNothing) {
     LoadGame(SewingScene());
     Open(0);

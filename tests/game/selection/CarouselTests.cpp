@@ -141,6 +141,30 @@ TEST_F(CarouselTest, ArrowsStepOneCardAndIgnoreASecondPressWithinTheGuard) {
     EXPECT_FLOAT_EQ(Axis(), 0);
 }
 
+// An arrow is lit, and answers, exactly where there is a card to go to: on the last patient the
+// forward arrow is dimmed, on the first the back one.
+TEST_F(CarouselTest, EachArrowIsLitExactlyWhereThereIsACardToGoTo) {
+    auto lit = [&](const char* arrow) {
+        owie::SceneObject* o = world.Find(std::string("Canvas/") + arrow);
+        bool answers = o->GetComponent<owie::Button>()->interactable;
+        EXPECT_FLOAT_EQ(o->GetComponent<owie::Image>()->color.a, answers ? 1.0f : 0.3f) << arrow;
+        return answers;
+    };
+    const struct {
+        int card;
+        bool back, forward;
+    } cases[] = {{0, false, true}, {1, true, true}, {2, true, false}, {1, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        while (carousel->currentCharacter != c.card) {
+            Tap(carousel->currentCharacter < c.card ? "Canvas/Forward" : "Canvas/Back");
+            Seconds(1);
+        }
+        EXPECT_EQ(lit("Back"), c.back);
+        EXPECT_EQ(lit("Forward"), c.forward);
+    }
+}
+
 TEST_F(CarouselTest, ASwipePastHalfACardSnapsToTheNextAShortOneSnapsBack) {
     for (float swipe : {150.0f, 260.0f}) {
         owie::Vec2 at = ScreenOf("Canvas/Patients/Content/Character0");

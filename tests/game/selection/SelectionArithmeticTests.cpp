@@ -6,6 +6,7 @@
 
 #include "game/Scripts/ScrollRect/ScrollRectSnapController.h"
 #include "game/Scripts/TemplateScripts/DailyRewards.h"
+#include "game/Scripts/Timer/QuitTime.h"
 #include "game/Scripts/Timer/RacunanjeVremena.h"
 #include "game/Scripts/Timer/TimeReward.h"
 #include "platform/clock/Culture.h"
@@ -89,23 +90,26 @@ TEST(CountdownArithmetic, TimeAwayTextAndWhatItLeavesOfEachCountdown) {
     for (const auto& a : aways) EXPECT_EQ(RacunanjeVremena::SecondsIn(a.text), a.seconds) << a.text;
 
     struct Left {
-        float countdown;
+        double countdown;
         int32_t full, away;
-        float left;
+        double left;
     } lefts[] = {
         {5000, 7200, 3600, 1400},
         {80000, 86400, 3600, 76400},
         {5000, 7200, 7199, 0},
+        {7200, 7200, 7198, 2},
+        {86400, 86400, 86398, 2},
+        {86400, 86400, 86399, 0},
         {80000, 86400, 7199, 80000 - 7199},
         {5000, 7200, 7198, -2198},
         {3000, 7200, 100, 2900},
-        // The clock set back gives time back, but never more than the whole wait.
-        {5000, 7200, -16200, 7200},
-        {5000, 7200, -600, 5600},
-        {80000, 86400, -104400, 86400},
+        // The clock set back gives no time back: what was left stays left.
+        {5000, 7200, -16200, 5000},
+        {100, 7200, -6834, 100},
+        {80000, 86400, -104400, 80000},
     };
     for (const auto& l : lefts) {
-        EXPECT_FLOAT_EQ(RacunanjeVremena::AfterTimeAway(l.countdown, l.full, l.away), l.left)
+        EXPECT_DOUBLE_EQ(RacunanjeVremena::AfterTimeAway(l.countdown, l.full, l.away), l.left)
             << l.countdown << " - " << l.away;
     }
 }
@@ -118,11 +122,26 @@ TEST(CountdownArithmetic, AQuitTimeReadsTheSameWhicheverCultureWroteItAndReadsIt
              {owie::ToFullString(quit, written), owie::ToGeneralString(quit, written)}) {
             // "03/04/2026" is 4 March to one culture and 3 April to another; only one of them
             // is in the past.
-            EXPECT_EQ(RacunanjeVremena::ReadQuitTime(text, now), quit) << text;
+            EXPECT_EQ(QuitTime::ReadText(text, nullptr, now), quit) << text;
+            EXPECT_EQ(QuitTime::ReadText(text, &written, now), quit) << text;
         }
     }
-    EXPECT_FALSE(RacunanjeVremena::ReadQuitTime("yesterday, around nine", now));
-    EXPECT_FALSE(RacunanjeVremena::ReadQuitTime("", now));
+    EXPECT_FALSE(QuitTime::ReadText("yesterday, around nine", nullptr, now));
+    EXPECT_FALSE(QuitTime::ReadText("", nullptr, now));
+}
+
+// Day and month swap places between cultures: with the culture that wrote the text known, a
+// return a month on still reads the quit as a month ago, not as earlier today.
+TEST(CountdownArithmetic, TheCultureThatWroteAQuitTimeReadsItFirst) {
+    auto fourthOfMarch = *owie::DateTime::FromFields(2026, 3, 4, 8, 0, 0);
+    auto thirdOfApril = *owie::DateTime::FromFields(2026, 4, 3, 10, 0, 0);
+    for (const char* name : {"en-GB", "fr-FR", "invariant", "en-US"}) {
+        const owie::Culture& c = *owie::Culture::Find(name);
+        for (const std::string& text :
+             {owie::ToGeneralString(fourthOfMarch, c), owie::ToFullString(fourthOfMarch, c)}) {
+            EXPECT_EQ(QuitTime::ReadText(text, &c, thirdOfApril), fourthOfMarch) << name << ": " << text;
+        }
+    }
 }
 
 TEST(DailyRewardArithmetic, NextDayGapAndSameDayAcrossMonthAndYearEnds) {
@@ -151,6 +170,27 @@ TEST(DailyRewardArithmetic, NextDayGapAndSameDayAcrossMonthAndYearEnds) {
         EXPECT_EQ(DailyRewards::Compare(c.today, c.quit), c.result)
             << c.quit.Year() << "-" << c.quit.Month() << "-" << c.quit.Day() << " to "
             << c.today.Year() << "-" << c.today.Month() << "-" << c.today.Day();
+    }
+}
+
+// The 30th and 31st of every month, then the first of the next: the calendar decides which is
+// the month's last day, so a month left out of either list of month lengths shows here. February
+// counts from its 28th, leap year or not.
+TEST(DailyRewardArithmetic, TheLastDayOfEveryMonthLeadsIntoTheFirstOfTheNext) {
+    using R = DailyRewards::Return;
+    for (int year : {2026, 2028}) {
+        for (int month = 1; month <= 12; ++month) {
+            const int days = owie::DateTime::DaysInMonth(year, month);
+            const auto first = month == 12 ? *owie::DateTime::FromFields(year + 1, 1, 1, 9)
+                                           : *owie::DateTime::FromFields(year, month + 1, 1, 9);
+            for (int day : {27, 28, 29, 30, 31}) {
+                if (day > days) continue;
+                const bool last = month == 2 ? day >= 28 : day == days;
+                const auto quit = *owie::DateTime::FromFields(year, month, day, 20);
+                EXPECT_EQ(DailyRewards::Compare(first, quit), last ? R::NextDay : R::Restart)
+                    << year << "-" << month << "-" << day;
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "game/GameTypes.h"
@@ -63,6 +64,25 @@ TEST_F(SoundManagerTest, FirstStartStoresTheSwitchOnAndKeepsTheScreenAwake) {
     EXPECT_EQ(owie::Screen::SleepTimeout(), owie::Screen::kNeverSleep);
     EXPECT_TRUE(world.IsPersistent(&manager->Object()));
     EXPECT_EQ(SoundManager::Instance(), manager);
+}
+
+// A key lost from a damaged file comes back switched on; the other keeps what it held.
+TEST_F(SoundManagerTest, EachSwitchStandsAlone) {
+    const struct {
+        std::optional<int32_t> soundOn, musicOn;
+        int32_t wantSound, wantMusic;
+    } cases[] = {{std::nullopt, 0, 1, 0}, {0, std::nullopt, 0, 1}, {0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.soundOn.value_or(-1) << " " << c.musicOn.value_or(-1));
+        owie::Prefs().Open("", nullptr);
+        if (c.soundOn) owie::Prefs().SetInt("SoundOn", *c.soundOn);
+        if (c.musicOn) owie::Prefs().SetInt("MusicOn", *c.musicOn);
+        manager->OnFirstFrame();
+        EXPECT_EQ(owie::Prefs().GetInt("SoundOn", -1), c.wantSound);
+        EXPECT_EQ(owie::Prefs().GetInt("MusicOn", -1), c.wantMusic);
+        EXPECT_EQ(SoundManager::soundOn, c.wantSound);
+        EXPECT_EQ(SoundManager::musicOn, c.wantMusic);
+    }
 }
 
 TEST_F(SoundManagerTest, StoredSoundOffSilencesEverything) {

@@ -33,7 +33,7 @@ protected:
             .Operation("Note", &Recorder::Note)
             .Operation("Vanish", &Recorder::Vanish);
         AnimationClip::SetDirectory(OWIE_TEST_DATA_DIR "/clips");
-        AttachAnimation(world);
+        AttachAnimation(hooks);
     }
 
     // Loads a scene of these objects (a JSON list) and brings it to life.
@@ -70,6 +70,7 @@ protected:
     }
 
     World world;
+    WorldHooks hooks{world};
 };
 
 // A panel playing one clip, "Show", of these tracks and events.
@@ -269,6 +270,22 @@ TEST_F(AnimatorTest, EventsFireOnceEachInTimeOrder) {
     }
 }
 
+// A looping clip far shorter than a frame (made in code, past the file's checks) goes round at
+// most a bounded number of times a frame: counted in a double, the rounds past 2^53 never
+// advanced and the frame never ended.
+TEST_F(AnimatorTest, ALoopFarShorterThanAFrameStillEndsEachFrame) {
+    ASSERT_NO_FATAL_FAILURE(Load(Panel(R"({"duration": 1, "loop": true, "events": [{"time": 0,
+        "call": {"target": "Log", "component": "Recorder", "operation": "Note", "argument": "x"}}]})")));
+    auto tiny = std::make_shared<AnimationClip>(*Anim()->states[0].clip);
+    tiny->duration = 1e-20f;
+    Anim()->states[0].clip = tiny;
+    Anim()->Play("Show");
+    Run(0.5);
+    const size_t calls = Root("Log")->GetComponent<Recorder>()->calls.size();
+    EXPECT_GT(calls, 0u);
+    EXPECT_LE(calls, 17u * 31u);
+}
+
 TEST_F(AnimatorTest, AnEventThatReplaysOrRemovesTheAnimatorEndsTheRestOfTheClip) {
     const char* actions[] = {
         R"({"component": "Animator", "operation": "Play", "argument": "Other"})",
@@ -352,6 +369,12 @@ TEST_F(AnimatorTest, BadAnimationDataIsASceneProblemNamingFileObjectAndField) {
              R"({"events": [{"time": 0, "call": {"component": "Recorder", "operation": "Jump"}}]})"),
          "Test.json: Panel Animator.states[0].clip.events[0].call: no operation 'Jump' on "
          "Recorder"},
+        {state(R"({"duration": 1e-20, "loop": true, "events": [{"time": 0, "call":
+                   {"component": "Recorder", "operation": "Note", "argument": "x"}}]})"),
+         "Test.json: Panel Animator.states[0].clip.duration: the clip lasts 1e-20 s; a clip "
+         "lasts 0 s or at least 0.001 s"},
+        {state(R"({"loop": true, "tracks": [{"property": "rotation", "keys": [[1e-9, 0]]}]})"),
+         "Test.json: Panel Animator.states[0].clip.duration: the clip lasts 1e-09 s"},
         {state(R"("Missing")"),
          "Test.json: Panel Animator.states[0].clip: no animation clip 'Missing'"},
         {state(R"("BadProperty")"),

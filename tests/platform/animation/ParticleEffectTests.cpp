@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         RegisterUiTypes();
         RegisterAnimationTypes();
-        AttachAnimation(world);
+        AttachAnimation(hooks);
         Random::Seed(7);
     }
 
@@ -40,6 +40,7 @@ protected:
     }
 
     World world;
+    WorldHooks hooks{world};
 };
 
 TEST_F(ParticleEffectTest, LiveParticleCountFollowsBurstRateLifeAndCap) {

@@ -11,6 +11,7 @@ namespace owie {
 namespace {
 
 using test::At;
+using test::ScopedZone;
 
 class LocalClockTest : public testing::Test {
 protected:
@@ -63,6 +64,50 @@ TEST_F(LocalClockTest, SystemClockReadsLocalTime) {
     const DateTime after = localNow();
     EXPECT_LE(before, now.TruncatedToSeconds());
     EXPECT_LE(now.TruncatedToSeconds(), after);
+}
+
+TEST(LocalClockZones, LocalTimeAndUtcOfEachZoneInWinterAndSummer) {
+    const struct {
+        const char* zone;
+        DateTime local, utc;
+    } cases[] = {
+        {"Europe/Berlin", At(2026, 1, 15, 12), At(2026, 1, 15, 11)},
+        {"Europe/Berlin", At(2026, 7, 15, 12), At(2026, 7, 15, 10)},
+        {"America/New_York", At(2026, 1, 15, 12), At(2026, 1, 15, 17)},
+        {"America/New_York", At(2026, 7, 15, 12), At(2026, 7, 15, 16)},
+        {"Asia/Tokyo", At(2026, 7, 15, 12, 0, 0, 250), At(2026, 7, 15, 3, 0, 0, 250)},
+        {"Asia/Tokyo", At(2026, 1, 1, 2), At(2025, 12, 31, 17)},
+        {"UTC", At(2026, 3, 29, 2, 30), At(2026, 3, 29, 2, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        ScopedZone zone(c.zone);
+        EXPECT_EQ(LocalClock::ToUtc(c.local), c.utc);
+        EXPECT_EQ(LocalClock::ToLocal(c.utc), c.local);
+    }
+}
+
+// A set time runs on in real seconds: the local clock jumps at a summer-time change, and the
+// UTC instants still lie exactly the game time apart.
+TEST_F(LocalClockTest, ASetTimeRunsOnInRealTimeAcrossSummerTimeChanges) {
+    ScopedZone zone("Europe/Berlin");
+    const struct {
+        DateTime start;
+        double seconds;
+        DateTime local;
+    } cases[] = {
+        {At(2026, 3, 29, 1, 30), 3600, At(2026, 3, 29, 3, 30)},
+        {At(2026, 10, 25, 1, 30), 7200, At(2026, 10, 25, 2, 30)},
+        {At(2026, 10, 24, 12), 86400, At(2026, 10, 25, 11)},
+    };
+    for (const auto& c : cases) {
+        LocalClock::SetStart(c.start, GameClock());
+        EXPECT_EQ(LocalClock::Now(), c.start);
+        const DateTime startUtc = LocalClock::UtcNow();
+        gameSeconds_ += c.seconds;
+        EXPECT_EQ(LocalClock::Now(), c.local);
+        EXPECT_EQ(LocalClock::UtcNow() - startUtc, TimeSpan::FromSeconds(c.seconds));
+    }
 }
 
 TEST(LocalClockCommandLine, ReadsIsoDateAndTime) {

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -12,6 +18,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Settings.h"
 #include "platform/core/World.h"
 
 namespace owie {
@@ -69,6 +76,58 @@ TEST(InputTest, EdgesLastOneFrameAndAxesMeasureMovement) {
     EXPECT_TRUE(Input::PointerUp());
     EXPECT_FALSE(Input::PointerHeld());
     EXPECT_EQ(Input::Axis("Mouse X"), 0);
+}
+
+// Stands for a widget over the scene (the gate, an ad card) that answers the back key.
+class BackKeyTaker : public Component {
+public:
+    std::string name;
+    bool takes = false;
+    std::vector<std::string>* asked = nullptr;
+    bool OnBackKey() override {
+        asked->push_back(name);
+        return takes;
+    }
+};
+
+TEST(InputTest, TheBackKeyGoesToWhatLiesOnTopFirst) {
+    World world;
+    std::vector<std::string> asked;
+    auto join = [&](const char* name, int sortingOrder, bool takes) {
+        auto* t = world.CreateObject(name)->AddComponent<BackKeyTaker>();
+        t->name = name;
+        t->takes = takes;
+        t->asked = &asked;
+        Input::AddBackKeyTaker(*t, sortingOrder);
+        return t;
+    };
+    auto pressBack = [] {
+        Input::BeginFrame();
+        Input::PressBack();
+        Input::OfferBackKey();
+    };
+    Input::Reset();
+    BackKeyTaker* card = join("card", 150, true);
+    // Drawn above the others, so asked first; it declines, and the key goes on down, the later
+    // of two at the same height first.
+    BackKeyTaker* gate = join("gate", 200, false);
+    join("banner", 150, false);
+    pressBack();
+    EXPECT_EQ(asked, (std::vector<std::string>{"gate", "banner", "card"}));
+    EXPECT_FALSE(Input::BackKeyDown()) << "the card took it: the scene does not see it";
+
+    // One that left, and one that is gone, are not asked; when none takes it, the scene sees it.
+    asked.clear();
+    Input::RemoveBackKeyTaker(*card);
+    world.DestroyImmediate(&gate->Object());
+    pressBack();
+    EXPECT_EQ(asked, std::vector<std::string>{"banner"});
+    EXPECT_TRUE(Input::BackKeyDown());
+
+    asked.clear();
+    Input::BeginFrame();
+    Input::OfferBackKey();
+    EXPECT_TRUE(asked.empty()) << "no back key, no one asked";
 }
 
 TEST(ApplicationTest, OnlyPlainAllowedLinksReachTheOpener) {
@@ -132,6 +191,81 @@ TEST(ApplicationTest, StoreLinksBecomeTheStoresWebPage) {
     EXPECT_EQ(Application::StoreWebPage("market://details?id=com.example.game"),
               "https://play.google.com/store/apps/details?id=com.example.game");
     EXPECT_EQ(Application::StoreWebPage("https://example.org/x"), "https://example.org/x");
+}
+
+// The store's web page comes from the settings file, which anyone can edit: the link it makes
+// is checked as any other, and nothing that could read as an option reaches the opener. Fake
+// xdg-mime (no handler for store links) and xdg-open (noting what it was given) stand in.
+TEST(ApplicationTest, TheStoresWebPageIsCheckedAsTheLinkItBecomes) {
+    const std::string folder = std::filesystem::temp_directory_path() /
+                               ("owie-opener-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string noted = folder + "/opened";
+    std::ofstream(folder + "/xdg-mime") << "#!/bin/sh\n";
+    std::ofstream(folder + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << noted << "'\n";
+    for (const char* tool : {"/xdg-mime", "/xdg-open"})
+        std::filesystem::permissions(folder + tool, std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH");
+    ::setenv("PATH", (folder + ":" + oldPath).c_str(), 1);
+    const struct {
+        std::string page;
+        bool opens;
+    } cases[] = {
+        {"https://store.example/apps?", true},
+        {"file:///etc/passwd?", false},
+        {"javascript:alert(1)//", false},
+        {"--manualid=zz", false},
+        {"https://store.example/a page?", false},
+        {"https://store.example/" + std::string(5000, 'x') + "?", false},
+    };
+    LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page.substr(0, 40));
+        std::filesystem::remove(noted);
+        Settings::SetString("storeWebPage", c.page);
+        EXPECT_EQ(Application::SpawnOpener("market://details?id=zz"), c.opens);
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Application::PendingOpeners() > 0 && std::chrono::steady_clock::now() < giveUp) {
+            Application::ReapOpeners();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::ifstream in(noted);
+        std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(got, c.opens ? c.page + "id=zz\n" : "");
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 5) << log.Dump();
+    EXPECT_FALSE(Application::SpawnDetached("echo", "-n"));
+    Settings::SetString("storeWebPage", "https://play.google.com/store/apps/details?");
+    ::setenv("PATH", oldPath.c_str(), 1);
+    std::filesystem::remove_all(folder);
+}
+
+// What the game set in its own environment for itself stays with it: the opener, and the
+// browser it starts, get the family's environment.
+TEST(ApplicationTest, OpenersGetTheEnvironmentWithoutWhatTheGameSetForItself) {
+    const std::string folder = std::filesystem::temp_directory_path() /
+                               ("owie-env-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string script = folder + "/show-env", seen = folder + "/seen";
+    std::ofstream(script) << "#!/bin/sh\nenv > \"$1\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    ::setenv("OWIE_GAME_ONLY", "/dev/null", 1);
+    ::setenv("OWIE_FAMILYS", "kept", 1);
+    Application::KeepFromChildren("OWIE_GAME_ONLY");
+    ASSERT_TRUE(Application::SpawnDetached(script, seen));
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Application::PendingOpeners() > 0 && std::chrono::steady_clock::now() < giveUp) {
+        Application::ReapOpeners();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::ifstream in(seen);
+    std::string env((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(env.find("OWIE_FAMILYS=kept\n"), std::string::npos) << env;
+    EXPECT_EQ(env.find("OWIE_GAME_ONLY"), std::string::npos) << env;
+    EXPECT_STREQ(std::getenv("OWIE_GAME_ONLY"), "/dev/null") << "the game keeps it itself";
+    ::unsetenv("OWIE_GAME_ONLY");
+    ::unsetenv("OWIE_FAMILYS");
+    std::filesystem::remove_all(folder);
 }
 
 // A slow opener must not hold up the frame: spawning returns at once and a later frame

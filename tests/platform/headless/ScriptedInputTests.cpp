@@ -11,12 +11,18 @@ namespace owie {
 namespace {
 
 // One file, written in the 720 x 1280 layout space, must touch the same spot of the game on
-// every screen: headless, and the game area of any window.
+// every screen: headless, and any window. Every screen shows that area whole and centred, so on
+// a wider or taller screen the file's right edge is where the area's is, not the screen's.
 TEST(ScriptedInputTest, EventsLandOnTheSameSpotOfTheGameWhateverTheScreensSize) {
     struct Size {
         int width, height;
+        Vec2 middle, right, bottomRight;  // where (360, 640), (720, 640) and (720, 0) land
     };
-    for (Size size : {Size{720, 1280}, Size{450, 800}, Size{1080, 1920}, Size{405, 720}}) {
+    for (Size size : {Size{720, 1280, {360, 640}, {720, 640}, {720, 0}},
+                      Size{450, 800, {225, 400}, {450, 400}, {450, 0}},
+                      Size{1080, 1920, {540, 960}, {1080, 960}, {1080, 0}},
+                      Size{1280, 720, {640, 360}, {842.5f, 360}, {842.5f, 0}},
+                      Size{390, 844, {195, 422}, {390, 422}, {390, 75.333f}}}) {
         Screen::SetSize(size.width, size.height, 160);
         Input::Reset();
         World world;
@@ -27,15 +33,14 @@ TEST(ScriptedInputTest, EventsLandOnTheSameSpotOfTheGameWhateverTheScreensSize) 
                                         {"t": 3, "type": "release", "y": 0}])",
                                     "test", &error))
             << error;
-        float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
         struct Step {
             double time;
             Vec2 expected;
             bool held;
         };
         // A missing coordinate keeps the last one given, in the file's own space.
-        for (Step step :
-             {Step{1, {w / 2, h / 2}, true}, Step{2, {w, h / 2}, true}, Step{3, {w, 0}, false}}) {
+        for (Step step : {Step{1, size.middle, true}, Step{2, size.right, true},
+                          Step{3, size.bottomRight, false}}) {
             Input::BeginFrame();
             script.Apply(step.time, world);
             Vec2 at = Input::PointerPosition();
@@ -87,11 +92,26 @@ TEST(ScriptedInputTest, EventsPlayInTimeOrderAndTiesKeepTheFileOrder) {
     EXPECT_TRUE(ties.Finished());
 }
 
-TEST(ScriptedInputTest, CoordinatesAFloatCannotHoldAreRefused) {
-    ScriptedInput input;
-    std::string error;
-    EXPECT_FALSE(input.LoadText(R"([{"t": 1, "type": "press", "x": 1e39}])", "big", &error));
-    EXPECT_NE(error.find("big: event 0: \"x\" must be a number"), std::string::npos) << error;
+// A file that cannot be played says where and why, not only that it is not a list of events.
+TEST(ScriptedInputTest, AFileThatCannotBePlayedSaysWhereAndWhy) {
+    const struct {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {R"([{"t": 1, "type": "press", "x": 1e39}])",
+         "in.json: event 0: \"x\" must be a number within the range of a float, got 1e+39"},
+        {"[{\"t\": 1,\n  \"type\": \"press\", \"x\": 1e400}]",
+         "in.json:2:25: number overflow parsing '1e400'"},
+        {"[{\"t\": 1, \"type\": \"pr\xff" "ess\"}]", "in.json:1:22: syntax error"},
+        {"// \r" + std::string(300000, '['), "in.json: nested deeper than 512 levels"},
+        {R"({"t": 1, "type": "press"})", "in.json: expected a JSON list of input events"},
+    };
+    for (const auto& c : cases) {
+        ScriptedInput input;
+        std::string error;
+        EXPECT_FALSE(input.LoadText(c.text, "in.json", &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,10 @@ protected:
             ++steps;
             if (beforeStep) beforeStep();
         });
-        Physics2D::Attach(world);
+        hooks.emplace(world);
+        Physics2D::Attach(*hooks);
     }
-    void TearDown() override { Physics2D::Detach(); }
+    void TearDown() override { hooks.reset(); }
 
     // Frames at 60 per second until `n` more physics steps have run.
     void RunSteps(int n) {
@@ -71,6 +73,7 @@ protected:
     }
 
     World world;
+    std::optional<WorldHooks> hooks;
     int steps = 0;
     std::function<void()> beforeStep;
 };
@@ -294,12 +297,13 @@ TEST_F(PhysicsTest, DetachForgetsPairsAndStopsReporting) {
     Box("B", {0.5f, 0, 0}, {1, 1}, nullptr);
     RunSteps(1);
     ASSERT_EQ(log, std::vector<std::string>{"begin B"});
-    Physics2D::Detach();
+    hooks.reset();
     EXPECT_FALSE(Physics2D::IsAttached());
     RunSteps(3);
     EXPECT_EQ(log.size(), 1u);
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
-    Physics2D::Attach(world);
+    hooks.emplace(world);
+    Physics2D::Attach(*hooks);
     RunSteps(1);
     EXPECT_EQ(log, (std::vector<std::string>{"begin B", "begin B"}));
 }
@@ -370,7 +374,7 @@ TEST_F(PhysicsTest, PointerHitsHonourTheShapesPressSettings) {
         world.DestroyImmediate(back);
         world.DestroyImmediate(piece);
     }
-    Physics2D::Detach();
+    hooks.reset();
     Box("Back", {0, 0, 0}, {4, 4}, nullptr);
     EXPECT_EQ(PointerDispatch::HitAt(Camera::Main()->WorldToScreenPoint({0, 0, 0}).XY()), nullptr);
 }

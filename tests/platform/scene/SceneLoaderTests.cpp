@@ -169,8 +169,21 @@ TEST_F(SceneLoaderTest, HostileStructureIsRefusedWithAMessage) {
     }
     doubling["templates"]["L40"] = {{"name", "Leaf"}};
 
+    // A // comment ends at a bare carriage return too: the brackets after it are the file's.
+    const std::string afterComment =
+        "// a note\r{\"objects\": [], \"x\": " + std::string(300000, '[') + "}";
+
     const std::pair<std::string, const char*> cases[] = {
         {deep, "Test.json: nested deeper than 512 levels"},
+        {afterComment, "Test.json: nested deeper than 512 levels"},
+        {std::string("// \0", 4) + std::string(300000, '['),
+         "Test.json: nested deeper than 512 levels"},
+        {R"({"objects": [{"name": "Wide", "components": [)" + [] {
+             std::string list;
+             for (int i = 0; i < 65; ++i) list += std::string(i ? "," : "") + R"({"type": "Probe"})";
+             return list;
+         }() + "]}]}",
+         "components: more than 64 components on one object"},
         {chain.dump(), "children: objects nested deeper than 200 levels"},
         {doubling.dump(), "template: template 'L0' expands to more than 100000 objects"},
     };
@@ -179,6 +192,72 @@ TEST_F(SceneLoaderTest, HostileStructureIsRefusedWithAMessage) {
         ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
         EXPECT_NE(problems[0].find(expected), std::string::npos) << problems[0];
         EXPECT_EQ(world.ObjectCount(), 0u);
+    }
+}
+
+// Each limit lets a scene exactly at it through and stops one just past it.
+TEST_F(SceneLoaderTest, EachLimitIsExactlyWhereItSays) {
+    // JSON nesting: the top object is level 1, so "x" holds depth - 1 more.
+    auto nestedJson = [](int depth) {
+        return R"({"objects": [], "x": )" + std::string(static_cast<size_t>(depth - 1), '[') +
+               std::string(static_cast<size_t>(depth - 1), ']') + "}";
+    };
+    // Objects: a root with `levels` of children below it.
+    auto nestedObjects = [](int levels) {
+        std::string text = R"({"objects": [{"name": "R")";
+        for (int i = 0; i < levels; ++i) text += R"(, "children": [{"name": "C")";
+        for (int i = 0; i < levels; ++i) text += "}]";
+        return text + "}]}";
+    };
+    // Side by side: objects, and objects with components, `count` in all.
+    auto wide = [](size_t count, bool withComponents) {
+        std::string text = R"({"objects": [)";
+        size_t made = 0;
+        for (size_t i = 0; made < count; ++i) {
+            if (i) text += ",";
+            text += R"({"name": "O)" + std::to_string(i) + "\"";
+            ++made;
+            if (withComponents && made < count) {
+                text += R"(, "components": [{"type": "Probe"}])";
+                ++made;
+            }
+            text += "}";
+        }
+        return text + "]}";
+    };
+    auto components = [](size_t count) {
+        std::string list;
+        for (size_t i = 0; i < count; ++i) list += std::string(i ? "," : "") + R"({"type": "Probe"})";
+        return R"({"objects": [{"name": "O", "components": [)" + list + "]}]}";
+    };
+    const struct {
+        const char* limit;
+        std::string at, past;
+        const char* says;
+    } cases[] = {
+        {"JSON nesting", nestedJson(SceneLoader::kMaxJsonDepth),
+         nestedJson(SceneLoader::kMaxJsonDepth + 1), "nested deeper than 512 levels"},
+        {"object nesting", nestedObjects(SceneLoader::kMaxObjectDepth),
+         nestedObjects(SceneLoader::kMaxObjectDepth + 1), "nested deeper than 200 levels"},
+        {"objects", wide(SceneLoader::kMaxObjects, false), wide(SceneLoader::kMaxObjects + 1, false),
+         "more than 100000 objects"},
+        {"objects and components", wide(SceneLoader::kMaxObjects, true),
+         wide(SceneLoader::kMaxObjects + 1, true), "more than 100000 objects"},
+        {"components on one object", components(SceneLoader::kMaxComponentsPerObject),
+         components(SceneLoader::kMaxComponentsPerObject + 1), "more than 64 components"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        std::vector<std::string> atLimit;
+        auto doc = SceneLoader::Parse(c.at, "Test.json", atLimit);
+        ASSERT_TRUE(doc) << ::testing::PrintToString(atLimit);
+        if (!doc->contains("x")) {
+            EXPECT_TRUE(SceneLoader::ExpandTemplates(*doc, "Test.json", atLimit))
+                << ::testing::PrintToString(atLimit);
+        }
+        EXPECT_FALSE(Load(c.past));
+        ASSERT_EQ(problems.size(), 1u) << problems.front();
+        EXPECT_NE(problems[0].find(c.says), std::string::npos) << problems[0];
     }
 }
 

@@ -42,10 +42,9 @@ protected:
             R"({"objects": [{"name": "X", "components": [{"type": "Probe", "other": "Nope"}]}]})");
         std::string error;
         ASSERT_TRUE(scenes.Configure(dir.string(), &error)) << error;
-        scenes.Attach(world);
+        scenes.Attach(hooks);
     }
     void TearDown() override {
-        scenes.Detach();
         fs::remove_all(dir);
     }
     void Write(const std::string& name, const std::string& text) {
@@ -54,6 +53,7 @@ protected:
 
     fs::path dir;
     World world;
+    WorldHooks hooks{world};
     SceneManager scenes;
 };
 
@@ -144,14 +144,61 @@ TEST_F(SceneManagerTest, BuildListCheckLoadsOnlyTheListedScenes) {
     EXPECT_EQ(SceneChecker::CheckBuildList(dir.string()), std::vector<std::string>{});
 }
 
+// Each fault says where it is and what it is, as the game would meet it.
 TEST_F(SceneManagerTest, SettingsCheckCatchesAFileTheGameCouldNotRead) {
-    Write("settings.json", R"({"adFillRate": 1, "storeUrl": "https://exa)");
-    auto problems = SceneChecker::CheckSettings((dir / "settings.json").string());
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("settings.json: settings must be one JSON object"),
-              std::string::npos);
+    const struct {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {R"({"adFillRate": 1, "storeUrl": "https://exa)", "settings.json:1:43: syntax error while parsing value - invalid string: missing closing quote"},
+        {"{\"adFillRate\": 1,\n \"houseAdCloseDelay\": 1e400}",
+         "settings.json:2:23: number overflow parsing '1e400'"},
+        {"{\"storeWebPage\": \"https://a\xff\"}", "settings.json:1:28: syntax error"},
+        {"[1, 2]", "settings.json: settings must be one JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Write("settings.json", c.text);
+        auto problems = SceneChecker::CheckSettings((dir / "settings.json").string());
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(c.says), std::string::npos) << problems[0];
+    }
     Write("settings.json", R"({"adFillRate": 1})");
     EXPECT_TRUE(SceneChecker::CheckSettings((dir / "settings.json").string()).empty());
+}
+
+// A file with thousands of faults, or one fault met a thousand times, is still a page to read:
+// each problem once, at most the first fifty, then how many more there are.
+TEST_F(SceneManagerTest, CheckerOutputStaysReadableWhateverTheFile) {
+    auto objects = [](int count, const std::string& body) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < count; ++i)
+            text += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + "\"" + body + "}";
+        return text + "]}";
+    };
+    std::string sameFault = R"({"objects": [{"name": "A", "components": [)";
+    for (int i = 0; i < 60; ++i)
+        sameFault += std::string(i ? "," : "") + R"({"type": "Probe", "other": "Nowhere"})";
+    sameFault += "]}]}";
+    const struct {
+        const char* name;
+        std::string text;
+        size_t lines;
+        const char* last;
+    } cases[] = {
+        {"one fault sixty times", sameFault, 1, "A Probe.other: no object 'Nowhere'"},
+        {"500 faults", objects(500, R"(, "components": [{"type": "Nope"}])"),
+         SceneChecker::kMaxLinesPerFile + 1, "Many.json: 450 more problems not shown"},
+        {"150,000 objects side by side", objects(150000, ""), 1,
+         "more than 100000 objects and components"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("Many.json", c.text);
+        auto problems = SceneChecker::CheckFile((dir / "Many.json").string(), "Many.json");
+        ASSERT_EQ(problems.size(), c.lines) << problems.front();
+        EXPECT_NE(problems.back().find(c.last), std::string::npos) << problems.back();
+    }
 }
 
 TEST_F(SceneManagerTest, BuildListProblems) {

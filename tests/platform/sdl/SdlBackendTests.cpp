@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/backend/render/Letterbox.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Input.h"
@@ -32,13 +31,10 @@ constexpr const char* kTwoToneSvg =
 
 constexpr Color kBackground{0.2f, 0.4f, 0.8f, 1};
 constexpr Rgb kBackgroundRgb{51, 102, 204};
-constexpr Rgb kBar{Letterbox::kBarRed, Letterbox::kBarGreen, Letterbox::kBarBlue};
 
-// A 500 x 800 window: the game area is 450 x 800 with 25-pixel bars left and right.
+// A 500 x 800 window, all of it the game's screen.
 class SdlBackendTest : public ::testing::Test {
 protected:
-    static constexpr int kBarWidth = 25;
-
     void SetUp() override {
         test::UseDummyDrivers();
         dir.Write("TwoTone.svg", kTwoToneSvg);
@@ -69,7 +65,7 @@ protected:
     }
     // Game pixels (y up) to the screenshot's pixels (y down).
     static Rgb At(const test::Picture& p, float x, float y) {
-        return p.At(kBarWidth + static_cast<int>(x), 800 - static_cast<int>(y) - 1);
+        return p.At(static_cast<int>(x), 800 - static_cast<int>(y) - 1);
     }
     // The dark pixels inside a game-pixel rectangle, as a bounding box in game pixels.
     static std::optional<Rect> Ink(const test::Picture& p, Rect box) {
@@ -91,7 +87,7 @@ protected:
     SdlBackend backend;
 };
 
-TEST_F(SdlBackendTest, DrawsColourArtAndClipsInsideTheLetterboxedGameArea) {
+TEST_F(SdlBackendTest, DrawsColourArtAndClipsOverTheWholeWindow) {
     RenderList list;
     list.background = kBackground;
     list.items.emplace_back(Quad({{10, 10}, {60, 60}}, {1.5f, 0, 0, 1}));    // saturates
@@ -100,7 +96,7 @@ TEST_F(SdlBackendTest, DrawsColourArtAndClipsInsideTheLetterboxedGameArea) {
     RenderQuad clipped = Quad({{200, 200}, {300, 300}}, {1, 0, 1, 1});
     clipped.clip = Rect{{200, 200}, {250, 300}};
     list.items.emplace_back(clipped);
-    list.items.emplace_back(Quad({{-20, 400}, {20, 440}}, {0, 1, 1, 1}));  // pokes into a bar
+    list.items.emplace_back(Quad({{-20, 400}, {20, 440}}, {0, 1, 1, 1}));  // half off the left edge
     // Upside down: a flipped copy. A quarter turn: triangles.
     list.items.emplace_back(Quad({{200, 400}, {264, 464}}, {1, 1, 1, 1}, "TwoTone",
                                  {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}));
@@ -134,16 +130,14 @@ TEST_F(SdlBackendTest, DrawsColourArtAndClipsInsideTheLetterboxedGameArea) {
              Case{"beside the triangle", {50, 240}, kBackgroundRgb},
              Case{"inside the clip", {225, 250}, {255, 0, 255}},
              Case{"outside the clip", {275, 250}, kBackgroundRgb},
-             Case{"quad inside the game area", {10, 420}, {0, 255, 255}},
-             Case{"quad stopped at the bar", {-10, 420}, kBar},
-             Case{"left bar", {-20, 10}, kBar},
-             Case{"right bar", {460, 790}, kBar},
+             Case{"quad on screen up to the edge", {1, 420}, {0, 255, 255}},
+             Case{"the left edge's corner", {1, 10}, kBackgroundRgb},
+             Case{"the right edge's corner", {498, 790}, kBackgroundRgb},
          }) {
         Rgb got = At(p, c.at.x, c.at.y);
         EXPECT_TRUE(Near(got, c.expected, 3))
             << c.what << ": got " << got.r << "," << got.g << "," << got.b;
     }
-    EXPECT_FALSE(Near(kBar, {0, 0, 0}, 10)) << "bars are a warm dark colour, not black";
 }
 
 TEST_F(SdlBackendTest, TextIsPlacedByAlignmentWrapsInItsBoxAndKeepsRunColours) {
@@ -171,7 +165,7 @@ TEST_F(SdlBackendTest, TextIsPlacedByAlignmentWrapsInItsBoxAndKeepsRunColours) {
     list.items.emplace_back(
         Label({Styled("one two three four five six")}, narrow, 40, {0, 0, 0, 1}, "upperLeft"));
     backend.Draw(list);
-    auto ink = Ink(Shot(), {{0, 0}, {450, 800}});
+    auto ink = Ink(Shot(), {{0, 0}, {500, 800}});
     ASSERT_TRUE(ink);
     EXPECT_LE(ink->max.x, narrow.max.x) << "a line ran out of its box";
     EXPECT_GT(ink->Size().y, 3 * 40) << "six words in 160 pixels take more than three lines";
@@ -652,13 +646,18 @@ TEST_F(SdlBackendTest, MouseAndFirstFingerAreOnePointerInGamePixelsWithYUp) {
         Vec2 position;
         bool down, held, up;
     };
-    // Window (x, y) is game (x - 25, 800 - y); fingers are fractions of the 500 x 800 window.
+    // Window (x, y) is game (x, 800 - y); fingers are fractions of the 500 x 800 window.
     std::vector<Step> steps = {
-        {"move", {Mouse(SDL_MOUSEMOTION, 250, 400)}, {225, 400}, false, false, false},
-        {"press", {Mouse(SDL_MOUSEBUTTONDOWN, 25, 800)}, {0, 0}, true, true, false},
-        {"drag into the bar", {Mouse(SDL_MOUSEMOTION, 5, 700)}, {-20, 100}, false, true, false},
-        {"release", {Mouse(SDL_MOUSEBUTTONUP, 475, 0)}, {450, 800}, false, false, true},
-        {"finger down", {Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f)}, {225, 600}, true, true, false},
+        {"move", {Mouse(SDL_MOUSEMOTION, 225, 400)}, {225, 400}, false, false, false},
+        {"press", {Mouse(SDL_MOUSEBUTTONDOWN, 0, 800)}, {0, 0}, true, true, false},
+        {"drag out of the window",
+         {Mouse(SDL_MOUSEMOTION, -20, 700)},
+         {-20, 100},
+         false,
+         true,
+         false},
+        {"release", {Mouse(SDL_MOUSEBUTTONUP, 500, 0)}, {500, 800}, false, false, true},
+        {"finger down", {Finger(SDL_FINGERDOWN, 7, 0.45f, 0.25f)}, {225, 600}, true, true, false},
         {"touch-made mouse events are ignored",
          {Mouse(SDL_MOUSEMOTION, 0, 0, SDL_TOUCH_MOUSEID),
           Mouse(SDL_MOUSEBUTTONUP, 0, 0, SDL_TOUCH_MOUSEID)},
@@ -674,13 +673,13 @@ TEST_F(SdlBackendTest, MouseAndFirstFingerAreOnePointerInGamePixelsWithYUp) {
          true,
          false},
         {"first finger moves",
-         {Finger(SDL_FINGERMOTION, 7, 0.55f, 0.5f)},
+         {Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f)},
          {250, 400},
          false,
          true,
          false},
         {"first finger lifts",
-         {Finger(SDL_FINGERUP, 7, 0.55f, 0.5f)},
+         {Finger(SDL_FINGERUP, 7, 0.5f, 0.5f)},
          {250, 400},
          false,
          false,
@@ -755,7 +754,7 @@ TEST_F(SdlBackendTest, ResolutionRequestsLeaveTheFamilysWindowAlone) {
         SDL_GetWindowSize(window, &w, &h);
         EXPECT_EQ(w, 500);
         EXPECT_EQ(h, 800);
-        EXPECT_EQ(Screen::Width(), 450) << "the screen is still the game area shown";
+        EXPECT_EQ(Screen::Width(), 500) << "the screen is still the window shown";
         EXPECT_EQ(Screen::Height(), 800);
         EXPECT_FALSE(backend.FullScreen());
     }

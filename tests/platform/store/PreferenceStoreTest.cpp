@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -301,9 +302,8 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
         R"({"a": {"type": "int", "value": 1}, "b": {"type": "string", "value": "xyz"}})";
     const std::pair<const char*, std::string> cases[] = {
         {"empty file", ""},
-        {"truncated", good.substr(0, good.size() / 2)},
+        {"cut before its first key ends", good.substr(0, good.size() / 3)},
         {"garbage bytes", std::string("\x00\xff\xfe\x13garbage", 11)},
-        {"trailing garbage", good + "}"},
         {"top level array", R"([{"type": "int", "value": 1}])"},
         {"top level number", "17"},
         {"invalid utf-8", "{\"a\": {\"type\": \"string\", \"value\": \"\xc3\x28\"}}"},
@@ -349,7 +349,7 @@ TEST_F(PreferenceStoreTest, OneBadEntryIsDroppedAndEveryOtherKeyLoads) {
     const std::string good = R"("LevelReward": {"type": "int", "value": 3},
                                 "SoundOn": {"type": "int", "value": 0},
                                 "VremeBrojaca": {"type": "float", "value": 12.5})";
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<const char*, std::string> cases[] = {
         {"entry not object", R"("Deca": 1)"},
         {"no type", R"("Deca": {"value": 1})"},
         {"type not a string", R"("Deca": {"type": 3, "value": 1})"},
@@ -364,6 +364,18 @@ TEST_F(PreferenceStoreTest, OneBadEntryIsDroppedAndEveryOtherKeyLoads) {
         {"float null", R"("Deca": {"type": "float", "value": null})"},
         {"float beyond float range", R"("Deca": {"type": "float", "value": 1e39})"},
         {"string as number", R"("Deca": {"type": "string", "value": 5})"},
+        // Values JSON itself cannot hold, read past to the keys after them.
+        {"NaN", R"("Deca": {"type": "float", "value": NaN})"},
+        {"Infinity", R"("Deca": {"type": "float", "value": -Infinity})"},
+        {"beyond double range", R"("Deca": {"type": "float", "value": 1e400})"},
+        {"string not UTF-8", "\"Deca\": {\"type\": \"string\", \"value\": \"caf\xe9\"}"},
+        {"unknown escape", R"("Deca": {"type": "string", "value": "a\qb"})"},
+        {"half a surrogate pair", R"("Deca": {"type": "string", "value": "\ud83d!"})"},
+        {"control character", "\"Deca\": {\"type\": \"string\", \"value\": \"a\tb\"}"},
+        {"a bare word", R"("Deca": {"type": "string", "value": yes})"},
+        {"nested far too deep",
+         "\"Deca\": {\"type\": \"string\", \"value\": " + std::string(10000, '[') +
+             std::string(10000, ']') + "}"},
     };
     for (const auto& [name, entry] : cases) {
         SCOPED_TRACE(name);
@@ -548,19 +560,190 @@ TEST_F(PreferenceStoreTest, UnusableFolderIsAnError) {
     EXPECT_EQ(dir_.Names(), (std::set<std::string>{"plain-file", "a-folder"}));
 }
 
-TEST_F(PreferenceStoreTest, ReadOnlyFolderIsAnError) {
-    const std::string folder = dir_ / "locked";
-    ASSERT_EQ(::mkdir(folder.c_str(), 0500), 0);
-    const std::string probe = folder + "/probe";
-    if (FILE* f = std::fopen(probe.c_str(), "w")) {
-        std::fclose(f);
-        GTEST_SKIP() << "permissions do not stop this user from writing (running as root?)";
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A folder or file the family cannot (or chose not to) write: the game plays on with what was
+// there, says once that progress is not kept, and leaves everything as it found it.
+TEST_F(PreferenceStoreTest, ReadOnlyPlacesAreReadAndLeftAsTheyAre) {
+    const std::string saved = R"({"LevelReward": {"type": "int", "value": 4}})";
+    const struct {
+        const char* name;
+        std::function<std::string(const TempFolder&)> prepare;  // gives the path to open
+        bool hasFile;
+        const char* says;
+    } cases[] = {
+        {"read-only file",
+         [&](const TempFolder& d) {
+             WriteBytes(d / "preferences.json", saved);
+             ::chmod((d / "preferences.json").c_str(), 0444);
+             return d / "preferences.json";
+         },
+         true, "read-only"},
+        {"read-only folder",
+         [&](const TempFolder& d) {
+             ::mkdir((d / "locked").c_str(), 0700);
+             WriteBytes(d / "locked/preferences.json", saved);
+             ::chmod((d / "locked").c_str(), 0555);
+             return d / "locked/preferences.json";
+         },
+         true, "not writable"},
+        {"data folder that cannot be made",
+         [&](const TempFolder& d) {
+             WriteBytes(d / "share", "a file where the data folder should be");
+             ::setenv("XDG_DATA_HOME", (d / "share").c_str(), 1);
+             return PreferenceStore::DefaultPath();
+         },
+         false, "cannot create the folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
+        TempFolder dir;
+        const std::string path = c.prepare(dir);
+        const std::string bytesBefore = ReadBytes(path);
+        const mode_t modeBefore = ModeOf(path);
+
+        PreferenceStore store;
+        LogCapture cap;
+        std::string error;
+        ASSERT_TRUE(store.Open(path, &error)) << error;
+        ASSERT_EQ(cap.Count(LogLevel::Warning), 1) << cap.Dump();
+        EXPECT_TRUE(cap.Contains(c.says)) << cap.Dump();
+        EXPECT_FALSE(store.Saves());
+        EXPECT_EQ(store.GetInt("LevelReward"), c.hasFile ? 4 : 0);
+
+        store.SetInt("LevelReward", 5);
+        EXPECT_TRUE(store.Save());
+        EXPECT_TRUE(store.SaveIfDirty());
+        EXPECT_FALSE(store.Dirty());
+        EXPECT_EQ(store.GetInt("LevelReward"), 5) << "the session keeps its progress";
+        EXPECT_EQ(cap.Count(LogLevel::Warning), 1) << cap.Dump();
+        EXPECT_EQ(cap.Count(LogLevel::Error), 0) << cap.Dump();
+        EXPECT_EQ(ReadBytes(path), bytesBefore);
+        EXPECT_EQ(ModeOf(path), modeBefore);
+        ::chmod((dir / "locked").c_str(), 0700);
+    }
+}
+
+TEST_F(PreferenceStoreTest, SavesKeepTheFilesMode) {
+    for (mode_t mode : {0600u, 0640u, 0664u}) {
+        WriteBytes(file_, R"({"a": {"type": "int", "value": 1}})");
+        ::chmod(file_.c_str(), mode);
+        PreferenceStore store;
+        Reopen(store, file_);
+        store.SetInt("a", 2);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(ModeOf(file_), mode);
+    }
+}
+
+// Parts of a file that hold no readable key cost nothing else: keys before a cut, around a
+// duplicate or before trailing bytes all load, and each fault is named once.
+TEST_F(PreferenceStoreTest, PartsOfAFileThatCannotBeReadCostOnlyThemselves) {
+    const std::string a = R"("a": {"type": "int", "value": 1})";
+    const std::string b = R"("b": {"type": "string", "value": "xyz"})";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::map<std::string, int32_t> ints;  // int keys expected, besides "b" when noted
+        bool hasB;
+        const char* says;
+    } cases[] = {
+        {"duplicate key: the last counts", "{" + a + ", " + b + R"(, "a": {"type": "int", "value": 7}})",
+         {{"a", 7}}, true, "\"a\" is given more than once"},
+        {"duplicate key whose last is bad: the first stays",
+         "{" + a + ", " + b + R"(, "a": {"type": "int", "value": NaN}})", {{"a", 1}}, true,
+         "\"a\" is given more than once"},
+        {"cut short after a key", "{" + a + ", " + b + R"(, "c": {"type": "in)", {{"a", 1}},
+         true, "the rest of the file"},
+        {"bytes after the end", "{" + a + ", " + b + "}}", {{"a", 1}}, true,
+         "follows the end of the file"},
+        {"a key that is not UTF-8", "{" + a + ", " + b + ", \"\xff\": {\"type\": \"int\", \"value\": 2}}",
+         {{"a", 1}}, true, "a key that is not valid UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string file = dir / "preferences.json";
+        WriteBytes(file, c.bytes);
+        PreferenceStore store;
+        LogCapture cap;
+        ASSERT_TRUE(store.Open(file, nullptr));
+        for (const auto& [key, value] : c.ints) EXPECT_EQ(store.GetInt(key, -1), value) << key;
+        EXPECT_EQ(store.HasKey("b"), c.hasB);
+        EXPECT_EQ(store.GetString("b"), "xyz");
+        EXPECT_TRUE(cap.Contains(c.says)) << cap.Dump();
+        EXPECT_LE(cap.Count(LogLevel::Warning), 2) << cap.Dump();
+        EXPECT_EQ(ReadBytes(file), c.bytes) << "the file is only replaced by the next save";
+    }
+}
+
+// Two windows on one file: each save writes only its own changes over what the other saved.
+TEST_F(PreferenceStoreTest, TwoStoresOnOneFileKeepEachOthersChanges) {
+    WriteBytes(file_, R"({"appStartedNumber": {"type": "int", "value": 3},
+                          "SoundOn": {"type": "int", "value": 1},
+                          "Deca": {"type": "string", "value": "djak,prvak,uci,skolu"}})");
+    PreferenceStore first, second;
+    Reopen(first, file_);
+    Reopen(second, file_);
+
+    first.SetInt("appStartedNumber", 4);
+    first.DeleteKey("Deca");
+    second.SetInt("SoundOn", 0);
+    second.SetString("VremeQuit", "03/14/2026 20:00:00");
+    ASSERT_TRUE(first.Save());
+    ASSERT_TRUE(second.Save());
+    // The second save took in the first's changes; the first sees the second's once it reads.
+    EXPECT_EQ(second.GetInt("appStartedNumber"), 4);
+    EXPECT_FALSE(second.HasKey("Deca"));
+    EXPECT_FALSE(first.HasKey("VremeQuit"));
+    first.SetInt("LevelReward", 2);
+    first.Refresh();
+    EXPECT_EQ(first.GetInt("SoundOn", -1), 0);
+    EXPECT_EQ(first.GetString("VremeQuit"), "03/14/2026 20:00:00");
+    EXPECT_EQ(first.GetInt("LevelReward"), 2) << "an unsaved change survives a refresh";
+    ASSERT_TRUE(first.Save());
+
+    PreferenceStore after;
+    Reopen(after, file_);
+    EXPECT_EQ(after.GetInt("appStartedNumber"), 4);
+    EXPECT_EQ(after.GetInt("SoundOn", -1), 0);
+    EXPECT_EQ(after.GetInt("LevelReward"), 2);
+    EXPECT_EQ(after.GetString("VremeQuit"), "03/14/2026 20:00:00");
+    EXPECT_FALSE(after.HasKey("Deca"));
+}
+
+// Updates from several processes at once take turns: a counter raised 4 x 60 times by four
+// processes ends at 240, which it does not when two read the same value.
+TEST_F(PreferenceStoreTest, UpdatesFromSeveralProcessesAtOnceAreNeverLost) {
+    constexpr int kProcesses = 4, kEach = 60;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PreferenceStore store;
+            if (!store.Open(file_, nullptr)) ::_exit(2);
+            for (int i = 0; i < kEach; ++i) {
+                bool ok = store.Update(
+                    [&] { store.SetInt("counter", store.GetInt("counter") + 1); });
+                if (!ok) ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
     PreferenceStore store;
-    std::string error;
-    EXPECT_FALSE(store.Open(folder + "/preferences.json", &error));
-    EXPECT_NE(error.find("not writable"), std::string::npos) << error;
-    EXPECT_NE(error.find(folder), std::string::npos) << error;
+    Reopen(store, file_);
+    EXPECT_EQ(store.GetInt("counter"), kProcesses * kEach);
 }
 
 TEST_F(PreferenceStoreTest, FailedSaveKeepsTheOldFileAndStaysDirty) {

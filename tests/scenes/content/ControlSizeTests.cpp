@@ -2,110 +2,227 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/BonePuzzleGame/BonePartScript.h"
-#include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
-#include "platform/physics/BoxShape.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Screen.h"
+#include "platform/scene/Overlay.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/scenes/content/ContentSceneFixture.h"
 
 namespace game::test {
 namespace {
 
-struct Control {
-    std::string scene;
-    std::string path;
-    owie::Vec2 size;  // layout units
-    std::string sprite;
+using owie::Rect;
+using owie::SceneObject;
+using owie::Vec2;
+
+// The screens a family meets: phones upright and sideways with what their notch, status bar
+// and home bar cover (in pixels), tablets both ways, desktop windows, and the narrowest and
+// widest shapes the layout is made for.
+struct Shape {
+    const char* name;
+    int width, height;
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+const Shape kShapes[] = {
+    {"phone 390x844", 390, 844, 0, 47, 0, 34},
+    {"phone 390x844 sideways", 844, 390, 47, 0, 47, 21},
+    {"phone 360x800", 360, 800, 0, 24, 0, 0},
+    {"phone 360x800 sideways", 800, 360, 24, 0, 0, 0},
+    {"tablet 768x1024", 768, 1024, 0, 24, 0, 20},
+    {"tablet 1024x768", 1024, 768, 0, 24, 0, 20},
+    {"window 450x800", 450, 800},
+    {"window 1280x720", 1280, 720},
+    {"window 1920x1080", 1920, 1080},
+    {"9:21", 360, 840},
+    {"21:9", 840, 360},
 };
 
 // What a finger can press: a button, a tool or a bone piece.
-bool Tappable(const owie::SceneObject& o) {
+bool Tappable(const SceneObject& o) {
     if (o.GetComponent<owie::Button>() || o.GetComponent<ItemDragScript>()) return true;
     auto* bone = o.GetComponent<BonePartScript>();
     return bone && bone->part;
 }
 
-// A drawer that waits closed at scale 0 opens to its full size.
-float Opened(float scale) {
-    return scale == 0 ? 1.0f : std::abs(scale);
-}
-
-void Measure(owie::SceneObject& o, const owie::Rect& parentRect, owie::Vec2 scale,
-             const std::string& scene, std::vector<Control>& out) {
-    owie::Rect own = parentRect;
-    if (auto* r = o.GetComponent<owie::RectTransform>()) own = r->LocalRectIn(parentRect);
-    owie::Vec2 s{scale.x * Opened(o.LocalScale().x), scale.y * Opened(o.LocalScale().y)};
-    if (Tappable(o)) {
-        auto* image = o.GetComponent<owie::Image>();
-        out.push_back({scene,
-                       o.Path(),
-                       {own.Size().x * s.x, own.Size().y * s.y},
-                       image ? image->sprite.name : std::string()});
+// An object's rectangle on screen, in pixels.
+Rect ScreenRect(const SceneObject& o) {
+    auto* rect = o.GetComponent<owie::RectTransform>();
+    owie::Camera* cam = owie::Camera::Main();
+    if (!rect || !cam) return {};
+    Rect r = rect->LocalRect();
+    owie::Affine2D m = o.LocalToWorld();
+    const Vec2 corners[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
+    std::vector<Vec2> points;
+    for (Vec2 c : corners) {
+        owie::Vec3 s = cam->WorldToScreenPoint(m.Apply({c.x, c.y, 0}));
+        points.push_back({s.x, s.y});
     }
-    for (int i = 0; i < o.ChildCount(); ++i) Measure(*o.Child(i), own, s, scene, out);
+    return owie::Bounds(points);
 }
 
-// Every control a child taps, in every scene and every popup (shown or not), is at least
-// 120 layout units across: 1.1 cm on a 6.5 cm-wide phone.
-TEST_F(ContentSceneTest, EveryTappableControlIsAtLeast120Across) {
+bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
+    return inner.min.x >= outer.min.x - slack && inner.min.y >= outer.min.y - slack &&
+           inner.max.x <= outer.max.x + slack && inner.max.y <= outer.max.y + slack;
+}
+
+bool Meet(const Rect& a, const Rect& b) {
+    return a.max.x > b.min.x && a.min.x < b.max.x && a.max.y > b.min.y && a.min.y < b.max.y;
+}
+
+std::string Describe(const Rect& r) {
+    std::ostringstream s;
+    s << "(" << std::lround(r.min.x) << ", " << std::lround(r.min.y) << ")-("
+      << std::lround(r.max.x) << ", " << std::lround(r.max.y) << ")";
+    return s.str();
+}
+
+// Everything shown at once, as if every popup, panel and drawer were open, and laid out.
+void ShowEverything(owie::World& world, const std::vector<SceneObject*>& roots) {
+    std::vector<SceneObject*> all;
+    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+        all.push_back(&o);
+        for (int i = 0; i < o.ChildCount(); ++i) walk(*o.Child(i));
+    };
+    for (SceneObject* root : roots) walk(*root);
+    for (SceneObject* o : all) o->SetActive(true);
+    for (SceneObject* o : all) {
+        owie::Vec3 k = o->LocalScale();
+        if (k.x == 0 || k.y == 0) o->SetLocalScale({1, 1, 1});
+    }
+    owie::UiSystem::Layout(world);
+}
+
+// The problems of every control under `roots` on today's screen, one line each. A control a
+// mask hides wholly (a tray row slid away) is stowed, not shown; one in a scroll view's strip
+// must be whole only while its middle is in the view, and the others scroll in; one that covers
+// the whole screen has no edge to keep.
+std::vector<std::string> Problems(const std::vector<SceneObject*>& roots, const std::string& where,
+                                  std::vector<std::string>* sizes = nullptr) {
     constexpr float kMinimum = 120;
-    std::vector<Control> controls;
-    for (const std::string& scene : SceneNames()) {
-        Load(scene);
-        for (const auto& root : world.Roots()) {
-            auto* canvas = root->GetComponent<owie::Canvas>();
-            if (!canvas) continue;
-            for (int i = 0; i < root->ChildCount(); ++i)
-                Measure(*root->Child(i), canvas->LocalRect(), {1, 1}, scene, controls);
+    Rect screen{
+        {0, 0},
+        {static_cast<float>(owie::Screen::Width()), static_cast<float>(owie::Screen::Height())}};
+    Rect safe = owie::Screen::SafeArea();
+    float unit = owie::Screen::ReferenceScale();
+    std::vector<std::string> out;
+    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+        if (Tappable(o)) {
+            Rect r = ScreenRect(o);
+            Vec2 units = r.Size() * (1 / unit);
+            std::string id = where + ": " + o.Path();
+            if (sizes) {
+                auto* image = o.GetComponent<owie::Image>();
+                sizes->push_back("control " + where.substr(0, where.find(' ')) + " " + o.Path() +
+                                 " " + std::to_string(std::lround(units.x)) + " " +
+                                 std::to_string(std::lround(units.y)) + " " +
+                                 (image ? image->sprite.name : std::string()));
+            }
+            if (std::min(units.x, units.y) < kMinimum - 0.5f) {
+                out.push_back(id + " is only " +
+                              std::to_string(std::lround(std::min(units.x, units.y))) +
+                              " layout units across");
+            }
+            bool stowed = false, scrolledAway = false;
+            std::optional<Rect> mask;
+            for (SceneObject* up = o.Parent(); up; up = up->Parent()) {
+                if (up->GetComponent<owie::RectMask>()) {
+                    Rect m = ScreenRect(*up);
+                    stowed = stowed || !Meet(r, m);
+                    mask = mask ? owie::Intersection(*mask, m) : m;
+                }
+                auto* scroll = up->GetComponent<owie::ScrollView>();
+                if (scroll && scroll->viewport &&
+                    !ScreenRect(scroll->viewport->Object()).Contains(r.Center()))
+                    scrolledAway = true;
+            }
+            // A backdrop that takes a tap anywhere (beside the gate's card) has no edge to keep.
+            bool everywhere = Inside(screen, r);
+            if (!stowed && !scrolledAway && !everywhere) {
+                if (!Inside(r, screen)) {
+                    out.push_back(id + " runs off the screen: " + Describe(r) + " of " +
+                                  Describe(screen));
+                } else if (!Inside(r, safe)) {
+                    out.push_back(id + " is outside the safe area: " + Describe(r) + " of " +
+                                  Describe(safe));
+                } else if (mask && !Inside(r, *mask)) {
+                    out.push_back(id + " is cut by its mask: " + Describe(r) + " of " +
+                                  Describe(*mask));
+                }
+            }
         }
-    }
-    ASSERT_FALSE(controls.empty());
-    for (const Control& c : controls) {
-        float across = std::min(c.size.x, c.size.y);
-        // One line per control, read by tools/levelgen/control_sheet.py.
-        std::cout << "control " << c.scene << " " << c.path << " " << std::lround(c.size.x) << " "
-                  << std::lround(c.size.y) << " " << c.sprite << "\n";
-        EXPECT_GE(across, kMinimum) << c.scene << ": " << c.path;
-    }
+        for (int i = 0; i < o.ChildCount(); ++i) walk(*o.Child(i));
+    };
+    for (SceneObject* root : roots) walk(*root);
+    return out;
 }
 
-}  // namespace
-}  // namespace game::test
+std::vector<SceneObject*> Roots(owie::World& world) {
+    std::vector<SceneObject*> roots;
+    for (const auto& root : world.Roots()) roots.push_back(root.get());
+    return roots;
+}
 
-namespace game::test {
-namespace {
-
-// A child's aim is rough: every spot a tool is dropped on takes it within 1.5 times the
-// drawn spot, in every scene.
-TEST_F(ContentSceneTest, EveryDropZoneIsAtLeastOneAndAHalfTimesItsSpot) {
-    int spots = 0;
-    for (const std::string& scene : SceneNames()) {
-        Load(scene);
-        ForEachObject([&](owie::SceneObject& o) {
-            auto* tool = o.GetComponent<HoldItemOverItem>();
-            if (!tool) return;
-            for (const auto& target : tool->targetItems) {
-                if (!target) continue;
-                auto* shape = target->GetComponent<owie::BoxShape>();
-                auto* rect = target->GetComponent<owie::RectTransform>();
-                if (!shape || !rect) continue;
-                ++spots;
-                owie::Vec2 drawn = rect->sizeDelta;
-                std::string id = scene + ": " + target->Path();
-                EXPECT_GE(shape->size.x, 1.5f * drawn.x - 0.5f) << id;
-                EXPECT_GE(shape->size.y, 1.5f * drawn.y - 0.5f) << id;
-            }
-        });
+// Every control a child taps, in every scene, popup, drawer, ad card and the grown-ups' gate,
+// lies wholly on screen and inside the safe area on every shape of screen, and is at least 120
+// layout units across (1.1 cm on a 6.5 cm-wide phone). Lists each one that is not.
+TEST_F(ContentSceneTest, EveryTappableControlIsWholeOnScreenSafeAndAtLeast120Across) {
+    std::vector<std::string> problems;
+    int controls = 0;
+    for (const Shape& shape : kShapes) {
+        owie::Screen::SetSize(shape.width, shape.height, 320);
+        owie::Screen::SetInsets(shape.left, shape.top, shape.right, shape.bottom);
+        bool reference = &shape == &kShapes[0];
+        for (const std::string& scene : SceneNames()) {
+            // Every scene as on the first start, whatever the one before saved.
+            ResetGameState();
+            owie::Prefs().Open("", nullptr);
+            Load(scene);
+            Frames(1);
+            std::vector<SceneObject*> roots = Roots(world);
+            ShowEverything(world, roots);
+            std::vector<std::string> sizes;
+            auto found =
+                Problems(roots, scene + " on a " + shape.name, reference ? &sizes : nullptr);
+            problems.insert(problems.end(), found.begin(), found.end());
+            // One line per control, read by tools/levelgen/control_sheet.py.
+            for (const auto& line : sizes) std::cout << line << "\n";
+            controls += static_cast<int>(sizes.size());
+        }
+        // The cards opened over any scene.
+        Load("Loading");
+        std::vector<SceneObject*> overlays;
+        for (auto [file, name] :
+             {std::pair{"Gate", "ParentalGate"}, std::pair{"Ads", "HouseAdCard"},
+              std::pair{"Ads", "HouseAdBanner"}}) {
+            SceneObject* o = owie::OpenOverlay(file, name);
+            ASSERT_NE(o, nullptr) << name;
+            overlays.push_back(o);
+        }
+        ShowEverything(world, overlays);
+        auto found = Problems(overlays, std::string("overlays on a ") + shape.name);
+        problems.insert(problems.end(), found.begin(), found.end());
+        for (SceneObject* o : overlays) owie::CloseOverlay(o);
     }
-    EXPECT_GT(spots, 10);
+    owie::Screen::SetSize(720, 1280, 320);
+    owie::Screen::SetInsets(0, 0, 0, 0);
+    EXPECT_GT(controls, 50);
+    for (const auto& p : problems) ADD_FAILURE() << p;
+    std::cout << problems.size() << " controls off screen, outside the safe area or too small\n";
 }
 
 }  // namespace
