@@ -111,7 +111,9 @@ def window(x=56, y=108):
     return t("".join(parts))
 
 
-def picture_frame(x=458, y=160):
+# The frame hangs low enough that the sound button in the screen's corner stays off it (the
+# menu's sticker board is hung on it).
+def picture_frame(x=458, y=190):
     """The picture frame, 190 x 170, its top left at (x, y). The scene puts the heart in it (or
     the menu its sticker board)."""
     parts = [
