@@ -235,9 +235,11 @@ Routine ParentalGate::ShakeAndClose() {
     if (done) done(false);
     SceneObject* card = Object().Find("Card");
     if (card) cardHome_ = card->LocalPosition();
-    for (double t = 0; t < kShakeSeconds; t += Time::DeltaTime()) {
+    double t = 0;
+    while (t < kShakeSeconds) {
         Shake(t);
         co_await NextFrame();
+        t += Time::DeltaTime();
     }
     CloseOverlay(&Object());
 }

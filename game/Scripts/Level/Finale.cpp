@@ -71,12 +71,14 @@ owie::Routine Finale::Fly(int patient) {
     owie::Vec3 full = flying ? flying->Object().LocalScale() : owie::Vec3{1, 1, 1};
     if (flying) flying->Object().SetLocalScale({0, 0, full.z});
     co_await owie::Wait(kPopAt);
-    for (double t = 0; flying && t < kPopSeconds; t += owie::Time::DeltaTime()) {
-        float u = static_cast<float>(t / kPopSeconds);
+    double popped = 0;
+    while (flying && popped < kPopSeconds) {
+        float u = static_cast<float>(popped / kPopSeconds);
         // Past full size and back, like something that lands with a bounce.
         float k = u < 0.7f ? 1.1f * u / 0.7f : 1.1f - 0.1f * (u - 0.7f) / 0.3f;
         flying->Object().SetLocalScale({full.x * k, full.y * k, full.z});
         co_await owie::NextFrame();
+        popped += owie::Time::DeltaTime();
     }
     if (flying) flying->Object().SetLocalScale(full);
     co_await owie::Wait(std::max(0.0, flightDelay - kPopAt - kPopSeconds));
@@ -90,7 +92,8 @@ owie::Routine Finale::Fly(int patient) {
         owie::Vec2 size = SizeOf(s);
         owie::Vec2 slotSize = SizeOf(slot->Object());
         float shrink = size.x > 0 ? slotSize.x / size.x : 1;
-        for (double t = 0; t < flightSeconds; t += owie::Time::DeltaTime()) {
+        double t = 0;
+        while (t < flightSeconds) {
             if (!flying || !slot) co_return;
             float u = static_cast<float>(t / flightSeconds);
             float ease = u * u * (3 - 2 * u);
@@ -103,6 +106,7 @@ owie::Routine Finale::Fly(int patient) {
             float k = 1 + (shrink - 1) * ease;
             s.SetLocalScale({scale.x * k, scale.y * k, scale.z});
             co_await owie::NextFrame();
+            t += owie::Time::DeltaTime();
         }
         s.SetActive(false);
     }

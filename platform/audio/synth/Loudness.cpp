@@ -107,11 +107,16 @@ double TruePeak(std::span<const float> samples, int sampleRate) {
             0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (n + 0.5) / kTaps);
         h[static_cast<std::size_t>(n)] = sinc * window;
     }
+    // Tap t of a phase's filter.
+    const auto tap = [](int phase, int t) {
+        return static_cast<std::size_t>(phase) +
+               static_cast<std::size_t>(kFactor) * static_cast<std::size_t>(t);
+    };
     // Each phase passes a steady level unchanged.
     for (int phase = 0; phase < kFactor; ++phase) {
         double gain = 0;
-        for (int t = 0; t < kTapsPerPhase; ++t) gain += h[static_cast<std::size_t>(phase + kFactor * t)];
-        for (int t = 0; t < kTapsPerPhase; ++t) h[static_cast<std::size_t>(phase + kFactor * t)] /= gain;
+        for (int t = 0; t < kTapsPerPhase; ++t) gain += h[tap(phase, t)];
+        for (int t = 0; t < kTapsPerPhase; ++t) h[tap(phase, t)] /= gain;
     }
     double peak = 0;
     for (const float s : samples) peak = std::max(peak, static_cast<double>(std::abs(s)));
@@ -122,7 +127,7 @@ double TruePeak(std::span<const float> samples, int sampleRate) {
             for (int t = 0; t < kTapsPerPhase; ++t) {
                 const long at = i - t;
                 if (at < 0 || at >= count) continue;
-                y += h[static_cast<std::size_t>(phase + kFactor * t)] *
+                y += h[tap(phase, t)] *
                      samples[static_cast<std::size_t>(at)];
             }
             peak = std::max(peak, std::abs(y));
