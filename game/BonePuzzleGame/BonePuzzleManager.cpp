@@ -1,7 +1,7 @@
 #include "game/BonePuzzleGame/BonePuzzleManager.h"
-#include "game/Scripts/AnimEvents.h"
 #include "game/BonePuzzleGame/BonePartScript.h"
 #include "game/ComponentChecks.h"
+#include "game/Scripts/AnimEvents.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/ItemGame.h"

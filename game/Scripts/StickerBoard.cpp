@@ -1,7 +1,7 @@
 #include "game/Scripts/StickerBoard.h"
 #include "platform/core/Log.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace game {
 

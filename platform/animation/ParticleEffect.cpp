@@ -66,7 +66,8 @@ void ParticleEffect::Emit(int count) {
             // The box turns with the effect and is measured in its units.
             Vec2 at{Random::Range(-area.x / 2, area.x / 2), Random::Range(-area.y / 2, area.y / 2)};
             float c = std::cos(turn * kDegToRad), s = std::sin(turn * kDegToRad);
-            p.position = p.position + Vec3{(at.x * c - at.y * s) * unit, (at.x * s + at.y * c) * unit, 0};
+            p.position =
+                p.position + Vec3{(at.x * c - at.y * s) * unit, (at.x * s + at.y * c) * unit, 0};
         }
         float pace = speed;
         if (speedVariation > 0)

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/wav/WavFile.h"
 #include "platform/audio/synth/Loudness.h"
+#include "platform/audio/wav/WavFile.h"
 
 namespace {
 
@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
     std::printf("mix: %.1f s from the sound device (%.1f s of it with sound)\n", seconds,
                 static_cast<double>(heard.size()) / kRate);
     const bool lufsOk = std::abs(lufs - kTargetLufs) <= kLufsSlack;
-    std::printf("loudness: %.1f LUFS integrated (target %.0f, within %.0f) %s\n", lufs,
-                kTargetLufs, kLufsSlack, lufsOk ? "ok" : "MISSED");
+    std::printf("loudness: %.1f LUFS integrated (target %.0f, within %.0f) %s\n", lufs, kTargetLufs,
+                kLufsSlack, lufsOk ? "ok" : "MISSED");
     const bool peakOk = truePeak <= kMostTruePeak && clipped == 0;
     std::printf("true peak: %.2f dBTP (at most %.0f), %ld clipped samples %s\n", truePeak,
                 kMostTruePeak, clipped, peakOk ? "ok" : "MISSED");
@@ -154,10 +154,10 @@ int main(int argc, char** argv) {
     std::optional<double> music;
     if (auto m = clipLufs("Music"); m && plays.contains("Music"))
         music = *m + Db(Median([&] {
-                    std::vector<double> g;
-                    for (const Play& p : plays["Music"]) g.push_back(p.gain);
-                    return g;
-                }()));
+            std::vector<double> g;
+            for (const Play& p : plays["Music"]) g.push_back(p.gain);
+            return g;
+        }()));
     if (!music) {
         std::printf("music: not heard in the log\n");
         ok = false;
@@ -180,10 +180,11 @@ int main(int argc, char** argv) {
         }
         const double median = Median(over);
         const bool overOk = std::abs(median - kEffectsOverMusic) <= kOverSlack && under.empty();
-        std::printf("effects over the music: median %+.1f dB (target about %+.0f) over %zu effects; "
-                    "at or under the music:%s %s\n",
-                    median, kEffectsOverMusic, over.size(), under.empty() ? " none" : under.c_str(),
-                    overOk ? "ok" : "MISSED");
+        std::printf(
+            "effects over the music: median %+.1f dB (target about %+.0f) over %zu effects; "
+            "at or under the music:%s %s\n",
+            median, kEffectsOverMusic, over.size(), under.empty() ? " none" : under.c_str(),
+            overOk ? "ok" : "MISSED");
         std::printf("  each:%s\n", detail.c_str());
         ok = ok && overOk;
     }
@@ -213,10 +214,11 @@ int main(int argc, char** argv) {
         if (list.size() > 1 && kinds.size() == 1) same += " " + name;
     }
     const bool variedOk = same.empty() && played > 0;
-    std::printf("variation: %d effects played %d times (%d of them during their own fade-out); "
-                "pitch %.3f to %.3f, gain %.1f to %.1f dB; played the same every time:%s %s\n",
-                effects, played, faded, lowPitch, highPitch, lowGain, highGain,
-                same.empty() ? " none" : same.c_str(), variedOk ? "ok" : "MISSED");
+    std::printf(
+        "variation: %d effects played %d times (%d of them during their own fade-out); "
+        "pitch %.3f to %.3f, gain %.1f to %.1f dB; played the same every time:%s %s\n",
+        effects, played, faded, lowPitch, highPitch, lowGain, highGain,
+        same.empty() ? " none" : same.c_str(), variedOk ? "ok" : "MISSED");
     ok = ok && variedOk;
 
     double closest = 1e9;
@@ -233,8 +235,9 @@ int main(int argc, char** argv) {
         }
     }
     const bool gapOk = closest >= kLeastToolGap - 1e-6;
-    std::printf("tool sounds: the closest two starts of one are %.2f s apart (%s; at least %.2f) %s\n",
-                closest, closestName.c_str(), kLeastToolGap, gapOk ? "ok" : "MISSED");
+    std::printf(
+        "tool sounds: the closest two starts of one are %.2f s apart (%s; at least %.2f) %s\n",
+        closest, closestName.c_str(), kLeastToolGap, gapOk ? "ok" : "MISSED");
     ok = ok && gapOk;
 
     std::string band;

@@ -6,8 +6,8 @@
 #include "game/Scripts/StickerBoard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 namespace {
@@ -112,7 +112,8 @@ owie::Routine Finale::Fly(int patient) {
     }
     if (to) {
         to->Land();
-        if (auto* bounce = to->Object().GetComponent<owie::Animator>()) bounce->Play("Landed", 0, 0);
+        if (auto* bounce = to->Object().GetComponent<owie::Animator>())
+            bounce->Play("Landed", 0, 0);
     }
     SetActive(choices, true);
 }

@@ -406,8 +406,7 @@ bool HoldItemOverItem::CanTreatNow(const SceneObject* spot) const {
     int i = IndexOfTarget(spot);
     if (i < 0 || static_cast<size_t>(i) >= itemsDone.size() || itemsDone[static_cast<size_t>(i)])
         return false;
-    return !itemNeedsToBeDoneBeforeThisOne ||
-           CheckIfNeededItemIsFinishedForCurrentObject(spot);
+    return !itemNeedsToBeDoneBeforeThisOne || CheckIfNeededItemIsFinishedForCurrentObject(spot);
 }
 
 bool HoldItemOverItem::OnWrongSpot() const {

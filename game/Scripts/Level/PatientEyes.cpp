@@ -4,8 +4,8 @@
 #include "game/Scripts/Level/LevelManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 

@@ -30,11 +30,10 @@ std::array<Biquad, 2> KWeighting(double rate) {
     const double vh = std::pow(10.0, 3.999843853973347 / 20.0);
     const double vb = std::pow(vh, 0.4996667741545416);
     const double a0 = 1.0 + shelfK / shelfQ + shelfK * shelfK;
-    Biquad shelf{(vh + vb * shelfK / shelfQ + shelfK * shelfK) / a0,
-                 2.0 * (shelfK * shelfK - vh) / a0,
-                 (vh - vb * shelfK / shelfQ + shelfK * shelfK) / a0,
-                 2.0 * (shelfK * shelfK - 1.0) / a0,
-                 (1.0 - shelfK / shelfQ + shelfK * shelfK) / a0};
+    Biquad shelf{
+        (vh + vb * shelfK / shelfQ + shelfK * shelfK) / a0, 2.0 * (shelfK * shelfK - vh) / a0,
+        (vh - vb * shelfK / shelfQ + shelfK * shelfK) / a0, 2.0 * (shelfK * shelfK - 1.0) / a0,
+        (1.0 - shelfK / shelfQ + shelfK * shelfK) / a0};
     const double passK = std::tan(std::numbers::pi * 38.13547087602444 / rate);
     const double passQ = 0.5003270373238773;
     const double p0 = 1.0 + passK / passQ + passK * passK;
@@ -103,8 +102,7 @@ double TruePeak(std::span<const float> samples, int sampleRate) {
     for (int n = 0; n < kTaps; ++n) {
         const double x = (n - (kTaps - 1) / 2.0) / kFactor;
         const double sinc = x == 0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-        const double window =
-            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (n + 0.5) / kTaps);
+        const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (n + 0.5) / kTaps);
         h[static_cast<std::size_t>(n)] = sinc * window;
     }
     // Tap t of a phase's filter.
@@ -127,8 +125,7 @@ double TruePeak(std::span<const float> samples, int sampleRate) {
             for (int t = 0; t < kTapsPerPhase; ++t) {
                 const long at = i - t;
                 if (at < 0 || at >= count) continue;
-                y += h[tap(phase, t)] *
-                     samples[static_cast<std::size_t>(at)];
+                y += h[tap(phase, t)] * samples[static_cast<std::size_t>(at)];
             }
             peak = std::max(peak, std::abs(y));
         }

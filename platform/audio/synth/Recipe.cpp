@@ -313,7 +313,8 @@ void ParseArrangement(const Node& root, Recipe& r) {
         const Node part = parts.Child(item.key().c_str());
         part.RequireObject();
         part.AllowOnly({"beats", "layers"});
-        if (!part.Has("beats") || !part.Has("layers")) part.Fail("a part needs \"beats\" and \"layers\"");
+        if (!part.Has("beats") || !part.Has("layers"))
+            part.Fail("a part needs \"beats\" and \"layers\"");
         Part p;
         p.name = item.key();
         p.beats = part.Number("beats", 0.0, 0.25, 1000.0);
@@ -333,8 +334,9 @@ void ParseArrangement(const Node& root, Recipe& r) {
         std::vector<std::size_t> played;
         for (const auto& name : section.Value()) {
             if (!name.is_string()) section.Fail("expected part names");
-            const auto it = std::find_if(r.parts.begin(), r.parts.end(),
-                                         [&](const Part& p) { return p.name == name.get<std::string>(); });
+            const auto it = std::find_if(r.parts.begin(), r.parts.end(), [&](const Part& p) {
+                return p.name == name.get<std::string>();
+            });
             if (it == r.parts.end()) section.Fail("no part \"" + name.get<std::string>() + "\"");
             if (!played.empty() && it->beats != r.parts[played.front()].beats)
                 section.Fail("its parts must be equally long");
@@ -407,7 +409,8 @@ Recipe ParseRecipe(std::string_view text, const std::string& source) {
     }
     r.peakDb = root.Number("peak", r.peakDb, -40.0, 0.0);
     r.limit = root.Bool("limit", false);
-    if (r.limit && !r.loudness) root.Child("limit").Fail("limits peaks only of a clip made to a \"loudness\"");
+    if (r.limit && !r.loudness)
+        root.Child("limit").Fail("limits peaks only of a clip made to a \"loudness\"");
     r.fade = root.Number("fade", r.fade, 0.0, 1.0);
     r.seed = static_cast<std::uint32_t>(root.Number("seed", r.seed, 0, 4294967295.0));
     if (root.Has("echo")) r.echo = ParseEcho(root.Child("echo"), r.SecondsPerBeat());

@@ -104,9 +104,11 @@ void SdlAudioDevice::Mix(int16_t* out, int count) {
         }
         constexpr double kFullScale = 32768.0 * 65536.0 * kMaxVolume;
         for (int i = 0; i < n; ++i) {
-            const float x = static_cast<float>(static_cast<double>(sum[static_cast<size_t>(i)]) / kFullScale);
+            const float x =
+                static_cast<float>(static_cast<double>(sum[static_cast<size_t>(i)]) / kFullScale);
             const float y = limiter_.Process(x);
-            out[from + i] = static_cast<int16_t>(std::clamp(std::lround(y * 32768.0f), -32768L, 32767L));
+            out[from + i] =
+                static_cast<int16_t>(std::clamp(std::lround(y * 32768.0f), -32768L, 32767L));
         }
     }
 }

@@ -199,8 +199,8 @@ protected:
             for (int k = screenSized ? 1 : 0; k < 26; ++k) {
                 float fx = k == 0 ? 0.5f : 0.1f + 0.2f * static_cast<float>((k - 1) % 5);
                 float fy = k == 0 ? 0.5f : 0.1f + 0.2f * static_cast<float>((k - 1) / 5);
-                owie::Vec3 w = o->LocalToWorld().Apply({r.min.x + (r.max.x - r.min.x) * fx,
-                                                        r.min.y + (r.max.y - r.min.y) * fy, 0});
+                owie::Vec3 w = o->LocalToWorld().Apply(
+                    {r.min.x + (r.max.x - r.min.x) * fx, r.min.y + (r.max.y - r.min.y) * fy, 0});
                 owie::Vec3 s = owie::Camera::Main()->WorldToScreenPoint(w);
                 Vec2 p{s.x, s.y};
                 if (p.x < 0 || p.y < 0 || p.x > 720 || p.y > 1280) continue;

@@ -13,9 +13,9 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParentalGate.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "tests/game/ui/GameSceneFixture.h"
 
@@ -165,7 +165,9 @@ TEST_F(GateTest, WhileItRestsTheGateShowsAClockThatEmpties) {
     EXPECT_TRUE(world.Find("ParentalGate/Card/Rest"));
     EXPECT_FALSE(world.Find("ParentalGate/Card/Keys"));
     auto fill = [this] {
-        return world.Find("ParentalGate/Card/Rest/Clock/Fill")->GetComponent<owie::Image>()->FillAmount();
+        return world.Find("ParentalGate/Card/Rest/Clock/Fill")
+            ->GetComponent<owie::Image>()
+            ->FillAmount();
     };
     EXPECT_NEAR(fill(), 29.0f / 30, 0.02);
     Seconds(14);

@@ -20,8 +20,9 @@ LevelSceneDef FinaleScene() {
     def.levelFields = R"(, "finalePopup": "Canvas/Photo")";
     std::string slots;
     for (int p = 0; p < 3; ++p)
-        slots += std::string(p ? ", " : "") + R"({"name": "Slot)" + std::to_string(p) +
-                 R"(", "components": [{"type": "RectTransform", "sizeDelta": [30, 30]}, {"type": "Image"}]})";
+        slots +=
+            std::string(p ? ", " : "") + R"({"name": "Slot)" + std::to_string(p) +
+            R"(", "components": [{"type": "RectTransform", "sizeDelta": [30, 30]}, {"type": "Image"}]})";
     def.canvasExtra = R"(, {"name": "Photo", "template": "PopupPanel", "components": [
         {"type": "Finale", "show": "Canvas/Photo/AnimationHolder/Finale", "sticker": "Canvas/Photo/AnimationHolder/Finale/Sticker",
          "board": "Canvas/Photo/AnimationHolder/Finale/Board", "photoButtons": ["Canvas/Photo/AnimationHolder/Ok"],
@@ -58,7 +59,9 @@ protected:
     }
     bool Active(const std::string& path) { return Obj(path)->ActiveInHierarchy(); }
     std::string SlotSprite(int p) {
-        return Obj(kShow + "/Board/Slot" + std::to_string(p))->GetComponent<owie::Image>()->sprite.name;
+        return Obj(kShow + "/Board/Slot" + std::to_string(p))
+            ->GetComponent<owie::Image>()
+            ->sprite.name;
     }
     Finale* TheFinale() { return Obj(kPhoto)->GetComponent<Finale>(); }
     MenuManager* menus = nullptr;

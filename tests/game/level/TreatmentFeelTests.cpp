@@ -209,20 +209,24 @@ LevelSceneDef CelebrationScene() {
     LevelSceneDef def;
     def.tools[0] = R"(, "allTargetItems": ["Canvas/Hand/Spot1"], "targetItemsCountMin": 1,
         "targetItemsCountMax": 1, "justDragToAppropriatePlace": true)";
-    def.levelFields = R"(, "taskCelebration": "Canvas/TaskPop", "phaseCelebration": "Canvas/PhaseBurst")";
+    def.levelFields =
+        R"(, "taskCelebration": "Canvas/TaskPop", "phaseCelebration": "Canvas/PhaseBurst")";
     auto particles = [](const char* name) {
         return std::string(R"({"name": ")") + name +
                R"(", "components": [{"type": "ParticleEffect", "rate": 0, "burst": 5, "life": 1}]})";
     };
-    auto burst = R"({"name": "Burst", "components": [{"type": "RectTransform"}, {"type": "Image"}]})";
+    auto burst =
+        R"({"name": "Burst", "components": [{"type": "RectTransform"}, {"type": "Image"}]})";
     def.canvasExtra = std::string(R"(, {"name": "TaskPop", "components": [{"type": "RectTransform"},
           {"type": "AnimEvents"}, {"type": "Animator", "entry": "Rest", "states": [
             {"name": "Rest", "clip": "CelebrationRest"}, {"name": "Pop", "clip": "TaskPop"}]}],
-         "children": [)") + burst + ", " + particles("Stars") + R"(]},
+         "children": [)") +
+                      burst + ", " + particles("Stars") + R"(]},
         {"name": "PhaseBurst", "components": [{"type": "RectTransform"}, {"type": "AnimEvents"},
           {"type": "Animator", "entry": "Rest", "states": [
             {"name": "Rest", "clip": "CelebrationRest"}, {"name": "Burst", "clip": "PhaseBurst"}]}],
-         "children": [)" + burst + ", " + particles("Confetti") + ", " + particles("Hearts") + "]}";
+         "children": [)" +
+                      burst + ", " + particles("Confetti") + ", " + particles("Hearts") + "]}";
     return def;
 }
 
@@ -239,8 +243,9 @@ TEST_F(CelebrationTest, AFinishedToolPopsStarsWhereItWorkedAndAFinishedPhaseBurs
     Frames(2);
     ASSERT_TRUE(Tool(0)->CheckIfAllItemsAreFinished());
     EXPECT_EQ(State("Canvas/TaskPop"), "Pop");
-    EXPECT_LT(owie::Distance(Obj("Canvas/TaskPop")->Position(), Obj("Canvas/Hand/Spot1")->Position()),
-              1e-3f)
+    EXPECT_LT(
+        owie::Distance(Obj("Canvas/TaskPop")->Position(), Obj("Canvas/Hand/Spot1")->Position()),
+        1e-3f)
         << "the pop is where the tool worked";
     EXPECT_GT(Particles("Canvas/TaskPop/Stars"), 0u);
     EXPECT_EQ(PlayCount("Sounds/TaskDone"), 1);

@@ -253,10 +253,12 @@ namespace {
 // the panel closes.
 TEST_F(SewingWoundTest, TheStitchedWoundCelebratesInItsPanelBeforeItCloses) {
     LevelSceneDef def = SewingScene();
-    ReplaceOnce(def.canvasExtra, R"("needleItem": "Canvas/Tray/Tool0"})",
-                R"("needleItem": "Canvas/Tray/Tool0", "celebration": "Canvas/SewingWound/Celebration"})");
-    ReplaceOnce(def.canvasExtra, R"({"name": "Needle", )",
-                R"({"name": "Celebration", "components": [{"type": "RectTransform"}, {"type": "AnimEvents"},
+    ReplaceOnce(
+        def.canvasExtra, R"("needleItem": "Canvas/Tray/Tool0"})",
+        R"("needleItem": "Canvas/Tray/Tool0", "celebration": "Canvas/SewingWound/Celebration"})");
+    ReplaceOnce(
+        def.canvasExtra, R"({"name": "Needle", )",
+        R"({"name": "Celebration", "components": [{"type": "RectTransform"}, {"type": "AnimEvents"},
                     {"type": "Animator", "entry": "Rest", "states": [{"name": "Rest"},
                       {"name": "Celebrate", "clip": {"duration": 1.2, "events": [{"time": 0, "call": {
                         "component": "AnimEvents", "operation": "PlayParticles", "argument": "./Hearts"}}]}}]}],
@@ -267,10 +269,15 @@ TEST_F(SewingWoundTest, TheStitchedWoundCelebratesInItsPanelBeforeItCloses) {
     StitchAll();
     Frames(1);
     EXPECT_EQ(State(kPanel + "/Celebration"), "Celebrate");
-    EXPECT_EQ(Obj(kPanel + "/Celebration/Hearts")->GetComponent<owie::ParticleEffect>()->Particles().size(), 7u);
+    EXPECT_EQ(Obj(kPanel + "/Celebration/Hearts")
+                  ->GetComponent<owie::ParticleEffect>()
+                  ->Particles()
+                  .size(),
+              7u);
     Seconds(1.2);
     EXPECT_TRUE(Obj(kPanel)->ActiveSelf()) << "the panel stays while it plays";
-    EXPECT_GE(Obj(kPanel + "/Celebration")->GetComponent<owie::Animator>()->NormalizedTime(0), 1.0f);
+    EXPECT_GE(Obj(kPanel + "/Celebration")->GetComponent<owie::Animator>()->NormalizedTime(0),
+              1.0f);
     Seconds(2.6);
     EXPECT_FALSE(Obj(kPanel)->ActiveSelf());
 }

@@ -149,7 +149,8 @@ TEST_F(SdlAudioDeviceTest, TheMixSumsPlayingChannelsAtTheirVolumesAndLimitsTheSu
         }
         // Ten samples from the middle of the clips, once the limiter has settled on them.
         std::vector<int16_t> out = Mixed(60);
-        for (size_t i = 50; i < 60; ++i) EXPECT_NEAR(out[i], c.expected, 2) << c.playing.size() << " playing";
+        for (size_t i = 50; i < 60; ++i)
+            EXPECT_NEAR(out[i], c.expected, 2) << c.playing.size() << " playing";
         for (AudioSource* s : sources) s->Stop();
         Mixed(200);
     }

@@ -15,7 +15,8 @@ std::vector<float> Tone(double hz, double amplitude, double seconds, double phas
     std::vector<float> s(static_cast<std::size_t>(seconds * kRate));
     for (std::size_t i = 0; i < s.size(); ++i)
         s[i] = static_cast<float>(
-            amplitude * std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / kRate + phase));
+            amplitude *
+            std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / kRate + phase));
     return s;
 }
 
@@ -41,7 +42,8 @@ TEST(Loudness, ReadsAsAMeterDoes) {
         {"shorter than a block", Tone(1000, 0.1, 0.1), -23.01},
         {"silence", std::vector<float>(kRate), kSilentLufs},
     };
-    for (const Case& c : cases) EXPECT_NEAR(IntegratedLoudness(c.signal, kRate), c.lufs, 0.1) << c.what;
+    for (const Case& c : cases)
+        EXPECT_NEAR(IntegratedLoudness(c.signal, kRate), c.lufs, 0.1) << c.what;
     // The K-weighting hears a deep hum as much quieter than a tone in the voice's range.
     EXPECT_LT(IntegratedLoudness(Tone(30, 0.1, 3), kRate), -23.01 - 6);
 }

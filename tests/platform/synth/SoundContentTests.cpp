@@ -1,8 +1,8 @@
-#include "platform/audio/wav/WavFile.h"
-#include "tests/platform/synth/SignalMeasures.h"
 #include "platform/audio/synth/Loudness.h"
 #include "platform/audio/synth/Recipe.h"
 #include "platform/audio/synth/Synth.h"
+#include "platform/audio/wav/WavFile.h"
+#include "tests/platform/synth/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "tests/platform/synth/SignalMeasures.h"
 #include "platform/audio/synth/Loudness.h"
 #include "platform/audio/synth/Recipe.h"
 #include "platform/audio/synth/Synth.h"
+#include "tests/platform/synth/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ TEST(Synth, SameRecipeSameSamplesAndTheSeedMatters) {
 TEST(Synth, MakesAClipToTheRequestedLoudnessUnderItsCeiling) {
     for (const char* gain : {"0.05", "1"}) {
         const auto s = RenderText(std::string(R"({"loudness": -18, "layers": [{"wave": "triangle",
-            "freq": 660, "length": 0.6, "gain": )") + gain + "}]}");
+            "freq": 660, "length": 0.6, "gain": )") +
+                                  gain + "}]}");
         EXPECT_NEAR(IntegratedLoudness(s, kRate), -18, 0.05) << gain;
         EXPECT_LE(test::Db(test::Peak(s)), -1.0 + 0.01);
     }
@@ -72,7 +73,8 @@ TEST(Synth, AnArrangementPlaysItsPartsInTheirSections) {
         {"wave": "sine", "notes": "C3:2", "startBeats": 2, "repeat": {"count": 2, "everyBeats": 2}}]})");
     ASSERT_EQ(arranged.size(), written.size());
     ASSERT_EQ(arranged.size(), 3u * kRate);
-    for (std::size_t i = 0; i < arranged.size(); ++i) ASSERT_NEAR(arranged[i], written[i], 1e-5) << i;
+    for (std::size_t i = 0; i < arranged.size(); ++i)
+        ASSERT_NEAR(arranged[i], written[i], 1e-5) << i;
 }
 
 TEST(Synth, NormalisesToTheRequestedPeak) {

@@ -47,7 +47,8 @@ struct Celebration {
 const Celebration kCelebrations[] = {
     {"Canvas/TaskPop", "Pop", 8, 120, 0.6, 0.5, 1.0, 400},
     {"Canvas/PhaseBurst", "Burst", 40, 240, 0.6, 1.0, 2.0},
-    {"Canvas/PopUps/BonesPuzzleGame/AnimationHolder/Celebration", "Celebrate", 40, 240, 0.6, 1.0, 2.0},
+    {"Canvas/PopUps/BonesPuzzleGame/AnimationHolder/Celebration", "Celebrate", 40, 240, 0.6, 1.0,
+     2.0},
     {"Canvas/PopUps/SewingWound/AnimationHolder/Celebration", "Celebrate", 40, 240, 0.6, 1.0, 2.0},
 };
 
@@ -96,8 +97,8 @@ protected:
                 ++now;
                 total += Saturation(q->color);
                 ++count;
-                seen.starsOrHearts =
-                    seen.starsOrHearts && (q->sprite == "ConfettiStar" || q->sprite == "ConfettiHeart");
+                seen.starsOrHearts = seen.starsOrHearts &&
+                                     (q->sprite == "ConfettiStar" || q->sprite == "ConfettiHeart");
                 // Only what is on the screen counts.
                 const float w = static_cast<float>(owie::Screen::Width());
                 for (const auto& v : q->vertices) {
@@ -149,9 +150,9 @@ TEST_F(CelebrationContentTest, ExtraItemsHaveTheStatesTheirToolsPlay) {
         auto* a = holder->Child(0)->GetComponent<owie::Animator>();
         ASSERT_TRUE(a);
         for (const char* suffix : {"Show", "Hide"}) {
-            EXPECT_TRUE(std::any_of(a->states.begin(), a->states.end(),
-                                    [&](const auto& st) { return st.name == holder->Name() + suffix; }))
-                << holder->Name() + suffix;
+            EXPECT_TRUE(std::any_of(a->states.begin(), a->states.end(), [&](const auto& st) {
+                return st.name == holder->Name() + suffix;
+            })) << holder->Name() + suffix;
         }
     });
     EXPECT_GE(tools, 2);

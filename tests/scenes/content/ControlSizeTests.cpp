@@ -244,7 +244,8 @@ TEST_F(ContentSceneTest, TheMenusControlsNeverOverlapOnAnyScreen) {
         ASSERT_NE(canvas, nullptr);
         for (int i = 0; i < canvas->ChildCount(); ++i) {
             SceneObject& o = *canvas->Child(i);
-            if (o.ActiveInHierarchy() && Tappable(o)) controls.emplace_back(o.Path(), ScreenRect(o));
+            if (o.ActiveInHierarchy() && Tappable(o))
+                controls.emplace_back(o.Path(), ScreenRect(o));
         }
         ASSERT_TRUE(std::any_of(controls.begin(), controls.end(),
                                 [](const auto& c) { return c.first == "Canvas/StickerBoard"; }));
