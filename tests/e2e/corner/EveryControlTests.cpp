@@ -193,17 +193,23 @@ protected:
             if (!Takes(o)) continue;
             auto* rect = o->GetComponent<owie::RectTransform>();
             owie::Rect r = rect ? rect->LocalRect() : owie::Rect{{-10, -10}, {10, 10}};
-            // The middle first, then a grid over the rectangle (a shade beside its card); a
-            // panel as big as the screen is tapped off its middle, where its needle waits.
+            // The middle first, then a grid over the part of the rectangle on screen (a shade
+            // beside its card); a panel as big as the screen is tapped off its middle, where
+            // its needle waits.
             bool screenSized = r.Size().x >= 700 && r.Size().y >= 1200;
+            std::vector<Vec2> corners;
+            for (Vec2 c : {r.min, r.max}) {
+                owie::Vec3 s = owie::Camera::Main()->WorldToScreenPoint(
+                    o->LocalToWorld().Apply({c.x, c.y, 0}));
+                corners.push_back({s.x, s.y});
+            }
+            owie::Rect shown = owie::Intersection(owie::Bounds(corners), {{0, 0}, {720, 1280}});
             for (int k = screenSized ? 1 : 0; k < 26; ++k) {
                 float fx = k == 0 ? 0.5f : 0.1f + 0.2f * static_cast<float>((k - 1) % 5);
                 float fy = k == 0 ? 0.5f : 0.1f + 0.2f * static_cast<float>((k - 1) / 5);
-                owie::Vec3 w = o->LocalToWorld().Apply(
-                    {r.min.x + (r.max.x - r.min.x) * fx, r.min.y + (r.max.y - r.min.y) * fy, 0});
-                owie::Vec3 s = owie::Camera::Main()->WorldToScreenPoint(w);
-                Vec2 p{s.x, s.y};
-                if (p.x < 0 || p.y < 0 || p.x > 720 || p.y > 1280) continue;
+                Vec2 p{shown.min.x + (shown.max.x - shown.min.x) * fx,
+                       shown.min.y + (shown.max.y - shown.min.y) * fy};
+                if (shown.max.x <= shown.min.x || shown.max.y <= shown.min.y) continue;
                 if (TakerAt(p) == o) {
                     found.push_back({o->Path(), p});
                     break;

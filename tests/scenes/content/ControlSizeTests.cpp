@@ -114,6 +114,8 @@ void ShowEverything(owie::World& world, const std::vector<SceneObject*>& roots) 
 std::vector<std::string> Problems(const std::vector<SceneObject*>& roots, const std::string& where,
                                   std::vector<std::string>* sizes = nullptr) {
     constexpr float kMinimum = 120;
+    // The grown-ups' corner is read and pressed by adults: 80 units is 44 pt on a 360-pt phone.
+    constexpr float kGrownUpsMinimum = 80;
     Rect screen{
         {0, 0},
         {static_cast<float>(owie::Screen::Width()), static_cast<float>(owie::Screen::Height())}};
@@ -132,7 +134,8 @@ std::vector<std::string> Problems(const std::vector<SceneObject*>& roots, const 
                                  std::to_string(std::lround(units.y)) + " " +
                                  (image ? image->sprite.name : std::string()));
             }
-            if (std::min(units.x, units.y) < kMinimum - 0.5f) {
+            bool grownUps = o.Path().rfind("GrownUpsCorner/", 0) == 0;
+            if (std::min(units.x, units.y) < (grownUps ? kGrownUpsMinimum : kMinimum) - 0.5f) {
                 out.push_back(id + " is only " +
                               std::to_string(std::lround(std::min(units.x, units.y))) +
                               " layout units across");
@@ -177,9 +180,10 @@ std::vector<SceneObject*> Roots(owie::World& world) {
     return roots;
 }
 
-// Every control a child taps, in every scene, popup, drawer, ad card and the grown-ups' gate,
-// lies wholly on screen and inside the safe area on every shape of screen, and is at least 120
-// layout units across (1.1 cm on a 6.5 cm-wide phone). Lists each one that is not.
+// Every control a child taps, in every scene, popup, drawer, ad card, the grown-ups' gate,
+// corner and the bedtime picture lies wholly on screen and inside the safe area on every shape
+// of screen, and is at least 120 layout units across (1.1 cm on a 6.5 cm-wide phone; the
+// corner's, for adults, 80). Lists each one that is not.
 TEST_F(ContentSceneTest, EveryTappableControlIsWholeOnScreenSafeAndAtLeast120Across) {
     std::vector<std::string> problems;
     int controls = 0;
@@ -208,7 +212,8 @@ TEST_F(ContentSceneTest, EveryTappableControlIsWholeOnScreenSafeAndAtLeast120Acr
         std::vector<SceneObject*> overlays;
         for (auto [file, name] :
              {std::pair{"Gate", "ParentalGate"}, std::pair{"Ads", "HouseAdCard"},
-              std::pair{"Ads", "HouseAdBanner"}}) {
+              std::pair{"Ads", "HouseAdBanner"}, std::pair{"Corner", "GrownUpsCorner"},
+             std::pair{"Corner", "Bedtime"}}) {
             SceneObject* o = owie::OpenOverlay(file, name);
             ASSERT_NE(o, nullptr) << name;
             overlays.push_back(o);
