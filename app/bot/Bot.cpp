@@ -151,6 +151,16 @@ std::string CountersText(const std::vector<int>& c) {
     return s;
 }
 
+// The board's place for a bone piece (the last of them, as the board lists them).
+SceneObject* SlotOf(const BonePartScript& piece, const std::vector<SceneObject*>& board) {
+    SceneObject* slot = nullptr;
+    for (SceneObject* o : board) {
+        auto* b = o->GetComponent<BonePartScript>();
+        if (b && !b->part && b->boneIndex == piece.boneIndex) slot = o;
+    }
+    return slot;
+}
+
 }  // namespace
 
 Bot::Bot(uint64_t seed) : rng_(seed) {}
@@ -615,11 +625,7 @@ Bot::Plan Bot::PlanBones(Ref<SceneObject> popup) {
     for (const auto& pieceObject : game->boneParts) {
         auto* piece = pieceObject ? pieceObject->GetComponent<BonePartScript>() : nullptr;
         if (!piece || piece->boneMatched) continue;
-        SceneObject* slot = nullptr;
-        for (SceneObject* o : all) {
-            auto* b = o->GetComponent<BonePartScript>();
-            if (b && !b->part && b->boneIndex == piece->boneIndex) slot = o;
-        }
+        SceneObject* slot = SlotOf(*piece, all);
         if (!slot) {
             Fail("no slot for " + pieceObject->Name());
             return p;
@@ -731,11 +737,7 @@ Bot::Plan Bot::PlanEasyBones(Ref<SceneObject> popup) {
     for (const auto& pieceObject : game->boneParts) {
         auto* piece = pieceObject ? pieceObject->GetComponent<BonePartScript>() : nullptr;
         if (!piece || piece->boneMatched) continue;
-        SceneObject* slot = nullptr;
-        for (SceneObject* o : all) {
-            auto* b = o->GetComponent<BonePartScript>();
-            if (b && !b->part && b->boneIndex == piece->boneIndex) slot = o;
-        }
+        SceneObject* slot = SlotOf(*piece, all);
         if (!slot) {
             Fail("no slot for " + pieceObject->Name());
             return p;

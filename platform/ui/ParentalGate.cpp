@@ -81,6 +81,16 @@ double& RestTotal() {
     return S().restTotal;
 }
 
+// The gate's cards taken down and the rest this run counts forgotten.
+void CloseAndForgetRest() {
+    if (OpenGate()) CloseOverlay(&OpenGate()->Object());
+    if (ShakingGate()) CloseOverlay(&ShakingGate()->Object());
+    OpenGate() = nullptr;
+    ShakingGate() = nullptr;
+    RestUntil() = -1;
+    RestTotal() = 0;
+}
+
 void Show(SceneObject& gate, const char* path, bool shown) {
     if (SceneObject* o = gate.Find(path)) o->SetActive(shown);
 }
@@ -127,23 +137,13 @@ bool ParentalGate::OnBackKey() {
 }
 
 void ParentalGate::Reset() {
-    if (OpenGate()) CloseOverlay(&OpenGate()->Object());
-    if (ShakingGate()) CloseOverlay(&ShakingGate()->Object());
-    OpenGate() = nullptr;
-    ShakingGate() = nullptr;
-    RestUntil() = -1;
-    RestTotal() = 0;
+    CloseAndForgetRest();
     WrongInARow() = 0;
     ForgetStoredRest();
 }
 
 void ParentalGate::Resume() {
-    if (OpenGate()) CloseOverlay(&OpenGate()->Object());
-    if (ShakingGate()) CloseOverlay(&ShakingGate()->Object());
-    OpenGate() = nullptr;
-    ShakingGate() = nullptr;
-    RestUntil() = -1;
-    RestTotal() = 0;
+    CloseAndForgetRest();
     auto& prefs = Prefs();
     WrongInARow() = std::max(0, prefs.GetInt(kWrongInARowKey));
     auto from = ParseExact(prefs.GetString(kRestFromKey), kInstantPattern, Culture::Invariant());

@@ -5,7 +5,6 @@ room's swaying plant and drifting cloud, and the grown-ups' gate picture.
 Called from treatment_art.build(); the same drawing helpers and palette.
 """
 
-import math
 
 from svgkit import OUT, circle, ellipse, group, heart_d, lighter, path, rect, sparkle_d, star_d
 

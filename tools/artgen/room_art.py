@@ -15,14 +15,13 @@ Layout units throughout: the 720 x 1280 reference area has its middle at (0, 0) 
 the pictures here use SVG's own coordinates (y down) and say where they sit.
 """
 
-import argparse
 import os
 import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from svgkit import circle, ellipse, heart_d, path, rect, star_d, write  # noqa: E402
+from svgkit import art_arguments, circle, ellipse, heart_d, path, rect, star_d, write, write_art  # noqa: E402
 
 # the room's colours
 WALL, WALL_STRIPE = "#fff4df", "#ffecc8"
@@ -477,16 +476,5 @@ def build(out_dir):
     return reg
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "content", "art")))
-    args = ap.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    reg = build(args.out)
-    total = sum(r[3] for r in reg)
-    print(f"wrote {len(reg)} files ({total / 1024:.0f} KB) into {args.out}")
-
-
 if __name__ == "__main__":
-    main()
+    write_art(build, art_arguments(__doc__).out)

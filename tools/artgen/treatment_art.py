@@ -21,9 +21,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from svgkit import (OUT, N, P, blob_points, circle, clip_convex, darker, ellipse, group, heart_d, lens_d,  # noqa: E402
+from svgkit import (OUT, N, P, art_arguments, blob_points, circle, clip_convex, darker, ellipse, group, heart_d, lens_d,  # noqa: E402
                     lighter, line, mix, outline_then_fill, path, poly_d, polygon, rect, rot, rounded_rect_poly,
-                    smooth_closed, sparkle_d, star_d, write)
+                    smooth_closed, sparkle_d, star_d, write, write_art)
 
 # ----------------------------------------------------------------- palette
 
@@ -1371,18 +1371,13 @@ def geometry():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "content", "art")))
+    ap = argparse.ArgumentParser()
     ap.add_argument("--geometry", action="store_true", help="print where the fingers of the hand are")
-    args = ap.parse_args()
+    args = art_arguments(__doc__, ap)
     if args.geometry:
         geometry()
-        return
-    os.makedirs(args.out, exist_ok=True)
-    reg = build(args.out)
-    total = sum(r[3] for r in reg)
-    print(f"wrote {len(reg)} files ({total / 1024:.0f} KB) into {args.out}")
+    else:
+        write_art(build, args.out)
 
 
 if __name__ == "__main__":
