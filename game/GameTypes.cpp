@@ -7,11 +7,13 @@
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/IntroLoading.h"
 #include "game/Scripts/Level/EasyTouch.h"
+#include "game/Scripts/Level/Finale.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/IdleHint.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/ItemGame.h"
 #include "game/Scripts/Level/LevelManager.h"
+#include "game/Scripts/Level/PatientEyes.h"
 #include "game/Scripts/Level/PopupItem.h"
 #include "game/Scripts/Level/TargetItem.h"
 #include "game/Scripts/Menu/Bedtime.h"
@@ -22,6 +24,7 @@
 #include "game/Scripts/Menu/MenuManager.h"
 #include "game/Scripts/ScrollRect/CharacterLock.h"
 #include "game/Scripts/ScrollRect/ScrollRectSnapController.h"
+#include "game/Scripts/StickerBoard.h"
 #include "game/Scripts/TemplateScripts/DailyRewards.h"
 #include "game/Scripts/TemplateScripts/DynamicContentSize.h"
 #include "game/Scripts/TemplateScripts/FPS_Counter.h"
@@ -51,11 +54,14 @@ void RegisterGameTypes() {
     FPS_Counter::RegisterType(r);
     SoundSettings::RegisterType(r);
     SoundManager::RegisterType(r);
+    StickerBoard::RegisterType(r);
     LevelManager::RegisterType(r);
     HoldItemOverItem::RegisterType(r);
     PopupItem::RegisterType(r);
     TargetItem::RegisterType(r);
     ItemGame::RegisterType(r);
+    Finale::RegisterType(r);
+    PatientEyes::RegisterType(r);
     IdleHint::RegisterType(r);
     ScrollRectSnapController::RegisterType(r);
     CharacterLock::RegisterType(r);

@@ -7,6 +7,7 @@
 #include "game/BonePuzzleGame/BonePartScript.h"
 #include "game/BonePuzzleGame/BonePuzzleManager.h"
 #include "game/Scripts/Level/EasyTouch.h"
+#include "game/Scripts/Level/Finale.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/LevelManager.h"
@@ -75,9 +76,20 @@ SceneObject* FindBelow(SceneObject* root, const std::string& name) {
     return nullptr;
 }
 
+// The ending photo has become the finale: the treatment is over and its popup stays up.
+game::Finale* FinaleOf(SceneObject* popup) {
+    auto* finale = popup ? popup->GetComponent<game::Finale>() : nullptr;
+    return finale && finale->Played() && popup->ActiveInHierarchy() ? finale : nullptr;
+}
+
+bool FinaleUp() {
+    LevelManager* level = Level();
+    return level && FinaleOf(level->finalePopup.Get());
+}
+
 bool PopupBusy() {
     LevelManager* level = Level();
-    return level && level->menuManager && level->menuManager->popupOpened;
+    return level && level->menuManager && level->menuManager->popupOpened && !FinaleUp();
 }
 
 // The popup or panel of the tool that is open now, if any.
@@ -137,6 +149,16 @@ std::string CountersText(const std::vector<int>& c) {
         s += std::to_string(v);
     }
     return s;
+}
+
+// The board's place for a bone piece (the last of them, as the board lists them).
+SceneObject* SlotOf(const BonePartScript& piece, const std::vector<SceneObject*>& board) {
+    SceneObject* slot = nullptr;
+    for (SceneObject* o : board) {
+        auto* b = o->GetComponent<BonePartScript>();
+        if (b && !b->part && b->boneIndex == piece.boneIndex) slot = o;
+    }
+    return slot;
 }
 
 }  // namespace
@@ -446,9 +468,11 @@ Bot::Plan Bot::PlanTool(Ref<HoldItemOverItem> tool, bool subTool) {
                  false});
     // A tool that finishes after a wait (a picker's choice, a clock) counts when the tray is
     // given back: its turn lasts until then.
+    // The finale ends the treatment with its popup up and the tray still.
     if (!subTool) {
-        p.push_back(WaitFor([this, tool] { return !tool || (Settled(tool.Get()) && !PopupBusy()); },
-                            "the tools to be free again"));
+        p.push_back(WaitFor(
+            [this, tool] { return !tool || FinaleUp() || (Settled(tool.Get()) && !PopupBusy()); },
+            "the tools to be free again"));
     }
     Action end;
     end.endsTool = true;
@@ -550,6 +574,15 @@ Bot::Plan Bot::PlanPopup(Ref<HoldItemOverItem> tool) {
             choices.emplace_back(o);
         if (auto* h = o->GetComponent<HoldItemOverItem>(); h && h->subItem) helpers.emplace_back(h);
     }
+    if (game::Finale* finale = FinaleOf(open)) {
+        Say("watches the finale in " + open->Name());
+        Ref<game::Finale> watched = finale;
+        p.push_back(WaitFor([watched] { return !watched || watched->ChoicesShown(); },
+                            "the finale's choices"));
+        // A child takes in the finale for a moment before choosing.
+        p.push_back(WaitSeconds(1.5));
+        return p;
+    }
     if (FindComponentBelow<BonePuzzleManager>(open)) {
         Say("plays the bone puzzle in " + open->Name());
         p = easy_ ? PlanEasyBones(popup) : PlanBones(popup);
@@ -592,11 +625,7 @@ Bot::Plan Bot::PlanBones(Ref<SceneObject> popup) {
     for (const auto& pieceObject : game->boneParts) {
         auto* piece = pieceObject ? pieceObject->GetComponent<BonePartScript>() : nullptr;
         if (!piece || piece->boneMatched) continue;
-        SceneObject* slot = nullptr;
-        for (SceneObject* o : all) {
-            auto* b = o->GetComponent<BonePartScript>();
-            if (b && !b->part && b->boneIndex == piece->boneIndex) slot = o;
-        }
+        SceneObject* slot = SlotOf(*piece, all);
         if (!slot) {
             Fail("no slot for " + pieceObject->Name());
             return p;
@@ -708,11 +737,7 @@ Bot::Plan Bot::PlanEasyBones(Ref<SceneObject> popup) {
     for (const auto& pieceObject : game->boneParts) {
         auto* piece = pieceObject ? pieceObject->GetComponent<BonePartScript>() : nullptr;
         if (!piece || piece->boneMatched) continue;
-        SceneObject* slot = nullptr;
-        for (SceneObject* o : all) {
-            auto* b = o->GetComponent<BonePartScript>();
-            if (b && !b->part && b->boneIndex == piece->boneIndex) slot = o;
-        }
+        SceneObject* slot = SlotOf(*piece, all);
         if (!slot) {
             Fail("no slot for " + pieceObject->Name());
             return p;

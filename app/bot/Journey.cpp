@@ -53,6 +53,7 @@ bool Covered() {
 }
 
 const char* kReward = "Canvas/DailyRewardHolder/DailyReward/AnimationHolder";
+const char* kFinaleChoices = "Canvas/PopUps/PhotoPopup/AnimationHolder/Finale/Choices";
 
 }  // namespace
 
@@ -323,13 +324,16 @@ std::vector<Journey::Action> Journey::PlanTreatment() {
         treatment_ = std::make_unique<Bot>(rng_());
         return true;
     });
-    // Runs once the treatment bot is done (Step feeds it until then).
+    // Runs once the treatment bot is done (Step feeds it until then): the finale comes up
+    // with its two big buttons, and the child takes one of them.
+    p.push_back(WaitFor([] { return Find(std::string(kFinaleChoices) + "/HomeButton") != nullptr; },
+                        "the finale's choices"));
     p.push_back([this] {
         bool home = std::uniform_int_distribution<int>(0, 1)(rng_) == 0;
         bool last = static_cast<int>(treated_.size()) >= patients_;
         Say(home ? "home" : "next patient");
         std::vector<Action> leave =
-            Tap(home ? "Canvas/Buttons/HomeButton" : "Canvas/Buttons/NextPatientButton");
+            Tap(std::string(kFinaleChoices) + (home ? "/HomeButton" : "/NextPatientButton"));
         std::string to = home ? "MainScene" : "CharacterSelect";
         leave.push_back(WaitFor([to] { return Scene() == to; }, to));
         if (!last) {

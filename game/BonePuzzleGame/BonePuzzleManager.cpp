@@ -1,6 +1,7 @@
 #include "game/BonePuzzleGame/BonePuzzleManager.h"
 #include "game/BonePuzzleGame/BonePartScript.h"
 #include "game/ComponentChecks.h"
+#include "game/Scripts/AnimEvents.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Level/ItemGame.h"
@@ -123,6 +124,12 @@ owie::Routine BonePuzzleManager::Complete() {
         }
     }
     owie::Log::Info("Game finished!");
+    // The child sees the puzzle won before the panel goes.
+    if (owie::Animator* party = celebration.Get()) {
+        party->Play(kCelebrateState, 0, 0);
+        co_await owie::Wait(StateSeconds(*party, kCelebrateState));
+        tool = rendgenItem.Get();
+    }
     // Nothing else would close the panel or give the tray back to the player.
     if (tool) tool->EnableMovementForAllItems();
     LevelManager* level = LevelManager::levelManager.Get();
@@ -169,6 +176,7 @@ void BonePuzzleManager::RegisterType(owie::TypeRegistry& registry) {
         .Field("bonePartsDraggingSpeed", &BonePuzzleManager::bonePartsDraggingSpeed)
         .Field("maxPoints", &BonePuzzleManager::maxPoints)
         .Field("rendgenItem", &BonePuzzleManager::rendgenItem)
+        .Field("celebration", &BonePuzzleManager::celebration)
         .Operation("StartGame", &BonePuzzleManager::StartGame)
         .Operation("GameCompleted", &BonePuzzleManager::GameCompleted)
         .Validate(CheckPuzzle);

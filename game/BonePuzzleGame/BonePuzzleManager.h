@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
@@ -28,6 +29,9 @@ public:
     int32_t maxPoints = 1;
     static inline int32_t points = 0;
     owie::Ref<HoldItemOverItem> rendgenItem;
+    // The game's own celebration in its panel ("Celebrate"), played to its end before the
+    // panel closes.
+    owie::Ref<owie::Animator> celebration;
     static inline owie::Ref<BonePuzzleManager> bonePuzzleManager;
 
     void OnEnable() override;
@@ -44,6 +48,7 @@ public:
     static constexpr float kFillSlack = 0.01f;
     static constexpr double kCompletionDelay = 0.2;
 
+    static constexpr const char* kCelebrateState = "Celebrate";
     static void ResetShared();
 
 private:

@@ -221,6 +221,9 @@ owie::Routine NeedleControls::Complete() {
         SoundManager::PlaySound("BigParticle");
     }
     if (auto* report = Object().GetComponent<ItemGame>()) report->GameFinished();
+    // The stitched wound's own celebration plays in the panel while the game winds up; it is
+    // over before the panel closes.
+    if (owie::Animator* party = celebration.Get()) party->Play(kCelebrateState, 0, 0);
     HoldItemOverItem* tool = needleItem.Get();
     if (tool) {
         SetActive(tool->buttonsHolder, false);
@@ -339,6 +342,7 @@ void NeedleControls::RegisterType(owie::TypeRegistry& registry) {
         .Field("needleStartPosition", &NeedleControls::needleStartPosition)
         .Field("woundAnimationHolder", &NeedleControls::woundAnimationHolder)
         .Field("needleItem", &NeedleControls::needleItem)
+        .Field("celebration", &NeedleControls::celebration)
         .Operation("MouseDown", &NeedleControls::MouseDown)
         .Operation("MouseUp", &NeedleControls::MouseUp)
         .Operation("StartGame", &NeedleControls::StartGame)

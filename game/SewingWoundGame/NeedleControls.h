@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+#include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
@@ -31,6 +32,9 @@ public:
     owie::Ref<owie::SceneObject> woundAnimationHolder;
     static inline owie::Ref<NeedleControls> needleControls;
     owie::Ref<HoldItemOverItem> needleItem;
+    // The game's own celebration in its panel ("Celebrate"), played to its end before the
+    // panel closes.
+    owie::Ref<owie::Animator> celebration;
 
     void OnCreate() override;
     void OnFirstFrame() override;
@@ -70,6 +74,7 @@ public:
     static constexpr float kEasyNearDistance = 0.05f;
     static constexpr double kEasyStitchSeconds = 3;
 
+    static constexpr const char* kCelebrateState = "Celebrate";
     static void ResetShared();
 
 private:

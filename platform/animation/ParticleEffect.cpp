@@ -62,6 +62,13 @@ void ParticleEffect::Emit(int count) {
         float angle = (direction + turn + Random::Range(-spread / 2, spread / 2)) * kDegToRad;
         Particle p;
         p.position = origin;
+        if (area.x != 0 || area.y != 0) {
+            // The box turns with the effect and is measured in its units.
+            Vec2 at{Random::Range(-area.x / 2, area.x / 2), Random::Range(-area.y / 2, area.y / 2)};
+            float c = std::cos(turn * kDegToRad), s = std::sin(turn * kDegToRad);
+            p.position =
+                p.position + Vec3{(at.x * c - at.y * s) * unit, (at.x * s + at.y * c) * unit, 0};
+        }
         float pace = speed;
         if (speedVariation > 0)
             pace *= 1 - std::min(speedVariation, 1.0f) * Random::Range(0.0f, 1.0f);
@@ -69,6 +76,11 @@ void ParticleEffect::Emit(int count) {
         p.unit = unit;
         p.size = startSize * unit;
         p.color = startColor;
+        if (!colors.empty()) {
+            p.tint = colors[static_cast<size_t>(Random::Range(0, static_cast<int>(colors.size())))];
+            p.tinted = true;
+            p.color = p.tint;
+        }
         p.life = life;
         particles_.push_back(p);
     }
@@ -83,8 +95,12 @@ void ParticleEffect::Advance(float dt) {
         p.rotation += spin * dt;
         float u = p.life > 0 ? std::min(p.age / p.life, 1.0f) : 1.0f;
         p.size = Lerp(startSize, endSize, u) * p.unit;
-        p.color = {Lerp(startColor.r, endColor.r, u), Lerp(startColor.g, endColor.g, u),
-                   Lerp(startColor.b, endColor.b, u), Lerp(startColor.a, endColor.a, u)};
+        if (p.tinted) {
+            p.color = {p.tint.r, p.tint.g, p.tint.b, Lerp(p.tint.a, endColor.a, u)};
+        } else {
+            p.color = {Lerp(startColor.r, endColor.r, u), Lerp(startColor.g, endColor.g, u),
+                       Lerp(startColor.b, endColor.b, u), Lerp(startColor.a, endColor.a, u)};
+        }
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
     if (!emitting_) return;
@@ -157,6 +173,8 @@ void ParticleEffect::RegisterType(TypeRegistry& registry) {
         .Field("endSize", &ParticleEffect::endSize)
         .Field("startColor", &ParticleEffect::startColor)
         .Field("endColor", &ParticleEffect::endColor)
+        .Field("colors", &ParticleEffect::colors)
+        .Field("area", &ParticleEffect::area)
         .Field("sprite", &ParticleEffect::sprite)
         .Field("playOnAwake", &ParticleEffect::playOnAwake)
         .Field("worldSpace", &ParticleEffect::worldSpace)

@@ -21,6 +21,9 @@ struct Particle {
     Vec2 velocity;
     float age = 0;
     float life = 1;
+    // The colour it was given from the effect's `colors`, kept while it fades.
+    Color tint;
+    bool tinted = false;
     // World units per unit of the effect's numbers, taken at emission (1 in local space).
     float unit = 1;
 };
@@ -60,6 +63,12 @@ public:
     float endSize = 0.2f;
     Color startColor;
     Color endColor;
+    // When set, each particle takes one of these at random in place of startColor and keeps
+    // its hue while its alpha goes to endColor's (a confetti of the art's colours).
+    std::vector<Color> colors;
+    // Particles start anywhere in a box of this size around the effect (a shower from a
+    // line across the top); zero: all at its centre.
+    Vec2 area;
     Sprite sprite;
     bool playOnAwake = false;
     // World space leaves particles behind when the effect moves; local space carries them along.

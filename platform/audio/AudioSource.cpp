@@ -78,11 +78,17 @@ void AudioSource::SetMute(bool m) {
     if (auto* d = Of(*this).device) d->Changed(*this);
 }
 
+void AudioSource::SetPlayVariation(float pitch, float gain) {
+    pitch_ = std::clamp(pitch, 0.25f, 4.0f);
+    playGain_ = std::clamp(gain, 0.0f, 2.0f);
+}
+
 void AudioSource::Advance(double seconds) {
     // A clip still being made starts when it is: its time has not begun.
     if (!playing_ || !clip.clip || !clip.clip->Ready()) return;
     double length = clip.clip->Duration();
-    time_ += seconds;
+    // A higher play runs through the clip faster.
+    time_ += seconds * pitch_;
     if (time_ < length) return;
     if (loop && length > 0) {
         time_ = std::fmod(time_, length);

@@ -29,6 +29,11 @@ public:
     bool Mute() const { return mute; }
     void SetMute(bool m);
     int PlayCount() const { return playCount_; }
+    // How the next plays sound: a pitch (1 as made; 1.03 a little higher, and shorter) and a
+    // gain on top of the volume (at most 2). Whoever varies each play sets it before Play().
+    void SetPlayVariation(float pitch, float gain);
+    float Pitch() const { return pitch_; }
+    float PlayGain() const { return playGain_; }
 
     void OnCreate() override;
     void OnEnable() override;
@@ -43,6 +48,8 @@ private:
     bool playing_ = false;
     double time_ = 0;
     int playCount_ = 0;
+    float pitch_ = 1;
+    float playGain_ = 1;
 };
 
 // Where sources are heard: the desktop mixer, or nothing when headless.

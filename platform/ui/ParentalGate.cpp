@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 #include "platform/core/EngineContext.h"
 #include "platform/core/Input.h"
 #include "platform/clock/DateFormat.h"
@@ -22,11 +24,15 @@ namespace {
 
 struct GateState {
     Ref<ParentalGate> open;
+    // A gate shaking its head after a wrong answer, on its way out.
+    Ref<ParentalGate> shaking;
     // Game time before which a new gate is refused; set by a wrong answer.
     double restUntil = -1;
     // Each wrong answer in a row doubles the next rest, so a child tapping on and on gets a
     // try only now and then; a grown-up's right answer starts again from the shortest.
     int wrongInARow = 0;
+    // How long the rest that runs now lasts in all, for its clock.
+    double restTotal = 0;
 };
 
 GateState& S() {
@@ -35,6 +41,10 @@ GateState& S() {
 
 Ref<ParentalGate>& OpenGate() {
     return S().open;
+}
+
+Ref<ParentalGate>& ShakingGate() {
+    return S().shaking;
 }
 
 double& RestUntil() {
@@ -67,6 +77,24 @@ void ForgetStoredRest() {
     prefs.Save();
 }
 
+double& RestTotal() {
+    return S().restTotal;
+}
+
+// The gate's cards taken down and the rest this run counts forgotten.
+void CloseAndForgetRest() {
+    if (OpenGate()) CloseOverlay(&OpenGate()->Object());
+    if (ShakingGate()) CloseOverlay(&ShakingGate()->Object());
+    OpenGate() = nullptr;
+    ShakingGate() = nullptr;
+    RestUntil() = -1;
+    RestTotal() = 0;
+}
+
+void Show(SceneObject& gate, const char* path, bool shown) {
+    if (SceneObject* o = gate.Find(path)) o->SetActive(shown);
+}
+
 }  // namespace
 
 const char* ParentalGate::DigitWord(int digit) {
@@ -79,6 +107,14 @@ double ParentalGate::RestAfterWrongAnswers(int inARow) {
     double rest = kFirstRestSeconds;
     for (int i = 1; i < inARow && rest < kLongestRestSeconds; ++i) rest *= 2;
     return std::min(rest, kLongestRestSeconds);
+}
+
+double ParentalGate::RestLeft() {
+    return std::max(0.0, RestUntil() - Time::GameTime());
+}
+
+double ParentalGate::RestLength() {
+    return RestTotal();
 }
 
 bool ParentalGate::IsOpen() {
@@ -101,17 +137,13 @@ bool ParentalGate::OnBackKey() {
 }
 
 void ParentalGate::Reset() {
-    if (OpenGate()) CloseOverlay(&OpenGate()->Object());
-    OpenGate() = nullptr;
-    RestUntil() = -1;
+    CloseAndForgetRest();
     WrongInARow() = 0;
     ForgetStoredRest();
 }
 
 void ParentalGate::Resume() {
-    if (OpenGate()) CloseOverlay(&OpenGate()->Object());
-    OpenGate() = nullptr;
-    RestUntil() = -1;
+    CloseAndForgetRest();
     auto& prefs = Prefs();
     WrongInARow() = std::max(0, prefs.GetInt(kWrongInARowKey));
     auto from = ParseExact(prefs.GetString(kRestFromKey), kInstantPattern, Culture::Invariant());
@@ -121,11 +153,10 @@ void ParentalGate::Resume() {
     // A clock set back (a rest that seems to begin in the future) still rests no longer than
     // the rest's own length from now.
     double elapsed = std::max(0.0, (LocalClock::UtcNow() - *from).TotalSeconds());
-    if (elapsed < rest) RestUntil() = Time::GameTime() + (rest - elapsed);
-}
-
-double ParentalGate::RestLeft() {
-    return std::max(0.0, RestUntil() - Time::GameTime());
+    if (elapsed < rest) {
+        RestUntil() = Time::GameTime() + (rest - elapsed);
+        RestTotal() = rest;
+    }
 }
 
 bool ParentalGate::Ask(const std::string& url, std::function<void()> pass, Done done) {
@@ -133,15 +164,22 @@ bool ParentalGate::Ask(const std::string& url, std::function<void()> pass, Done 
         Log::Info("The parents' gate is already up");
         return false;
     }
-    if (Time::GameTime() < RestUntil()) {
-        Log::Info("The parents' gate rests after a wrong answer");
-        return false;
-    }
+    bool resting = Time::GameTime() < RestUntil();
+    if (resting) Log::Info("The parents' gate rests after a wrong answer");
     SceneObject* overlay = OpenOverlay("Gate", "ParentalGate");
     auto* gate = overlay ? overlay->GetComponent<ParentalGate>() : nullptr;
     if (!gate) {
         if (overlay) CloseOverlay(overlay);
         Log::Error("The parents' gate could not be shown, so " + url + " stays closed");
+        return false;
+    }
+    if (resting) {
+        // The grown-up sees why nothing can be typed: the clock of the rest, emptying. The
+        // request is refused now (the caller hears it from the false), so the card keeps no
+        // callbacks.
+        gate->resting_ = true;
+        gate->ShowRest();
+        OpenGate() = gate;
         return false;
     }
     std::string question;
@@ -176,13 +214,61 @@ void ParentalGate::Digit(int32_t digit) {
     if (correct_) {
         WrongInARow() = 0;
         ForgetStoredRest();
-    } else {
-        Log::Info("Wrong answer at the parents' gate");
-        double rest = RestAfterWrongAnswers(++WrongInARow());
-        RestUntil() = Time::GameTime() + rest;
-        StoreRest(rest, WrongInARow());
+        Finish(true);
+        return;
     }
-    Finish(correct_);
+    Log::Info("Wrong answer at the parents' gate");
+    RestTotal() = RestAfterWrongAnswers(++WrongInARow());
+    RestUntil() = Time::GameTime() + RestTotal();
+    StoreRest(RestTotal(), WrongInARow());
+    StartRoutine(ShakeAndClose());
+}
+
+// The answer is given at once (nothing opens); the card shakes its head before it goes.
+Routine ParentalGate::ShakeAndClose() {
+    finished_ = true;
+    if (OpenGate().Get() == this) OpenGate() = nullptr;
+    ShakingGate() = this;
+    auto done = std::move(done_);
+    pass_ = nullptr;
+    for (const auto& call : onWrongAnswer) call.Invoke();
+    if (done) done(false);
+    SceneObject* card = Object().Find("Card");
+    if (card) cardHome_ = card->LocalPosition();
+    double t = 0;
+    while (t < kShakeSeconds) {
+        Shake(t);
+        co_await NextFrame();
+        t += Time::DeltaTime();
+    }
+    CloseOverlay(&Object());
+}
+
+// Side to side, six times a second, dying away.
+void ParentalGate::Shake(double t) {
+    SceneObject* card = Object().Find("Card");
+    if (!card) return;
+    double swing = 30 * std::sin(2 * 3.14159265358979 * 6 * t) * (1 - t / kShakeSeconds);
+    card->SetLocalPosition(cardHome_ + Vec3{static_cast<float>(swing), 0, 0});
+}
+
+void ParentalGate::ShowRest() {
+    Show(Object(), "Card/Question", false);
+    Show(Object(), "Card/Slots", false);
+    Show(Object(), "Card/Keys", false);
+    Show(Object(), "Card/Rest", true);
+    OnFrame();
+}
+
+void ParentalGate::OnFrame() {
+    if (!resting_ || finished_) return;
+    double left = RestLeft();
+    if (SceneObject* fill = Object().Find("Card/Rest/Clock/Fill")) {
+        if (auto* image = fill->GetComponent<Image>())
+            image->SetFillAmount(RestLength() > 0 ? static_cast<float>(left / RestLength()) : 0.0f);
+    }
+    // The rest is over: the card goes, and the next try asks the question.
+    if (left <= 0) Finish(false);
 }
 
 void ParentalGate::Close() {
@@ -211,6 +297,7 @@ void ParentalGate::OnDestroy() {
 
 void ParentalGate::RegisterType(TypeRegistry& registry) {
     registry.Add<ParentalGate>("ParentalGate")
+        .Field("onWrongAnswer", &ParentalGate::onWrongAnswer)
         .Operation("Digit", &ParentalGate::Digit)
         .Operation("Close", &ParentalGate::Close);
 }

@@ -9,13 +9,12 @@ Python 3 standard library only.  A child's leg bent at the knee, seen from the s
 above and a shoe below, a plaster across the knee and a heart: a scraped knee made better.
 """
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from svgkit import OUT, ellipse, heart_d, path, rect, sparkle_d, write  # noqa: E402
+from svgkit import OUT, art_arguments, ellipse, heart_d, path, rect, sparkle_d, write, write_art  # noqa: E402
 
 CARD, SKIN, SKIN_D, SKIN_L = "#ffe3ec", "#f6c19b", "#e8a57c", "#fde0c8"
 SHORTS, SHORTS_D, SOCK, SHOE, SHOE_D = "#4aa8e8", "#2f86c4", "#ffffff", "#ef6c47", "#c94f2f"
@@ -64,15 +63,5 @@ def build(out_dir):
     return reg
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "content", "art")))
-    args = ap.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    reg = build(args.out)
-    print(f"wrote {len(reg)} files ({sum(r[3] for r in reg) / 1024:.0f} KB) into {args.out}")
-
-
 if __name__ == "__main__":
-    main()
+    write_art(build, art_arguments(__doc__).out)

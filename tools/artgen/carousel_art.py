@@ -11,7 +11,6 @@ it that fills as the wait runs out, and the time left on a plate of its own.  Wh
 opens, the padlock's shackle springs up ("LockOpen").
 """
 
-import argparse
 import os
 import re
 import sys
@@ -19,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import treatment_art as art  # noqa: E402
-from svgkit import circle, document, path, rect, write  # noqa: E402
+from svgkit import art_arguments, circle, document, path, rect, write, write_art  # noqa: E402
 
 GOLD, GOLD_D, STEEL = "#ffd54f", "#f0b429", "#b0bec5"
 RING_TRACK, RING_FILL = "#ede7f6", "#7e57c2"
@@ -107,16 +106,5 @@ def build(out_dir):
     return reg
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "content", "art")))
-    args = ap.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    reg = build(args.out)
-    total = sum(r[3] for r in reg)
-    print(f"wrote {len(reg)} files ({total / 1024:.0f} KB) into {args.out}")
-
-
 if __name__ == "__main__":
-    main()
+    write_art(build, art_arguments(__doc__).out)

@@ -5,17 +5,15 @@ calendar, in the treatment art's palette and outline, into content/art/.
     python3 tools/artgen/corner_art.py --out DIR    # writes them somewhere else
 """
 
-import argparse
-import math
 import os
 import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from svgkit import OUT, P, circle, ellipse, path, rect, sparkle_d, star_d, write  # noqa: E402
-from treatment_art import (BLU, BLU_D, BLU_L, CRM, CRM_D, GRN, GRN_D, ORA, ORA_D, PNK, PNK_D,  # noqa: E402
-                           PNK_L, PUR, PUR_D, PUR_L, SILVER, SILVER_D, WHITE, WOOD, WOOD_D, YEL,
+from svgkit import OUT, P, art_arguments, circle, ellipse, path, rect, sparkle_d, star_d, write, write_art  # noqa: E402
+from treatment_art import (BLU, BLU_D, BLU_L, CRM, CRM_D, GRN, GRN_D, ORA, PNK, PNK_D,  # noqa: E402
+                           PNK_L, PUR, PUR_L, SILVER, SILVER_D, WHITE, WOOD, WOOD_D, YEL,
                            YEL_D, YEL_L, plaster)
 
 NIGHT, NIGHT_D, NIGHT_L = "#2c3e78", "#1e2a5a", "#3d519a"
@@ -129,8 +127,8 @@ def gift_bow():
 
 def gift_plaster(i):
     # a plaster won on a gift day, with its bow, for the reward's gift tile
-    return [f'<g transform="translate(5 40)">'] + plaster(i) + ["</g>",
-            f'<g transform="translate(88 4) scale(0.9)">'] + gift_bow() + ["</g>"]
+    return ['<g transform="translate(5 40)">'] + plaster(i) + ["</g>",
+            '<g transform="translate(88 4) scale(0.9)">'] + gift_bow() + ["</g>"]
 
 
 # ------------------------------------------------------------------ bedtime
@@ -209,16 +207,5 @@ def build(out_dir):
     return reg
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "content", "art")))
-    args = ap.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    reg = build(args.out)
-    total = sum(r[3] for r in reg)
-    print(f"wrote {len(reg)} files ({total / 1024:.0f} KB) into {args.out}")
-
-
 if __name__ == "__main__":
-    main()
+    write_art(build, art_arguments(__doc__).out)

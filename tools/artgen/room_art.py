@@ -15,14 +15,13 @@ Layout units throughout: the 720 x 1280 reference area has its middle at (0, 0) 
 the pictures here use SVG's own coordinates (y down) and say where they sit.
 """
 
-import argparse
 import os
 import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from svgkit import circle, ellipse, heart_d, path, rect, star_d, write  # noqa: E402
+from svgkit import art_arguments, circle, ellipse, heart_d, path, rect, star_d, write, write_art  # noqa: E402
 
 # the room's colours
 WALL, WALL_STRIPE = "#fff4df", "#ffecc8"
@@ -93,18 +92,16 @@ def room_floor():
 
 
 def window(x=56, y=108):
-    """The window with its curtains, 268 x 296, its top left at (x, y)."""
+    """The window with its curtains, 268 x 296, its top left at (x, y). The scene draws the
+    clouds drifting across it, and the middle bar over them."""
     def t(d):
         return f'<g transform="translate({x - 56} {y - 108})">{d}</g>'
     parts = [
         rect(56, 120, 236, 268, rx=24, fill=WHITE, sw=8),
         rect(76, 140, 196, 228, rx=14, fill="#bde8fa", sw=6),
         circle(228, 190, 26, fill=YEL, sw=6),
-        path("M100 260 Q88 260 88 250 Q88 238 102 238 Q106 220 128 220 Q146 220 152 236 Q170 234 172 250 "
-             "Q172 260 160 260 Z", fill=WHITE),
         path("M76 330 Q130 300 180 322 Q230 344 272 318 V354 Q272 368 258 368 H90 Q76 368 76 354 Z",
              fill=GRN, sw=6),
-        path("M174 140 V368", sw=7),
         path("M40 108 H308", sw=10),
         path("M50 112 Q96 112 104 112 Q116 240 96 400 Q70 404 50 400 Z", fill=PNK, sw=7),
         path("M298 112 Q252 112 244 112 Q232 240 252 400 Q278 404 298 400 Z", fill=PNK, sw=7),
@@ -113,26 +110,23 @@ def window(x=56, y=108):
     return t("".join(parts))
 
 
-def picture_frame(x=458, y=160):
-    """The framed heart, 190 x 170, its top left at (x, y)."""
+# The frame hangs low enough that the sound button in the screen's corner stays off it (the
+# menu's sticker board is hung on it).
+def picture_frame(x=458, y=190):
+    """The picture frame, 190 x 170, its top left at (x, y). The scene puts the heart in it (or
+    the menu its sticker board)."""
     parts = [
         rect(458, 160, 190, 170, rx=20, fill=YEL, sw=8),
         rect(478, 180, 150, 130, rx=10, fill=WALL, sw=6),
-        path("M553 284 Q510 258 522 234 Q534 216 553 238 Q572 216 584 234 Q596 258 553 284 Z", fill=PNK, sw=6),
-        ellipse(540, 238, 6, 4, rot=-30, fill=WHITE, fop=0.7),
     ]
     return f'<g transform="translate({x - 458} {y - 160})">{"".join(parts)}</g>'
 
 
 def plant(x=46, y=520):
-    """The pot plant, its top left at (x, y): leaves from y + 0, the pot's foot at y + 232."""
+    """The pot of the plant, its top left at (x, y): the pot's foot at y + 232. The scene draws
+    the leaves, which sway, and the pot's rim over them."""
     parts = [
-        path("M68 640 Q40 580 56 540 Q84 578 82 640 Z", fill=GRN, sw=6),
-        path("M90 640 Q90 560 116 520 Q130 580 104 640 Z", fill=GRN, sw=6),
-        path("M110 644 Q130 590 162 574 Q154 624 124 650 Z", fill=GRN_L, sw=6),
         path("M54 640 H136 L126 744 Q125 752 116 752 H74 Q65 752 64 744 Z", fill=ORA, sw=7),
-        rect(46, 630, 98, 24, rx=10, fill=ORA, sw=7),
-        rect(56, 636, 38, 8, rx=4, fill=WHITE, fop=0.45),
         shadow(95, 768, 56, 10),
     ]
     return f'<g transform="translate({x - 46} {y - 520})">{"".join(parts)}</g>'
@@ -158,7 +152,7 @@ DECOR_TOP = 540
 
 
 def room_decor():
-    """The menu's and the patients' room: window, framed heart, plant and bench."""
+    """The menu's and the patients' room: window, picture frame, plant pot and bench."""
     return [group_at(0, -100, [window(), picture_frame(), plant(), chair()])]
 
 
@@ -208,7 +202,7 @@ def tool_trolley(cx, tray, foot):
 
 
 def treatment_decor():
-    """The treatment room's wall: window and framed heart."""
+    """The treatment room's wall: window and picture frame."""
     return [group_at(0, -100, [window(), picture_frame()])]
 
 
@@ -482,16 +476,5 @@ def build(out_dir):
     return reg
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "content", "art")))
-    args = ap.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    reg = build(args.out)
-    total = sum(r[3] for r in reg)
-    print(f"wrote {len(reg)} files ({total / 1024:.0f} KB) into {args.out}")
-
-
 if __name__ == "__main__":
-    main()
+    write_art(build, art_arguments(__doc__).out)

@@ -4,6 +4,7 @@ Everything here produces plain SVG 1.1 that nanosvg (SDL2_image) understands: pa
 shapes, groups with transforms, fill/stroke/opacity.  No text, filters, masks or clipping.
 """
 
+import argparse
 import math
 import os
 
@@ -105,6 +106,22 @@ def write(directory, name, w, h, children, registry):
     with open(os.path.join(directory, name + ".svg"), "w", encoding="utf-8") as f:
         f.write(text)
     registry.append((name, w, h, len(text.encode("utf-8"))))
+
+
+def art_arguments(description, parser=None):
+    """The command line every art script takes: --out, the game's content/art by default."""
+    ap = parser or argparse.ArgumentParser()
+    ap.description = description.splitlines()[0]
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "content", "art")))
+    return ap.parse_args()
+
+
+def write_art(build, out_dir):
+    """Runs a script's build(out_dir), which lists what it wrote, and says how much."""
+    os.makedirs(out_dir, exist_ok=True)
+    reg = build(out_dir)
+    print(f"wrote {len(reg)} files ({sum(r[3] for r in reg) / 1024:.0f} KB) into {out_dir}")
 
 
 # ----------------------------------------------------------------- geometry helpers

@@ -21,9 +21,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from svgkit import (OUT, N, P, blob_points, circle, clip_convex, darker, ellipse, group, heart_d, lens_d,  # noqa: E402
+from svgkit import (OUT, N, P, art_arguments, blob_points, circle, clip_convex, darker, ellipse, group, heart_d, lens_d,  # noqa: E402
                     lighter, line, mix, outline_then_fill, path, poly_d, polygon, rect, rot, rounded_rect_poly,
-                    smooth_closed, sparkle_d, star_d, write)
+                    smooth_closed, sparkle_d, star_d, write, write_art)
 
 # ----------------------------------------------------------------- palette
 
@@ -220,7 +220,7 @@ def shirt(pt, tone):
     return res
 
 
-def face(pt, tone, sad, happy=False):
+def face(pt, tone, sad, happy=False, eyes=True):
     res = []
     if happy:
         # the healed patient beams: eyes squeezed into smiling arcs, brows up, a wide open laugh
@@ -235,8 +235,8 @@ def face(pt, tone, sad, happy=False):
         res.append(path("M150 252 Q180 260 210 252 L208 262 Q180 268 152 262 Z", fill=WHITE))
         res.append(path("M158 284 Q180 268 202 284 Q194 294 180 294 Q166 294 158 284 Z", fill=PNK))
         return res
-    # eyes
-    for x in (138, 222):
+    # eyes (left out where the scene draws them apart, to blink and look about)
+    for x in (138, 222) if eyes else ():
         res.append(circle(x, 204, 13, fill=OUT))
         res.append(circle(x + 4, 199, 4.5, fill=WHITE))
     # eyebrows: relaxed arcs, or raised at the inner ends
@@ -261,7 +261,7 @@ def face(pt, tone, sad, happy=False):
     return res
 
 
-def patient(p, sad, happy=False):
+def patient(p, sad, happy=False, eyes=True):
     pt, tone = PATIENTS[p], skin(p)
     res = hair_back(pt)
     res += shirt(pt, tone)
@@ -272,7 +272,7 @@ def patient(p, sad, happy=False):
                             stroke=tone["shade"]))
     res.append(circle(HEAD_X, HEAD_Y, HEAD_R, fill=tone["base"], sw=9))
     res += hair_front(pt)
-    res += face(pt, tone, sad, happy)
+    res += face(pt, tone, sad, happy, eyes)
     return res
 
 
@@ -1355,6 +1355,8 @@ def build(out_dir):
     put("Needle", 120, 60, needle_small())
     put("ProgressFrame", 420, 60, progress_frame())
     put("ProgressFill", 400, 40, progress_fill())
+    import life_art  # noqa: E402 (it draws with this module's pieces)
+    life_art.build(put)
     return reg
 
 
@@ -1369,18 +1371,13 @@ def geometry():
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "content", "art")))
+    ap = argparse.ArgumentParser()
     ap.add_argument("--geometry", action="store_true", help="print where the fingers of the hand are")
-    args = ap.parse_args()
+    args = art_arguments(__doc__, ap)
     if args.geometry:
         geometry()
-        return
-    os.makedirs(args.out, exist_ok=True)
-    reg = build(args.out)
-    total = sum(r[3] for r in reg)
-    print(f"wrote {len(reg)} files ({total / 1024:.0f} KB) into {args.out}")
+    else:
+        write_art(build, args.out)
 
 
 if __name__ == "__main__":

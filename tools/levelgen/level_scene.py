@@ -157,7 +157,15 @@ TOOL_COMMON = {"tutorialObjectHolder": "Canvas/TutorialPanel", "buttonsHolder": 
 TOOL = 130
 TAP = 130
 
-def tool(name, sprite, x, y, fields, done_mark=None, hidden_picture=False, parent_path=""):
+def extra_item(name, x, y, w, h, sprite, show_clip):
+    """Something that shows while a tool is held (its "Show" and "Hide" states on the first
+    child, as the tool plays them)."""
+    return {"name": name, "components": [rt(x, y, w, h)], "children": [
+        {"name": "Picture", "components": [rt(0, 0, w, h), img(sprite),
+            {"type": "Animator", "entry": name + "Hidden", "states": states((name + "Hidden", "ExtraHidden"),
+                (name + "Show", show_clip), (name + "Hide", "ExtraHide"))}]}]}
+
+def tool(name, sprite, x, y, fields, done_mark=None, hidden_picture=False, parent_path="", extra=None):
     path = parent_path + "/" + name
     f = {"type": "HoldItemOverItem", "anim": path, "thisItemTutorialImage": sprite}
     f.update(TOOL_COMMON)
@@ -168,12 +176,12 @@ def tool(name, sprite, x, y, fields, done_mark=None, hidden_picture=False, paren
              {"type": "BoxShape", "size": [70, 70]},
              {"type": "Animator", "entry": name + "Idle", "states": states((name + "Idle", "ToolIdle"), ("Work", "ToolWork"),
                  ("Grabbed", "ToolGrabbed"), ("JustDragIsTrueAnimation", "ToolWaiting"), ("ItemBlinking", "ToolBlink"),
-                 ("ItemLocked", "ToolShake"))}]
+                 ("ItemLocked", "ToolShake"), ("Wiggle", "ToolWiggle"))}]
     ah = {"name": "AnimationHolder", "components": [rt(0, 0, TOOL, TOOL), {"type": "UiGroup", "blocksRaycasts": False}]}
     if hidden_picture:
         ah["children"] = [{"name": "Picture", "components": [rt(0, 0, TOOL, TOOL), img(sprite)]}]
     return {"name": name, "components": comps, "children": [
-        {"name": "ParticleHolder", "template": "ToolPuff"}, ah]}
+        {"name": "ParticleHolder", "template": "ToolPuff"}, ah] + ([extra] if extra else [])}
 
 def mark(name, x=0, y=0):
     return {"name": name, "template": "DoneMark", "components": [rt(x, y, 54, 54)]}
@@ -191,6 +199,8 @@ tray_tools = {
   0: ("Item0", "ToolTweezers", {"allTargetItems": cands("Glass%d", 3, FRONT), "allIndicatorImagesObjectHolders": inds("Glass%d", 3, FRONT),
       "targetItemsCountMin": 1, "targetItemsCountMax": 4, "progressTime": 0.8, "itemAnimatedWhenOverItem": True, "animationName": "Work",
       "thisItemMakesCharacterSad": True, "playFinishedItemUsingParticle": True, "hideTargetGraphics": True,
+      # Glass splinters fly: the patient puts on safety goggles while the tweezers are out.
+      "showAdditionalItem": True, "additionalObjectHolder": "Canvas/PatientGoggles",
       "soundNeedsToPlayWhenOnTarget": True, "soundName": "GlassSound"}),
   2: ("Item2", "ToolHairDryer", {"allTargetItems": cands("IceFinger%d", 5, FRONT), "allIndicatorImagesObjectHolders": inds("IceFinger%d", 5, FRONT),
       "targetItemsCountMin": 2, "targetItemsCountMax": 4, "progressTime": 1.2, "fadeout": True, "allFadeoutImages": fades("IceFinger%d", 5, FRONT),
@@ -200,6 +210,8 @@ tray_tools = {
       "targetItemsCountMin": 1, "targetItemsCountMax": 4, "progressTime": 0.8, "itemParticlePlayWhenGrabed": True,
       "playAnimationWhenGrabbed": True, "grabbedAnimationName": "Grabbed", "thisItemMakesCharacterSad": True,
       "playFinishedItemUsingParticle": True, "itemDependsOnThisItem": True, "itemThatDependsOnThisItem": TRAY + "/Item8",
+      # A little cloud of mist puffs from the nozzle while the spray is held.
+      "showAdditionalItem": True, "additionalObjectHolder": TRAY + "/Item4/SprayCloud",
       "soundNeedsToPlayWhenOnTarget": True, "soundName": "SpraySound"}),
   6: ("Item6", "ToolCleaner", {"allTargetItems": [FRONT + "/Bite"], "allIndicatorImagesObjectHolders": [FRONT + "/Bite/Indicator"],
       "targetItemsCountMin": 1, "targetItemsCountMax": 1, "justDragToAppropriatePlace": True, "justOpensPopup": True,
@@ -234,7 +246,8 @@ for i in range(19):
         tray_children.append({"name": "Gap%d" % i, "components": [rt(x, 0, 20, 20)]})
     else:
         name, sprite, f = tray_tools[i]
-        tray_children.append(tool(name, sprite, x, 0, f, done_mark=TRAY + "/" + name + "Done", parent_path=TRAY))
+        extra = extra_item("SprayCloud", 10, 95, 110, 77, "SprayCloud", "SprayCloudShow") if name == "Item4" else None
+        tray_children.append(tool(name, sprite, x, 0, f, done_mark=TRAY + "/" + name + "Done", parent_path=TRAY, extra=extra))
 for i in range(0, 19, 2):
     tray_children.append(mark(tray_tools[i][0] + "Done"))
 
@@ -299,16 +312,37 @@ stage = full("Stage", [
     ("Phase2To3", "Phase2To3"), ("Phase3To2", "Phase3To2"))}])
 stage["components"][0] = rt(0, 0, 2 * STAGE_HALF_WIDTH, 0, anchorMin=[0.5, 0], anchorMax=[0.5, 1])
 
+# ---------- celebrations ----------
+# Saturated colours of the art's kind, for confetti that reads from across the room.
+CONFETTI = ["#ffc107", "#ff7043", "#29b6f6", "#ec407a", "#43a047", "#7c4dff"]
+HEARTS = ["#ec407a", "#ff5252", "#ff7043"]
+
 # ---------- patients ----------
-def face_clip(p, mood, motion=None):
-    tracks = [{"path": "", "property": "sprite", "keys": [[0, "Patient%d%s" % (p, mood)]]}]
-    if motion:
-        tracks.append({"path": "", "property": motion[0], "keys": motion[1]})
-    return {"duration": 0.6 if motion else 0.1, "tracks": tracks}
+# The face is the patient's picture squeezed into 260 x 260; the eyes are drawn apart from it
+# (at these places of the 360 x 420 picture) so they can blink and follow the held tool.
+FACE, ART_W, ART_H = 260, 360, 420
+EYE_Y = round((ART_H / 2 - 204) * FACE / ART_H, 1)
+EYE_X = round((222 - ART_W / 2) * FACE / ART_W, 1)
+EYE_W, EYE_H = round(40 * FACE / ART_W, 1), round(40 * FACE / ART_H, 1)
+def face_clip(p, mood, motion=None, eyes=False, events=None):
+    # Calm and hurt faces come without eyes (the "Eyes" child has them); happy ones squint.
+    sprite = "Patient%d%s" % (p, mood + "Body" if eyes else mood)
+    tracks = [{"path": "", "property": "sprite", "keys": [[0, sprite]]},
+              {"path": "Eyes", "property": "active", "keys": [[0, eyes]]}]
+    for m in motion or []:
+        tracks.append({"path": "", "property": m[0], "keys": m[1]})
+    clip = {"duration": max([k[-1]["time"] if isinstance(k[-1], dict) else k[-1][0] for _, k in motion or []] + [0.1]),
+            "tracks": tracks}
+    if events: clip["events"] = events
+    return clip
+JUMP = ("scale", [{"time": 0, "value": [1, 1], "ease": "smooth"}, {"time": 0.15, "value": [1.08, 1.12], "ease": "smooth"},
+                  {"time": 0.4, "value": [1, 1]}])
 def yawn_clip(p):
     # Play time is up: a slow stretch and a "z z" beside the face.
     return {"duration": 2.4, "tracks": [
         {"path": "", "property": "sprite", "keys": [[0, "Patient%dIdle" % p]]},
+        # the calm picture has its own eyes
+        {"path": "Eyes", "property": "active", "keys": [[0, False]]},
         {"path": "", "property": "scale", "keys": [{"time": 0, "value": [1, 1], "ease": "smooth"}, {"time": 0.6, "value": [0.96, 1.1]},
             {"time": 1.4, "value": [0.96, 1.1], "ease": "smooth"}, {"time": 2.0, "value": [1, 1]}]},
         {"path": "", "property": "rotation", "keys": [[0, 0], [0.6, -5], [1.4, -5], [2.0, 0]]},
@@ -316,18 +350,32 @@ def yawn_clip(p):
         {"path": "Zz", "property": "position", "keys": [{"time": 0.5, "value": [120, 90], "ease": "smooth"}, {"time": 2.4, "value": [150, 160]}]}]}
 patients = []
 for p in range(P):
-    patients.append({"name": "Patient%d" % p, "active": False, "components": [rt(0, 400, 260, 260)], "children": [
-        {"name": "Face", "components": [rt(0, 0, 260, 260), img("Patient%dIdle" % p, ray=True),
+    eyes = {"name": "Eyes", "components": [rt(0, EYE_Y, FACE, EYE_H), {"type": "PatientEyes"},
+        # A blink every few seconds, never in step with the breath.
+        {"type": "Animator", "states": states(("Blink", "PatientBlink"))}],
+      "children": [{"name": "Left", "components": [rt(-EYE_X, 0, EYE_W, EYE_H), img("PatientEye")]},
+                   {"name": "Right", "components": [rt(EYE_X, 0, EYE_W, EYE_H), img("PatientEye")]}]}
+    # Breathing lifts the shoulders from the bottom of the figure.
+    patients.append({"name": "Patient%d" % p, "active": False, "components": [rt(0, 270, 260, 260, pivot=[0.5, 0]),
+        {"type": "Animator", "states": states(("Breathe", "PatientBreathe"))}], "children": [
+        {"name": "Face", "components": [rt(0, 0, 260, 260), img("Patient%dIdleBody" % p, ray=True),
             {"type": "Button", "onClick": [call("Canvas/Level", "LevelManager", "PatientTapped")]},
+            {"type": "AnimEvents"},
             {"type": "Animator", "entry": "Idle", "states": [
-                {"name": "Idle", "clip": face_clip(p, "Idle")},
-                {"name": "Sad", "clip": face_clip(p, "Sad")},
+                {"name": "Idle", "clip": face_clip(p, "Idle", eyes=True)},
+                {"name": "Sad", "clip": face_clip(p, "Sad", eyes=True)},
                 # Well again: a little jump for joy.
-                {"name": "Happy", "clip": face_clip(p, "Happy", ("scale", [{"time": 0, "value": [1, 1], "ease": "smooth"},
-                    {"time": 0.15, "value": [1.08, 1.12], "ease": "smooth"}, {"time": 0.4, "value": [1, 1]}]))},
-                {"name": "Giggle", "clip": face_clip(p, "Happy", ("rotation", [[0, 0], [0.1, 6], [0.2, -6], [0.3, 5], [0.4, -4], [0.5, 2], [0.6, 0]]))},
+                {"name": "Happy", "clip": face_clip(p, "Happy", [JUMP])},
+                {"name": "Giggle", "clip": face_clip(p, "Happy", [("rotation", [[0, 0], [0.1, 6], [0.2, -6], [0.3, 5], [0.4, -4], [0.5, 2], [0.6, 0]])])},
+                # A whole side of the hand is well: a jump, a happy wiggle and a giggle.
+                {"name": "Cheer", "clip": face_clip(p, "Happy", [
+                    ("position", [{"time": 0, "value": [0, 0], "ease": "smooth"}, {"time": 0.2, "value": [0, 40], "ease": "smooth"},
+                                  {"time": 0.45, "value": [0, 0], "ease": "smooth"}, {"time": 0.6, "value": [0, 18], "ease": "smooth"},
+                                  {"time": 0.8, "value": [0, 0]}]),
+                    ("rotation", [[0, 0], [0.2, -8], [0.45, 8], [0.6, -5], [0.8, 0]])],
+                    events=[{"time": 0.05, "call": {"component": "AnimEvents", "operation": "PlaySound", "argument": "PatientGiggle"}}])},
                 {"name": "Yawn", "clip": yawn_clip(p)}]}],
-         "children": [{"name": "Zz", "components": [rt(120, 90, 110, 76), img("SleepZ", enabled=False)]}]}]})
+         "children": [eyes, {"name": "Zz", "components": [rt(120, 90, 110, 76), img("SleepZ", enabled=False)]}]}]})
 
 # ---------- buttons ----------
 PULSE = {"type": "Animator", "entry": "Still", "states": states("Still", ("Pulse", "ButtonPulse"))}
@@ -458,12 +506,20 @@ bones_panel = {"name": "BonesPuzzleGame", "template": "PopupPanel", "children": 
         {"type": "BonePuzzleManager", "boneParts": [BG + "/Board/Bone%d" % i for i in range(4)],
          "progressBar": BG + "/ProgressFrame/ProgressFill", "progressBarFillSpeed": 0.05,
          "bonePartsReturningSpeed": 10, "bonePartsDraggingSpeed": 20, "maxPoints": 4,
-         "rendgenItem": CT + "/RendgenItem"},
+         "rendgenItem": CT + "/RendgenItem", "celebration": BG + "/Celebration"},
         {"type": "ItemGame", "partOfPhase": True}]},
     {"name": "ProgressFrame", "components": [rt(-50, 318, 420, 60), img("ProgressFrame")],
      "children": [{"name": "ProgressFill", "components": [rt(0, 3, 400, 40), {"type": "Image", "sprite": "ProgressFill",
          "filled": True, "fillAmount": 0, "raycastTarget": False}]}]},
     {"name": "Board", "components": [rt(0, 0, 620, 760)], "children": bone_board()},
+    # The puzzle won: the x-ray flashes and stars fly off the bones, before the panel closes.
+    {"name": "Celebration", "components": [rt(0, 0, 620, 760), {"type": "AnimEvents"},
+        {"type": "Animator", "entry": "Rest", "states": states(("Rest", "CelebrationRest"), ("Celebrate", "BonesCelebrate"))}],
+     "children": [{"name": "Flash", "components": [rt(0, 0, 620, 760), img("White", color=[0.75, 0.92, 1, 0])]},
+                  {"name": "Burst", "components": [rt(0, 40, 532, 532), img("PopBurst", color=[1, 0.84, 0.31, 0])]},
+                  {"name": "Confetti", "components": [rt(0, 40, 10, 10), {"type": "ParticleEffect", "sprite": "ConfettiStar",
+                      "rate": 0, "burst": 48, "life": 1.4, "speed": 900, "speedVariation": 0.6, "spread": 360,
+                      "gravity": 700, "spin": 240, "startSize": 58, "endSize": 40, "colors": CONFETTI, "endColor": [1, 1, 1, 0]}]}]},
     close_game("BonesPuzzleGame", CT + "/RendgenItem")]}]}
 popups.append(bones_panel)
 
@@ -493,7 +549,7 @@ def wound_state(open_alpha, stitched):
 sewing_panel = {"name": "SewingWound", "template": "PopupPanel", "components": [
     {"type": "NeedleControls", "needleMovementSpeed": 12, "threads": [SW + "/Wound/Threads/Thread%d" % k for k in (1, 2, 3)],
      "needle": SW + "/Needle", "needleStartPosition": [0, -2.3, 90], "woundAnimationHolder": SW + "/Wound/Anim",
-     "needleItem": TRAY + "/Item18"},
+     "needleItem": TRAY + "/Item18", "celebration": SW + "/Celebration"},
     # The game counts the needle's task itself.
     {"type": "ItemGame"}],
   "children": [{"name": "AnimationHolder", "children": [
@@ -506,6 +562,16 @@ sewing_panel = {"name": "SewingWound", "template": "PopupPanel", "components": [
         {"name": "Threads", "components": [rt(0, 0, 450, 225)], "children": [thread(k, THREAD_X[k - 1]) for k in (1, 2, 3)]}]},
     {"name": "Needle", "components": [rt(0, 0, 120, 60), img("Needle"), {"type": "BoxShape", "size": [50, 50], "pointerTarget": False},
         {"type": "NeedleScript"}]},
+    # The wound stitched: hearts and stars fly up around it, before the panel closes.
+    {"name": "Celebration", "components": [rt(0, 40, 10, 10), {"type": "AnimEvents"},
+        {"type": "Animator", "entry": "Rest", "states": states(("Rest", "CelebrationRest"), ("Celebrate", "StitchCelebrate"))}],
+     "children": [{"name": "Burst", "components": [rt(0, 0, 560, 560), img("PopBurst", color=[0.93, 0.25, 0.48, 0])]},
+                  {"name": "Hearts", "components": [rt(0, 0, 10, 10), {"type": "ParticleEffect", "sprite": "ConfettiHeart",
+                      "rate": 0, "burst": 30, "life": 1.4, "speed": 850, "speedVariation": 0.6, "direction": 90, "spread": 200,
+                      "gravity": 600, "spin": 90, "startSize": 62, "endSize": 44, "colors": HEARTS, "endColor": [1, 1, 1, 0]}]},
+                  {"name": "Stars", "components": [rt(0, 0, 10, 10), {"type": "ParticleEffect", "sprite": "ConfettiStar",
+                      "rate": 0, "burst": 20, "life": 1.3, "speed": 800, "speedVariation": 0.6, "spread": 360,
+                      "gravity": 600, "spin": 240, "startSize": 52, "endSize": 36, "colors": CONFETTI, "endColor": [1, 1, 1, 0]}]}]},
     close_game("SewingWound", TRAY + "/Item18")]}]}
 popups.append(sewing_panel)
 
@@ -530,14 +596,48 @@ popups.append({"name": "BitePanel", "template": "PopupPanel", "components": [pan
               "soundNeedsToPlayWhenOnTarget": True, "soundName": "LiquidSuck"})]},
       button("DoneButton", "OkRoundButton", 170, -230, [MM("ClosePopUpMenu", PU + "BitePanel")], size=150),
       button("CloseButton", "CloseButton", 250, 320, [MM("ClosePopUpMenu", PU + "BitePanel")], size=TAP)]}]}]})
-popups.append({"name": "PhotoPopup", "template": "PopupPanel", "components": [panel_anim("PhotoPopupClose")],
+# The ending photo; with every task done it is the finale: the patient waves beside the photo,
+# stars shower, a jingle plays, the patient's sticker flies to the board in the corner, and two
+# big buttons (another patient, home) take the place of the photo's own.
+FIN = PU + "PhotoPopup/AnimationHolder/Finale"
+def board(name, x, y, w, h, slot_w, slot_h, extra=None):
+    """A sticker board: the frame, a slot per patient in two rows of four."""
+    slots = []
+    for p in range(P):
+        sx = (p % 4 - 1.5) * (w - 40) / 4
+        sy = (0.5 - p // 4) * (h - 40) / 2
+        slots.append({"name": "Slot%d" % p, "components": [rt(round(sx), round(sy), slot_w, slot_h), img("StickerSlot")]})
+    comps = [rt(x, y, w, h), img("StickerBoardFrame"),
+             {"type": "StickerBoard", "slots": ["./Slot%d" % p for p in range(P)], "stickers": ["Sticker%d" % p for p in range(P)],
+              "emptySlot": "StickerSlot"}]
+    return {"name": name, "components": comps + (extra or []), "children": slots}
+finale = {"name": "Finale", "active": False, "components": [rt(0, 0, 620, 760), {"type": "AnimEvents"},
+    {"type": "Animator", "entry": "Rest", "states": states("Rest", ("Finale", "Finale"))}],
+  "children": [
+    {"name": "Shower", "components": [rt(0, 460, 10, 10), {"type": "ParticleEffect", "sprite": "ConfettiStar",
+        "rate": 34, "burst": 12, "duration": 2.6, "life": 3.2, "area": [700, 20], "speed": 220, "speedVariation": 0.4,
+        "direction": -90, "spread": 30, "gravity": 120, "spin": 120, "startSize": 46, "endSize": 34,
+        "colors": CONFETTI, "endColor": [1, 1, 1, 0]}]},
+    {"name": "WaveHand", "components": [rt(180, 40, 112, 124, pivot=[0.5, 0.1]), img("WaveHand0"),
+        {"type": "Animator", "states": states(("Wave", "FinaleWave"))}]},
+    board("Board", 185, 330, 190, 170, 36, 42, [{"type": "AnimEvents"}, {"type": "Animator", "entry": "Still",
+        "states": states("Still", ("Landed", "StickerLanded"))}]),
+    {"name": "Sticker", "components": [rt(-150, -130, 140, 161), img("Sticker0")]},
+    {"name": "Choices", "active": False, "children": [
+        button("NextPatientButton", "NewPatientButton", -150, -300, [MM("NextPatientPressed")], size=230, pulse=True),
+        button("HomeButton", "HomeButton", 150, -300, [MM("HomeButtonPressed")], size=230, pulse=True)]}]}
+popups.append({"name": "PhotoPopup", "template": "PopupPanel", "components": [panel_anim("PhotoPopupClose"),
+    {"type": "Finale", "show": FIN, "waveHand": FIN + "/WaveHand",
+     "waveHands": ["WaveHand%d" % art.PATIENTS[p]["tone"] for p in range(P)], "sticker": FIN + "/Sticker",
+     "board": FIN + "/Board", "photoButtons": [PU + "PhotoPopup/AnimationHolder/OkButton", PU + "PhotoPopup/AnimationHolder/CloseButton"],
+     "choices": FIN + "/Choices"}],
   "children": [{"name": "AnimationHolder", "children": [
       {"name": "Photo", "components": [rt(0, 60, 440, 500), img("White", color="#fff8ec")],
        "children": [{"name": "Sky", "components": [rt(0, 30, 400, 400), img("White", color="#bfe6fb")]},
                     {"name": "Patient", "components": [rt(0, 20, 340, 397), img("Patient0Happy")]},
                     {"name": "Sparkles", "template": "SmallSparkle", "components": [rt(0, 120, 10, 10),
                         {"type": "ParticleEffect", "playOnAwake": True, "burst": 24}]}]},
-      ok([MM("ClosePopUpMenu", PU + "PhotoPopup")]), close_x([MM("ClosePopUpMenu", PU + "PhotoPopup")])]}]})
+      ok([MM("ClosePopUpMenu", PU + "PhotoPopup")]), close_x([MM("ClosePopUpMenu", PU + "PhotoPopup")]), finale]}]})
 # A locked plaster's answer, with no words: the gift calendar, whose gift days bring it, and the
 # free plasters to take meanwhile.
 popups.append(panel("VideoNotAvailable", [{"name": "Body", "children": [
@@ -581,18 +681,23 @@ level = {"type": "LevelManager",
   "turnHandButton": "Canvas/Buttons/TurnHandButton", "nextPatientButton": "Canvas/Buttons/NextPatientButton",
   "clockAnimationHolder": "Canvas/ClockHolder", "handAnimator": STAGE + "/Hand",
   "biteCloseUpImageHolder": BP + "/CloseUp/Bite",
-  "photoImageHolder": PU + "PhotoPopup/AnimationHolder/Photo/Patient", "happyFaces": per("Patient%dHappy")}
+  "photoImageHolder": PU + "PhotoPopup/AnimationHolder/Photo/Patient", "happyFaces": per("Patient%dHappy"),
+  "taskCelebration": "Canvas/TaskPop", "phaseCelebration": "Canvas/PhaseBurst", "finalePopup": PU + "PhotoPopup"}
 
 canvas_children = [
   # The room, with the shelf and the trolley the tools beside the hand stand on.
   {"name": "Background", "template": "RoomBackdrop", "children": [
-      {"name": "Decor", "components": [{"type": "Image", "sprite": "TreatmentDecor"}]},
+      # the treatment room's wall has its window and framed heart, but no plant
+      {"name": "Decor", "components": [{"type": "Image", "sprite": "TreatmentDecor"}],
+       "children": [{"name": "Plant", "active": False}, {"name": "PlantRim", "active": False}]},
       {"name": "Shelf", "components": [rt(-290, -25, 200, 280), img("ToolShelf")]},
       {"name": "Trolley", "components": [rt(290, -25, 220, 280), img("ToolTrolley")]}]},
   {"name": "TopLimit", "components": [rt(0, 470, 10, 10)]},
   {"name": "Level", "components": [level]},
   {"name": "Patients", "components": [rt(0, 0, 720, 1280)], "children": patients},
   {"name": "CharacterHolder", "components": [rt(0, 0, 720, 1280)]},
+  # Over the patient's eyes (the face's eye line), for while the tweezers pull glass.
+  extra_item("PatientGoggles", 0, 270 + 130 + EYE_Y, 140, 57, "Goggles", "ExtraShow"),
   stage,
   buttons,
   {"name": "ClockHolder", "active": False, "components": [rt(200, 300, 130, 130)], "children": [
@@ -607,6 +712,23 @@ canvas_children = [
   {"name": "SuccessParticles", "components": [rt(0, -120, 10, 10), {"type": "ParticleEffect", "sprite": "ParticleStar", "rate": 0, "burst": 50,
       "life": 1.8, "speed": 760, "speedVariation": 0.7, "direction": 90, "spread": 160, "gravity": 650, "spin": 180, "startSize": 84, "endSize": 36,
       "startColor": [1, 0.88, 0.25, 1], "endColor": [1, 0.55, 0.8, 0.2]}]},
+  # A finished tool's pop of stars where it worked, and a finished phase's burst across the
+  # screen; each clip starts its own sound and particles.
+  {"name": "TaskPop", "components": [rt(0, 0, 160, 160), {"type": "AnimEvents"},
+      {"type": "Animator", "entry": "Rest", "states": states(("Rest", "CelebrationRest"), ("Pop", "TaskPop"))}],
+   "children": [{"name": "Burst", "components": [rt(0, 0, 272, 272), img("PopBurst", color=[1, 0.84, 0.31, 0])]},
+                {"name": "Stars", "components": [rt(0, 0, 10, 10), {"type": "ParticleEffect", "sprite": "ConfettiStar",
+                    "rate": 0, "burst": 16, "life": 0.75, "speed": 230, "speedVariation": 0.5, "gravity": 300, "spin": 240,
+                    "startSize": 46, "endSize": 30, "colors": CONFETTI[:5], "endColor": [1, 1, 1, 0]}]}]},
+  {"name": "PhaseBurst", "components": [rt(0, -60, 10, 10), {"type": "AnimEvents"},
+      {"type": "Animator", "entry": "Rest", "states": states(("Rest", "CelebrationRest"), ("Burst", "PhaseBurst"))}],
+   "children": [{"name": "Burst", "components": [rt(0, 0, 720, 720), img("PopBurst", color=[1, 0.84, 0.31, 0])]},
+                {"name": "Confetti", "components": [rt(0, 0, 10, 10), {"type": "ParticleEffect", "sprite": "ConfettiStar",
+                    "rate": 0, "burst": 56, "life": 1.7, "speed": 1250, "speedVariation": 0.6, "direction": 90, "spread": 150,
+                    "gravity": 1100, "spin": 260, "startSize": 64, "endSize": 44, "colors": CONFETTI, "endColor": [1, 1, 1, 0]}]},
+                {"name": "Hearts", "components": [rt(0, 0, 10, 10), {"type": "ParticleEffect", "sprite": "ConfettiHeart",
+                    "rate": 0, "burst": 20, "life": 1.6, "speed": 1000, "speedVariation": 0.5, "direction": 90, "spread": 120,
+                    "gravity": 1000, "spin": 120, "startSize": 60, "endSize": 44, "colors": HEARTS, "endColor": [1, 1, 1, 0]}]}]},
   {"name": "IdleHint", "components": [rt(0, 0, 10, 10), {"type": "IdleHint", "hand": "Canvas/IdleHint/Hand"}],
    "children": [{"name": "Hand", "active": False, "components": [rt(0, 0, 120, 140), img("TutorialHand"),
        {"type": "UiGroup", "alpha": 0, "blocksRaycasts": False}]}]},

@@ -187,7 +187,7 @@ bool HoldItemOverItem::CheckIfAppropriatePanelIsOpened() const {
                        [](const Ref<SceneObject>& p) { return ActiveInHierarchy(p); });
 }
 
-bool HoldItemOverItem::CheckIfNeededItemIsFinishedForCurrentObject(SceneObject* item) const {
+bool HoldItemOverItem::CheckIfNeededItemIsFinishedForCurrentObject(const SceneObject* item) const {
     const HoldItemOverItem* needed = itemThatNeedToBeDone.Get();
     int i = IndexOfTarget(item);
     if (!needed || i < 0 || static_cast<size_t>(i) >= needed->itemsDone.size()) {
@@ -274,8 +274,11 @@ void HoldItemOverItem::PlayPrerequisiteBlink() {
 }
 
 void HoldItemOverItem::PlayTargetSound() {
+    // A short sound started again the moment it ends becomes a buzz (a 0.09 s snip is
+    // 11 a second); a little rest between two starts keeps it a rhythm.
     if (soundNeedsToPlayWhenOnTarget && SoundManager::soundOn == 1 &&
-        !SoundManager::IsSoundPlaying(soundName)) {
+        !SoundManager::IsSoundPlaying(soundName) &&
+        SoundManager::SinceLastStart(soundName) >= kSoundRestartGap) {
         SoundManager::PlaySound(soundName);
     }
 }
@@ -308,7 +311,7 @@ bool HoldItemOverItem::OnPointerDown(const owie::PointerEvent& e) {
         return true;
     }
     Grab();
-    SoundManager::PlaySound("ButtonClick");
+    SoundManager::PlaySound("ToolPickUp");
     // The tool keeps the press, so the drag component hears it from here.
     drag->OnPointerDown(e);
     return true;
@@ -325,7 +328,8 @@ void HoldItemOverItem::OnPointerUp(const owie::PointerEvent& e) {
     // The drag component lets go even while locked, or it would follow the finger once unlocked.
     if (ItemDragScript* drag = Drag()) drag->OnPointerUp(e);
     if (on) {
-        SoundManager::PlaySound("PopupDepart");
+        // Let go on a spot it cannot treat, the tool says so with a soft boing as it goes home.
+        SoundManager::PlaySound(OnWrongSpot() ? "ToolWrongSpot" : "ToolDropBack");
         ReleaseSteps();
     }
 }
@@ -387,13 +391,41 @@ void HoldItemOverItem::Grab() {
     LevelManager* level = Level();
     owie::Log::Info(TextOf(level, "LevelManager"));
     owie::Log::Info(TextOf(level ? level->characterAnimator.Get() : nullptr, "Animator"));
-    if (thisItemMakesCharacterSad && level && level->characterAnimator)
+    if (thisItemMakesCharacterSad && level && level->characterAnimator) {
         level->characterAnimator->Play("Sad", 0, 0);
+        SoundManager::PlaySound("PatientOuch");
+    }
     if (showAdditionalItem && additionalObjectHolder && additionalObjectHolder->ChildCount() > 0) {
         if (auto* a = additionalObjectHolder->Child(0)->GetComponent<owie::Animator>()) {
             a->Play(additionalObjectHolder->Name() + "Show", 0, 0);
         }
     }
+}
+
+bool HoldItemOverItem::CanTreatNow(const SceneObject* spot) const {
+    int i = IndexOfTarget(spot);
+    if (i < 0 || static_cast<size_t>(i) >= itemsDone.size() || itemsDone[static_cast<size_t>(i)])
+        return false;
+    return !itemNeedsToBeDoneBeforeThisOne || CheckIfNeededItemIsFinishedForCurrentObject(spot);
+}
+
+bool HoldItemOverItem::OnWrongSpot() const {
+    bool wrong = false;
+    for (const auto& spot : touching_) {
+        if (!spot) continue;
+        if (CanTreatNow(spot.Get())) return false;
+        wrong = true;
+    }
+    return wrong;
+}
+
+void HoldItemOverItem::NoteTouch(SceneObject* other, bool touching) {
+    if (touching) {
+        LevelManager* level = Level();
+        if (level && level->IsSpot(other)) touching_.emplace_back(other);
+        return;
+    }
+    std::erase_if(touching_, [other](const Ref<SceneObject>& s) { return !s || s.Get() == other; });
 }
 
 bool HoldItemOverItem::TutorialClosesOnRelease() const {
@@ -476,6 +508,8 @@ bool HoldItemOverItem::ReportTaskDone() {
     if (taskCounted_ || !level) return false;
     if (!level->AddCompletedQuest()) return false;
     taskCounted_ = true;
+    SceneObject* spot = ReachedTarget();
+    level->CelebrateTask(spot ? spot : &Object());
     return true;
 }
 
@@ -553,6 +587,7 @@ void HoldItemOverItem::ReachEffects() {
 
 void HoldItemOverItem::OnOverlapBegin(owie::TriggerShape& other) {
     SceneObject* target = &other.Object();
+    NoteTouch(target, true);
     ItemDragScript* drag = Drag();
     int i = IndexOfTarget(target);
     if (!drag || !drag->isHoldingItem || i < 0) return;
@@ -632,6 +667,7 @@ void HoldItemOverItem::OnOverlapStay(owie::TriggerShape& other) {
 }
 
 void HoldItemOverItem::OnOverlapEnd(owie::TriggerShape& other) {
+    NoteTouch(&other.Object(), false);
     if (IndexOfTarget(&other.Object()) < 0) return;
     if (itemAnimatedWhenOverItem && !goesToAppropriatePositionAndAnimate) {
         PlayIdle();

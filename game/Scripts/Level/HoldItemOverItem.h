@@ -100,7 +100,7 @@ public:
 
     bool CheckIfAllItemsAreFinished() const;
     bool CheckIfAppropriatePanelIsOpened() const;
-    bool CheckIfNeededItemIsFinishedForCurrentObject(owie::SceneObject* item) const;
+    bool CheckIfNeededItemIsFinishedForCurrentObject(const owie::SceneObject* item) const;
     void StopHoldingItem();
     void EnableMovementForAllItems();
     owie::Routine DisableMovementForAllItemsAfterTime(float time);
@@ -117,6 +117,10 @@ public:
 
     // Where `item` sits in targetItems; -1 when it is not a target.
     int IndexOfTarget(const owie::SceneObject* item) const;
+    // One of its spots that is not done and has nothing left to wait for.
+    bool CanTreatNow(const owie::SceneObject* spot) const;
+    // It touches spots, and none of them is one it can treat now.
+    bool OnWrongSpot() const;
 
     static constexpr float kRubThreshold = 0.02f;
     static constexpr float kWorkLeftDone = 1e-4f;
@@ -127,6 +131,8 @@ public:
     static constexpr float kApproachInterval = 0.02f;
     static constexpr float kSecondsOnPosition = 2;
     static constexpr float kDonePause = 0.7f;
+    // The least time between two starts of the sound a tool makes while it works.
+    static constexpr double kSoundRestartGap = 0.25;
     // Played on a tool tapped while another one has the turn.
     static constexpr const char* kLockedState = "ItemLocked";
 
@@ -161,6 +167,7 @@ private:
     void PlayIdle();
     owie::Routine GoToPosition(owie::Ref<owie::SceneObject> target);
     void SetGraphicsAlpha(float alpha);
+    void NoteTouch(owie::SceneObject* other, bool touching);
 
     bool alreadyWaiting = false;
     std::vector<int32_t> targetIndices;
@@ -170,6 +177,8 @@ private:
     bool busy_ = false;
     // The press went to a locked tool; its release must not touch the drag component.
     bool refusedPress_ = false;
+    // The spots (its own or others') its shape overlaps now.
+    std::vector<owie::Ref<owie::SceneObject>> touching_;
 };
 
 }  // namespace game

@@ -54,6 +54,7 @@ float Smooth(float u) {
 
 void IdleHint::OnCreate() {
     nextAt_ = firstDelay;
+    nextWiggleAt_ = wiggleDelay;
     Hide();
 }
 
@@ -81,15 +82,8 @@ HoldItemOverItem* IdleHint::ToolToShow() const {
 
 bool IdleHint::Blocked() const {
     LevelManager* level = LevelManager::levelManager.Get();
-    if (!level) return true;
-    if (MenuManager* menus = level->menuManager.Get()) {
-        if (menus->popupOpened || menus->currentPopUpMenu) return true;
-        // The loading screen is up while it takes the presses.
-        SceneObject* loading = menus->loadingHolder.Get();
-        auto* cover = loading ? loading->GetComponent<owie::UiGroup>() : nullptr;
-        if (loading && loading->ActiveInHierarchy() && (!cover || cover->blocksRaycasts))
-            return true;
-    }
+    // A popup that has closed stays the menu manager's current one, so only what is up counts.
+    if (!level || level->Covered()) return true;
     // A tool at work keeps every other tool locked.
     if (owie::SceneObject* tray = level->innerItemsHolder.Get()) {
         for (int i = 0; i < tray->ChildCount(); ++i) {
@@ -120,8 +114,19 @@ void IdleHint::Place(float t) {
     if (auto* group = hand->GetComponent<owie::UiGroup>()) {
         float in = std::clamp(t / hold, 0.0f, 1.0f);
         float out = std::clamp((moveSeconds - t) / hold, 0.0f, 1.0f);
-        group->alpha = 0.7f * std::min(in, out);
+        // Fully there while it moves: a pale hand goes unseen on a bright screen.
+        group->alpha = std::min(in, out);
     }
+}
+
+void IdleHint::Wiggle() {
+    HoldItemOverItem* t = ToolToShow();
+    owie::Animator* a = t ? t->anim.Get() : nullptr;
+    if (!a || std::none_of(a->states.begin(), a->states.end(),
+                           [](const owie::AnimatorState& st) { return st.name == kWiggleState; }))
+        return;
+    a->Play(kWiggleState, 0, 0);
+    ++wiggles_;
 }
 
 void IdleHint::OnFrame() {
@@ -130,15 +135,22 @@ void IdleHint::OnFrame() {
         Hide();
         idle_ = 0;
         nextAt_ = firstDelay;
+        nextWiggleAt_ = wiggleDelay;
         return;
     }
     double dt = owie::Time::DeltaTime();
     idle_ += dt;
+    // The tool's own wiggle comes first, and between the hand's showings.
+    if (!showing_ && idle_ >= nextWiggleAt_ && idle_ < nextAt_) {
+        Wiggle();
+        nextWiggleAt_ = idle_ + wiggleEvery;
+    }
     if (showing_) {
         shownFor_ += dt;
         if (!tool_ || !target_ || shownFor_ >= moveSeconds) {
             Hide();
             nextAt_ = idle_ + repeatDelay;
+            nextWiggleAt_ = idle_ + wiggleEvery;
             return;
         }
         Place(static_cast<float>(shownFor_));
@@ -161,6 +173,8 @@ void IdleHint::OnFrame() {
 void IdleHint::RegisterType(owie::TypeRegistry& registry) {
     registry.Add<IdleHint>("IdleHint")
         .Field("hand", &IdleHint::hand)
+        .Field("wiggleDelay", &IdleHint::wiggleDelay)
+        .Field("wiggleEvery", &IdleHint::wiggleEvery)
         .Field("firstDelay", &IdleHint::firstDelay)
         .Field("repeatDelay", &IdleHint::repeatDelay)
         .Field("moveSeconds", &IdleHint::moveSeconds);

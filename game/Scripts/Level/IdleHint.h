@@ -11,10 +11,12 @@ namespace game {
 
 class HoldItemOverItem;
 
-// A child who has stopped, unsure what to do, is shown: after `firstDelay` seconds without a
-// touch while a tool waits to be used, a see-through hand drags that tool to its spot once,
-// and again after each `repeatDelay`. Any touch hides it. It never shows while a popup or a
-// mini-game is up, while a tool is at work or the loading screen covers the scene.
+// A child who has stopped, unsure what to do, is shown: after `wiggleDelay` seconds without a
+// touch the next tool to use wiggles ("Wiggle" on its animator), and again every
+// `wiggleEvery` seconds; after `firstDelay` seconds a hand drags that tool to its spot once,
+// and again after each `repeatDelay`. Any touch hides the hand and starts the count again.
+// Neither shows while a popup or a mini-game is up, while a tool is at work or the loading
+// screen covers the scene.
 class IdleHint : public owie::Component {
 public:
     // Its scene-set fields, operations and checks, in the type registry.
@@ -22,9 +24,12 @@ public:
 
     // The hand picture; its UI group fades it.
     owie::Ref<owie::SceneObject> hand;
+    float wiggleDelay = 3;
+    float wiggleEvery = 3;
     float firstDelay = 6;
-    float repeatDelay = 15;
+    float repeatDelay = 12;
     float moveSeconds = 1.6f;
+    static constexpr const char* kWiggleState = "Wiggle";
     // From the hand picture's centre down from its fingertip, in layout units.
     static constexpr float kFingertip = 55;
 
@@ -32,6 +37,7 @@ public:
     void OnFrame() override;
 
     bool Showing() const { return showing_; }
+    int Wiggles() const { return wiggles_; }
     // The tool the hint would show now, or none.
     HoldItemOverItem* ToolToShow() const;
 
@@ -39,9 +45,12 @@ private:
     bool Blocked() const;
     void Hide();
     void Place(float t);
+    void Wiggle();
 
     double idle_ = 0;
     double nextAt_ = 0;
+    double nextWiggleAt_ = 0;
+    int wiggles_ = 0;
     bool showing_ = false;
     double shownFor_ = 0;
     owie::Ref<HoldItemOverItem> tool_;

@@ -3,6 +3,7 @@
 #include "game/ComponentChecks.h"
 #include "game/Scripts/GlobalVariables.h"
 #include "game/Scripts/Level/EasyTouch.h"
+#include "game/Scripts/Level/Finale.h"
 #include "game/Scripts/Level/HoldItemOverItem.h"
 #include "game/Scripts/Level/ItemDragScript.h"
 #include "game/Scripts/Menu/MenuManager.h"
@@ -155,6 +156,8 @@ void LevelManager::AssignSprites(int patient) {
     SetAll(zanoktice2Holders, zanoktice2, p, "zanoktice2");
     SetSprite(biteCloseUpImageHolder, biteImages, p, "biteImages");
     SetSprite(photoImageHolder, happyFaces, p, "happyFaces");
+    if (finalePopup)
+        if (auto* finale = finalePopup->GetComponent<Finale>()) finale->Dress(patient);
 }
 
 void LevelManager::ShuffleRow(const std::vector<int>& childIndices, float startX) {
@@ -357,6 +360,8 @@ void LevelManager::OnFrame() {
         if (!celebrated_[p] && phaseQuests[p] > 0 && phaseQuestsCompleted[p] == phaseQuests[p])
             CelebratePhase(p);
     }
+    if (!Covered()) PlayCelebrations();
+    OpenFinaleWhenDue();
     // Once the hand is well again the patient keeps smiling between tools.
     if (PhaseCelebrated(0) && !giggling_ && characterAnimator &&
         characterAnimator->IsInState("Idle"))
@@ -364,8 +369,64 @@ void LevelManager::OnFrame() {
     UpdateGuidingButtons();
 }
 
+void LevelManager::CelebrateTask(const SceneObject* where) {
+    if (where) popsDue_.push_back(where->Position());
+}
+
+bool LevelManager::Covered() const {
+    const MenuManager* menus = menuManager.Get();
+    if (!menus) return false;
+    if (menus->popupOpened) return true;
+    const Menu* popup = menus->currentPopUpMenu.Get();
+    if (popup && popup->Object().ActiveInHierarchy()) return true;
+    // The loading screen is up while it takes the presses.
+    const SceneObject* loading = menus->loadingHolder.Get();
+    const auto* cover = loading ? loading->GetComponent<owie::UiGroup>() : nullptr;
+    return loading && loading->ActiveInHierarchy() && (!cover || cover->blocksRaycasts);
+}
+
+void LevelManager::PlayCelebrations() {
+    if (!popsDue_.empty() && taskCelebration) {
+        // Two tasks done at once get one pop, where the last one was.
+        SceneObject& pop = taskCelebration->Object();
+        pop.SetPosition({popsDue_.back().x, popsDue_.back().y, pop.Position().z});
+        taskCelebration->Play("Pop", 0, 0);
+    }
+    popsDue_.clear();
+    if (!burstDue_) return;
+    burstDue_ = false;
+    if (phaseCelebration) phaseCelebration->Play("Burst", 0, 0);
+    // The patient cheers where the patient is shown.
+    SceneObject* figure = characterAnimator ? &characterAnimator->Object() : nullptr;
+    if (figure && figure->ActiveInHierarchy() && HasState(characterAnimator.Get(), "Cheer"))
+        characterAnimator->Play("Cheer", 0, 0);
+}
+
+bool LevelManager::ToolAtWork() const {
+    for (const HoldItemOverItem* t : Tools()) {
+        const auto* drag = t->Object().GetComponent<ItemDragScript>();
+        if (drag && t->Object().ActiveInHierarchy() &&
+            (!drag->Enabled() || drag->isHoldingItem || drag->returningToStartPosition))
+            return true;
+    }
+    return false;
+}
+
+// When the last task was not the photo (the x-ray after the camera), the ending photo is
+// opened here, once the treatment is quiet: no popup, no tool at work, the burst over.
+void LevelManager::OpenFinaleWhenDue() {
+    if (!finalePopup || !menuManager || !TreatmentFinished() || Covered() || ToolAtWork()) return;
+    auto* finale = finalePopup->GetComponent<Finale>();
+    if (!finale || finale->Played() || finalePopup->ActiveInHierarchy()) return;
+    if (phaseCelebration && phaseCelebration->IsInState("Burst") &&
+        phaseCelebration->NormalizedTime(0) < 1)
+        return;
+    menuManager->ShowPopUpMenu(finalePopup.Get());
+}
+
 void LevelManager::CelebratePhase(size_t phase) {
     celebrated_[phase] = true;
+    burstDue_ = true;
     Keep(characterAnimator.Get(), "Happy");
     if (!TreatmentFinished()) return;
     // Nothing is left to do: the spots' rings stop asking for a tool.
@@ -408,6 +469,21 @@ const std::vector<const HoldItemOverItem*>& LevelManager::Tools() const {
     return tools_;
 }
 
+bool LevelManager::IsSpot(const SceneObject* object) const {
+    for (const HoldItemOverItem* t : Tools()) {
+        if (t->IndexOfTarget(object) >= 0) return true;
+    }
+    return false;
+}
+
+const HoldItemOverItem* LevelManager::HeldTool() const {
+    for (const HoldItemOverItem* t : Tools()) {
+        const auto* drag = t->Object().GetComponent<ItemDragScript>();
+        if (drag && drag->isHoldingItem && drag->Enabled()) return t;
+    }
+    return nullptr;
+}
+
 bool LevelManager::OtherSideHasWork() const {
     if (!handAnimator || phasesHolder.size() < 2) return false;
     bool backShown = handAnimator->IsInState("FrontToBackTurn");
@@ -434,7 +510,7 @@ owie::Routine LevelManager::Giggle() {
     Ref<owie::Animator> face = characterAnimator;
     std::string before = face->CurrentStateName(0);
     giggling_ = true;
-    SoundManager::PlaySound("CharacterSelected");
+    SoundManager::PlaySound("PatientGiggle");
     Keep(face.Get(), "Giggle");
     co_await owie::Wait(kGiggleSeconds);
     giggling_ = false;
@@ -612,6 +688,9 @@ void LevelManager::RegisterType(owie::TypeRegistry& registry) {
         .Field("biteCloseUpImageHolder", &LevelManager::biteCloseUpImageHolder)
         .Field("photoImageHolder", &LevelManager::photoImageHolder)
         .Field("happyFaces", &LevelManager::happyFaces)
+        .Field("taskCelebration", &LevelManager::taskCelebration)
+        .Field("phaseCelebration", &LevelManager::phaseCelebration)
+        .Field("finalePopup", &LevelManager::finalePopup)
         .Operation("ActivatePhase", &LevelManager::StartActivatePhase)
         .Operation("PreviousPhaseClicked", &LevelManager::PreviousPhaseClicked)
         .Operation("NextPhaseClicked", &LevelManager::NextPhaseClicked)

@@ -62,6 +62,13 @@ public:
     // The photo the camera takes at the end: the healed patient, smiling.
     owie::Ref<owie::Image> photoImageHolder;
     std::vector<owie::Sprite> happyFaces;
+    // Celebrations: a pop ("Pop") where a tool's task was done, a burst ("Burst") across the
+    // screen for a finished phase. Their clips start their own sounds and particles.
+    owie::Ref<owie::Animator> taskCelebration;
+    owie::Ref<owie::Animator> phaseCelebration;
+    // The ending photo's popup, which shows the finale once every task is done (through its
+    // Finale); opened here when the last task was not the photo itself.
+    owie::Ref<owie::SceneObject> finalePopup;
 
     // The live controller.
     static inline owie::Ref<LevelManager> levelManager;
@@ -97,6 +104,16 @@ public:
     // Some tool that can be used now has a spot to treat on the side of the hand not shown.
     bool OtherSideHasWork() const;
     bool PhaseCelebrated(int phase) const;
+    // A spot some tool of the scene has to treat.
+    bool IsSpot(const owie::SceneObject* object) const;
+    // The tool in the child's hand, or none.
+    const HoldItemOverItem* HeldTool() const;
+    // A task is done: the pop at `where`, as soon as no popup covers the treatment.
+    void CelebrateTask(const owie::SceneObject* where);
+    // A popup (or the loading screen) is over the treatment now.
+    bool Covered() const;
+    // A tool is held, locked, or on its way home.
+    bool ToolAtWork() const;
     bool TreatmentFinished() const;
 
     // The tray rows and the x positions they are dealt.
@@ -115,11 +132,17 @@ private:
     void ShuffleRow(const std::vector<int>& childIndices, float startX);
     void SetInnerItemsMovement(bool on);
     void CelebratePhase(size_t phase);
+    void PlayCelebrations();
+    void OpenFinaleWhenDue();
     void UpdateGuidingButtons();
     const std::vector<const HoldItemOverItem*>& Tools() const;
     owie::Routine Giggle();
 
     std::vector<bool> celebrated_;
+    // Celebrations waiting for the popup over them to close: where each task was done, and
+    // whether a phase's burst is due.
+    std::vector<owie::Vec3> popsDue_;
+    bool burstDue_ = false;
     // The tray's tools, as of the world's structure version toolsVersion_.
     mutable std::vector<const HoldItemOverItem*> tools_;
     mutable uint64_t toolsVersion_ = 0;

@@ -1,9 +1,15 @@
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
 
 #include "game/Scripts/Menu/MenuManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/store/PreferenceStore.h"
@@ -20,7 +26,7 @@ struct SoundEntry {
     bool reportsPlaying;
 };
 
-constexpr std::array<SoundEntry, 28> kSounds = {{
+constexpr std::array<SoundEntry, 38> kSounds = {{
     {"ButtonClick", &SoundManager::buttonClick, false, true},
     {"PopupArrive", &SoundManager::popupArrive, false, true},
     {"PopupDepart", &SoundManager::popupDepart, false, true},
@@ -50,10 +56,46 @@ constexpr std::array<SoundEntry, 28> kSounds = {{
     {"Music", &SoundManager::menuMusic, false, true},
     {"Lullaby", &SoundManager::lullaby, true, true},
     {"Yawn", &SoundManager::yawn, false, true},
+    {"ToolPickUp", &SoundManager::toolPickUp, false, true},
+    {"ToolDropBack", &SoundManager::toolDropBack, false, true},
+    {"ToolWrongSpot", &SoundManager::toolWrongSpot, false, true},
+    {"TaskDone", &SoundManager::taskDone, false, true},
+    {"PhaseDone", &SoundManager::phaseDone, false, true},
+    {"PatientGiggle", &SoundManager::patientGiggle, false, true},
+    {"PatientOuch", &SoundManager::patientOuch, false, true},
+    {"StickerEarned", &SoundManager::stickerEarned, false, true},
+    {"GateWrong", &SoundManager::gateWrong, false, true},
+    {"AllBetter", &SoundManager::allBetter, false, true},
 }};
 
 bool IsMusic(const SoundEntry& e) {
     return e.source == &SoundManager::menuMusic;
+}
+
+// When each sound last started, in game seconds, by its place in kSounds.
+std::array<double, kSounds.size()>& LastStarts() {
+    static std::array<double, kSounds.size()> starts = [] {
+        std::array<double, kSounds.size()> s{};
+        s.fill(-std::numeric_limits<double>::infinity());
+        return s;
+    }();
+    return starts;
+}
+
+// The draws that vary each play; apart from the game's own, so they change no seeded run.
+std::minstd_rand& VariationDraws() {
+    static std::minstd_rand draws(1);
+    return draws;
+}
+
+void Vary(const SoundEntry& e, owie::AudioSource& s) {
+    // The music pieces are heard as written; only effects vary.
+    if (IsMusic(e) || e.source == &SoundManager::lullaby) return;
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const double semitones = SoundManager::kPitchVariation * unit(VariationDraws());
+    const double db = SoundManager::kGainVariation * unit(VariationDraws());
+    s.SetPlayVariation(static_cast<float>(std::exp2(semitones / 12.0)),
+                       static_cast<float>(std::pow(10.0, db / 20.0)));
 }
 
 const SoundEntry* FindSound(const std::string& name) {
@@ -87,7 +129,26 @@ SoundManager* SoundManager::Instance() {
 }
 
 void SoundManager::PlaySound(const std::string& soundName) {
-    if (owie::AudioSource* s = SourceFor(soundName)) s->Play();
+    const SoundEntry* e = nullptr;
+    owie::AudioSource* s = SourceFor(soundName, &e);
+    if (!s) return;
+    Vary(*e, *s);
+    s->Play();
+    const double now = owie::Time::GameTime();
+    LastStarts()[static_cast<size_t>(e - kSounds.data())] = now;
+    // Each sound in the log as it starts, with how it is heard, so a run can be listened
+    // to on paper (and the mix measured against it).
+    char line[160];
+    std::snprintf(line, sizeof line, "sound: %s at %.2f s, pitch %.3f, gain %.3f", e->name, now,
+                  static_cast<double>(s->Pitch()),
+                  static_cast<double>(s->Volume() * s->PlayGain() * (s->Mute() ? 0.0f : 1.0f)));
+    owie::Log::Info(line);
+}
+
+double SoundManager::SinceLastStart(const std::string& soundName) {
+    const SoundEntry* e = FindSound(soundName);
+    if (!e) return std::numeric_limits<double>::infinity();
+    return owie::Time::GameTime() - LastStarts()[static_cast<size_t>(e - kSounds.data())];
 }
 
 void SoundManager::StopSound(const std::string& soundName) {
@@ -195,6 +256,8 @@ void SoundManager::ResetShared() {
     soundOn = 1;
     forceTurnOff = false;
     instance = nullptr;
+    LastStarts().fill(-std::numeric_limits<double>::infinity());
+    VariationDraws().seed(1);
 }
 
 void SoundSettings::RegisterType(owie::TypeRegistry& registry) {
@@ -232,6 +295,16 @@ void SoundManager::RegisterType(owie::TypeRegistry& registry) {
         .Field("gameplayMusic", &SoundManager::gameplayMusic)
         .Field("lullaby", &SoundManager::lullaby)
         .Field("yawn", &SoundManager::yawn)
+        .Field("toolPickUp", &SoundManager::toolPickUp)
+        .Field("toolDropBack", &SoundManager::toolDropBack)
+        .Field("toolWrongSpot", &SoundManager::toolWrongSpot)
+        .Field("taskDone", &SoundManager::taskDone)
+        .Field("phaseDone", &SoundManager::phaseDone)
+        .Field("patientGiggle", &SoundManager::patientGiggle)
+        .Field("patientOuch", &SoundManager::patientOuch)
+        .Field("stickerEarned", &SoundManager::stickerEarned)
+        .Field("gateWrong", &SoundManager::gateWrong)
+        .Field("allBetter", &SoundManager::allBetter)
         .Field("musicObjectsHolder", &SoundManager::musicObjectsHolder)
         .Field("fxObjectsHolder", &SoundManager::fxObjectsHolder)
         .Field("musicOffImageHolder", &SoundManager::musicOffImageHolder)

@@ -30,6 +30,9 @@ public:
         grickalicaSound, polishingSound, fillingSound, zanokticaSound, boneMatchedSound,
         woundStichedSound, smallClockSound, characterSelected, cameraSound, cremeTubeSound,
         blueDirtSound, glassSound, unlockSound, menuMusic, gameplayMusic, lullaby, yawn;
+    // A sound for every touch and every success.
+    owie::Ref<owie::AudioSource> toolPickUp, toolDropBack, toolWrongSpot, taskDone, phaseDone,
+        patientGiggle, patientOuch, stickerEarned, gateWrong, allBetter;
     owie::Ref<owie::SceneObject> musicObjectsHolder, fxObjectsHolder;
     owie::Sprite musicOffImageHolder, musicOffSprite, musicOnImageHolder, musicOnSprite;
 
@@ -41,6 +44,8 @@ public:
     // Flips the sound switch: mutes or unmutes the manager's direct children, stores "SoundOn",
     // restarts the music when sound comes back and swaps the main menu's button images.
     static void ToggleSound();
+    // Game seconds since the sound last started; a very large number when it never has.
+    static double SinceLastStart(const std::string& soundName);
     // The music switch of the grown-ups' corner ("MusicOn"): off keeps the music silent while
     // the sounds play on; on again starts the menu music from its beginning.
     static void SetMusicOn(bool on);
@@ -49,6 +54,10 @@ public:
     void OnSceneLoaded(const owie::SceneInfo& scene) override;
 
     static constexpr float kFadeStep = 0.03f;
+    // Each play of an effect is a little different, as a real sound is: up to this much
+    // higher or lower (semitones), and up to this much softer or louder (dB).
+    static constexpr double kPitchVariation = 0.4;
+    static constexpr double kGainVariation = 0.75;
     static void ResetShared();
 
 private:

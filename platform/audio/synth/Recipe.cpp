@@ -101,7 +101,7 @@ private:
     const std::string& source_;
 };
 
-constexpr double kMaxSeconds = 120.0;
+constexpr double kMaxSeconds = 300.0;
 
 Envelope ParseEnvelope(const Node& n) {
     n.RequireObject();
@@ -224,7 +224,7 @@ Repeat ParseRepeat(const Node& n, double secondsPerBeat) {
     return r;
 }
 
-Layer ParseLayer(const Node& n, const Recipe& recipe) {
+Layer ParseLayer(const Node& n, const Recipe& recipe, bool inPart) {
     n.RequireObject();
     n.AllowOnly({"name", "wave", "duty", "noise", "freq", "glide", "envelope", "vibrato", "tremolo",
                  "filter", "gain", "start", "startBeats", "length", "notes", "gate", "repeat",
@@ -265,6 +265,7 @@ Layer ParseLayer(const Node& n, const Recipe& recipe) {
         n.Child("glide").Fail("use \"semitones\" with notes; \"to\" is for a single voice");
     }
     if (l.drone) {
+        if (inPart) n.Fail("a drone plays the whole clip, not one part of it");
         if (!l.notes.empty() || n.Has("repeat") || l.length || n.Has("start") ||
             n.Has("startBeats")) {
             n.Fail("a drone plays the whole clip: no notes, repeat, start or length");
@@ -288,6 +289,64 @@ Echo ParseEcho(const Node& n, double secondsPerBeat) {
     e.mix = n.Number("mix", e.mix, 0.0, 1.0);
     e.tone = n.Number("tone", e.tone, 0.0, 20000.0);
     return e;
+}
+
+std::vector<Layer> ParseLayers(const Node& n, const Recipe& recipe, bool inPart) {
+    if (!n.Value().is_array() || n.Value().empty()) n.Fail("expected a non-empty list of layers");
+    std::vector<Layer> layers;
+    for (std::size_t i = 0; i < n.Value().size(); ++i) {
+        const Node layer(n.Value()[i], n.Join("layers[" + std::to_string(i) + "]"), n.Source());
+        layers.push_back(ParseLayer(layer, recipe, inPart));
+    }
+    return layers;
+}
+
+// "parts": {"verse": {"beats": 32, "layers": [...]}, ...},
+// "arrangement": [["verse"], ["verse", "tune"], ...]: the clip is its sections end to end,
+// so it takes its length from them.
+void ParseArrangement(const Node& root, Recipe& r) {
+    if (root.Has("duration") || root.Has("beats"))
+        root.Fail("an arranged clip is as long as its sections: no \"duration\" or \"beats\"");
+    const Node parts = root.Child("parts");
+    if (!parts.Value().is_object() || parts.Value().empty()) parts.Fail("expected parts by name");
+    for (const auto& item : parts.Value().items()) {
+        const Node part = parts.Child(item.key().c_str());
+        part.RequireObject();
+        part.AllowOnly({"beats", "layers"});
+        if (!part.Has("beats") || !part.Has("layers"))
+            part.Fail("a part needs \"beats\" and \"layers\"");
+        Part p;
+        p.name = item.key();
+        p.beats = part.Number("beats", 0.0, 0.25, 1000.0);
+        Node layers(part.Value().at("layers"), part.Path(), root.Source());
+        p.layers = ParseLayers(layers, r, true);
+        r.parts.push_back(std::move(p));
+    }
+    const Node arrangement = root.Child("arrangement");
+    if (!arrangement.Value().is_array() || arrangement.Value().empty())
+        arrangement.Fail("expected a list of sections");
+    double beats = 0;
+    for (std::size_t s = 0; s < arrangement.Value().size(); ++s) {
+        const Node section(arrangement.Value()[s], "arrangement[" + std::to_string(s) + "]",
+                           root.Source());
+        if (!section.Value().is_array() || section.Value().empty())
+            section.Fail("expected the names of the parts played together");
+        std::vector<std::size_t> played;
+        for (const auto& name : section.Value()) {
+            if (!name.is_string()) section.Fail("expected part names");
+            const auto it = std::find_if(r.parts.begin(), r.parts.end(), [&](const Part& p) {
+                return p.name == name.get<std::string>();
+            });
+            if (it == r.parts.end()) section.Fail("no part \"" + name.get<std::string>() + "\"");
+            if (!played.empty() && it->beats != r.parts[played.front()].beats)
+                section.Fail("its parts must be equally long");
+            played.push_back(static_cast<std::size_t>(it - r.parts.begin()));
+        }
+        beats += r.parts[played.front()].beats;
+        r.arrangement.push_back(std::move(played));
+    }
+    r.duration = beats * r.SecondsPerBeat();
+    if (*r.duration > kMaxSeconds) arrangement.Fail("makes the clip longer than 300 s");
 }
 
 }  // namespace
@@ -330,7 +389,7 @@ Recipe ParseRecipe(std::string_view text, const std::string& source) {
     const Node root(doc, "", source);
     root.RequireObject();
     root.AllowOnly({"description", "sampleRate", "tempo", "duration", "beats", "loop", "peak",
-                    "fade", "seed", "echo", "layers"});
+                    "loudness", "limit", "fade", "seed", "echo", "layers", "parts", "arrangement"});
     Recipe r;
     r.source = source;
     if (root.Has("description") && !doc.at("description").is_string()) {
@@ -344,19 +403,31 @@ Recipe ParseRecipe(std::string_view text, const std::string& source) {
     if (root.Has("beats"))
         r.duration = root.Number("beats", 0.0, 0.01, 1000.0) * r.SecondsPerBeat();
     r.loop = root.Bool("loop", false);
-    if (r.loop && !r.duration) root.Fail("a loop needs \"duration\" or \"beats\"");
+    if (root.Has("loudness")) {
+        r.loudness = root.Number("loudness", 0.0, -60.0, -3.0);
+        r.peakDb = -1.0;
+    }
     r.peakDb = root.Number("peak", r.peakDb, -40.0, 0.0);
+    r.limit = root.Bool("limit", false);
+    if (r.limit && !r.loudness)
+        root.Child("limit").Fail("limits peaks only of a clip made to a \"loudness\"");
     r.fade = root.Number("fade", r.fade, 0.0, 1.0);
     r.seed = static_cast<std::uint32_t>(root.Number("seed", r.seed, 0, 4294967295.0));
     if (root.Has("echo")) r.echo = ParseEcho(root.Child("echo"), r.SecondsPerBeat());
-    if (!root.Has("layers")) root.Fail("missing \"layers\"");
-    const Node layers = root.Child("layers");
-    if (!doc.at("layers").is_array() || doc.at("layers").empty()) {
-        layers.Fail("expected a non-empty list of layers");
-    }
-    for (std::size_t i = 0; i < doc.at("layers").size(); ++i) {
-        const Node layer(doc.at("layers")[i], "layers[" + std::to_string(i) + "]", source);
-        r.layers.push_back(ParseLayer(layer, r));
+    if (root.Has("parts") != root.Has("arrangement"))
+        root.Fail("\"parts\" and \"arrangement\" go together");
+    if (root.Has("parts")) ParseArrangement(root, r);
+    if (r.loop && !r.duration) root.Fail("a loop needs \"duration\" or \"beats\"");
+    if (!root.Has("layers") && r.parts.empty()) root.Fail("missing \"layers\"");
+    if (root.Has("layers")) {
+        const Node layers = root.Child("layers");
+        if (!doc.at("layers").is_array() || doc.at("layers").empty()) {
+            layers.Fail("expected a non-empty list of layers");
+        }
+        for (std::size_t i = 0; i < doc.at("layers").size(); ++i) {
+            const Node layer(doc.at("layers")[i], "layers[" + std::to_string(i) + "]", source);
+            r.layers.push_back(ParseLayer(layer, r, false));
+        }
     }
     return r;
 }

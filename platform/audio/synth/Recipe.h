@@ -90,6 +90,14 @@ struct Echo {
     double tone = 0.0;  // low-pass on the repeats, Hz; 0 = off
 };
 
+// A stretch of music played in one or more sections of the clip, rendered once however often
+// it is heard. Its layers' starts are from the section's start.
+struct Part {
+    std::string name;
+    double beats = 0;
+    std::vector<Layer> layers;
+};
+
 struct Recipe {
     std::string source;  // file name, for messages
     int sampleRate = 44100;
@@ -97,10 +105,19 @@ struct Recipe {
     std::optional<double> duration;  // seconds; default: until the last voice ends
     bool loop = false;
     double peakDb = -3.0;
+    // When set, the clip is made this loud (LUFS) instead of normalised to its peak, and
+    // peakDb is the highest its peak may then be.
+    std::optional<double> loudness;
+    // With a loudness: the few peaks that would stand over the ceiling are rounded off
+    // under it instead (noise, whose peaks stand far over its body, needs this).
+    bool limit = false;
     double fade = 0.005;
     std::uint32_t seed = 1;
     std::optional<Echo> echo;
     std::vector<Layer> layers;
+    std::vector<Part> parts;
+    // The clip's sections in order, each the parts played together (indices into parts).
+    std::vector<std::vector<std::size_t>> arrangement;
 
     double SecondsPerBeat() const { return 60.0 / tempo; }
 };

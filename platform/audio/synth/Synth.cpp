@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <sstream>
+
+#include "platform/audio/synth/Loudness.h"
 
 namespace owie {
 namespace {
@@ -211,13 +214,19 @@ void RenderVoice(const Voice& v, int sampleRate, std::vector<double>& out) {
     NoiseSource noise(l.noise, v.seed);
 
     double phase = 0;
+    double bend = 1, swell = 1;
     for (long i = 0; i < count; ++i) {
         const long at = first + i;
         const double t = static_cast<double>(i) / fs;
-        double f = v.frequency * glide.Next();
-        if (l.vibrato.depth > 0) {
-            f *= std::exp2(l.vibrato.depth / 12.0 * std::sin(kTwoPi * l.vibrato.rate * t));
+        // The slow wobbles change little within 16 samples (0.4 ms), so they are worked out
+        // that often: a long tune is mostly these sums.
+        if (i % 16 == 0) {
+            if (l.vibrato.depth > 0)
+                bend = std::exp2(l.vibrato.depth / 12.0 * std::sin(kTwoPi * l.vibrato.rate * t));
+            if (l.tremolo.depth > 0)
+                swell = 1.0 - l.tremolo.depth * (0.5 - 0.5 * std::cos(kTwoPi * l.tremolo.rate * t));
         }
+        const double f = v.frequency * glide.Next() * bend;
         const double dt = std::min(f / fs, 0.5);
         double s = l.wave == Waveform::Noise ? noise.Next() : Oscillator(l, phase, dt);
         phase = Wrap01(phase + dt);
@@ -226,10 +235,7 @@ void RenderVoice(const Voice& v, int sampleRate, std::vector<double>& out) {
             if (i % 16 == 0) filter.Set(l.filter.type, l.filter.cutoff * c, l.filter.q, fs);
             s = filter.Process(s);
         }
-        double level = v.gain * Envelope01(l.envelope, v.held, t);
-        if (l.tremolo.depth > 0) {
-            level *= 1.0 - l.tremolo.depth * (0.5 - 0.5 * std::cos(kTwoPi * l.tremolo.rate * t));
-        }
+        const double level = v.gain * Envelope01(l.envelope, v.held, t) * swell;
         if (at >= 0 && at < static_cast<long>(out.size())) out[static_cast<std::size_t>(at)] += s * level;
     }
 }
@@ -302,26 +308,27 @@ void RenderLoopDrone(const Layer& l, std::uint64_t seed, int sampleRate, std::ve
     }
 }
 
-std::vector<Voice> Voices(const Recipe& r) {
+// The voices of a list of layers; `seed` makes each list's jitter and noise its own.
+std::vector<Voice> Voices(const std::vector<Layer>& layers, const Recipe& r, std::uint64_t seed) {
     std::vector<Voice> voices;
-    for (std::size_t li = 0; li < r.layers.size(); ++li) {
-        const Layer& l = r.layers[li];
+    for (std::size_t li = 0; li < layers.size(); ++li) {
+        const Layer& l = layers[li];
         if (l.drone) {
             if (!r.loop) {
                 const double release = std::max(l.envelope.release, kMinRelease);
                 voices.push_back({&l, 0.0, std::max(0.0, *r.duration - release), l.frequency,
-                                  l.gain, Mix(r.seed, li)});
+                                  l.gain, Mix(seed, li)});
             }
             continue;
         }
-        Rng rng(Mix(r.seed, li + 1000));
+        Rng rng(Mix(seed, li + 1000));
         std::uint64_t index = 0;
         const auto add = [&](double start, double held, double frequency, double gain) {
             const double detune = std::pow(2.0, l.repeat.pitchJitter * rng.Signed() / 12.0);
             const double cut = 1.0 - l.repeat.gainJitter * rng.Unit();
             const double shift = l.repeat.jitter * rng.Unit();
             voices.push_back({&l, start + shift, held, frequency * detune, gain * cut,
-                              Mix(Mix(r.seed, li), ++index)});
+                              Mix(Mix(seed, li), ++index)});
         };
         if (l.notes.empty()) {
             const double held = l.length ? *l.length : l.envelope.attack + l.envelope.decay;
@@ -362,29 +369,106 @@ void ApplyEcho(const Echo& e, int sampleRate, int periods, std::vector<double>& 
     const auto d = static_cast<std::size_t>(std::max(1L, std::lround(e.delay * sampleRate)));
     const double toneCoeff = e.tone > 0 ? std::exp(-kTwoPi * e.tone / sampleRate) : 0.0;
     std::vector<double> line(d, 0.0);
-    std::vector<double> wet(n, 0.0);
     std::size_t pos = 0;
     double toneState = 0;
     for (int p = 0; p < periods; ++p) {
+        // Only the last time round is heard; the ones before fill the line.
+        const bool heard = p == periods - 1;
         for (std::size_t i = 0; i < n; ++i) {
+            const double dry = buf[i];
             const double delayed = line[pos];
             // What goes round again is softened a little each time when a tone is set.
             toneState = toneCoeff > 0 ? (1 - toneCoeff) * delayed + toneCoeff * toneState : delayed;
-            wet[i] = delayed;
-            line[pos] = buf[i] + e.feedback * toneState;
-            pos = (pos + 1) % d;
+            line[pos] = dry + e.feedback * toneState;
+            if (heard) buf[i] = dry + e.mix * delayed;
+            if (++pos == d) pos = 0;
         }
     }
-    for (std::size_t i = 0; i < n; ++i) buf[i] += e.mix * wet[i];
+}
+
+// Rounds off what stands over `knee` so that nothing reaches `ceiling`: below the knee the
+// sound is untouched.
+void SoftLimit(std::vector<float>& s, double knee, double ceiling) {
+    const double room = ceiling - knee;
+    for (float& x : s) {
+        const double a = std::abs(x);
+        if (a <= knee) continue;
+        x = static_cast<float>(std::copysign(knee + room * std::tanh((a - knee) / room), x));
+    }
+}
+
+double PeakOf(const std::vector<float>& s) {
+    double peak = 0;
+    for (const float x : s) peak = std::max(peak, static_cast<double>(std::abs(x)));
+    return peak;
+}
+
+// The gain that makes the clip as loud as the recipe asks, so that sounds of one kind stand
+// alike in the mix however spiky each is. The peak must still fit under the ceiling; with
+// `limit` the peaks over it are rounded off first (in `s`).
+double ToLoudness(const Recipe& r, std::vector<float>& s) {
+    const auto gainFor = [&] {
+        return std::pow(10.0, (*r.loudness - IntegratedLoudness(s, r.sampleRate)) / 20.0);
+    };
+    const double ceiling = std::pow(10.0, r.peakDb / 20.0);
+    double gain = gainFor();
+    if (r.limit && PeakOf(s) * gain > ceiling) {
+        // Each rounding takes a little loudness away; a few rounds settle it.
+        for (int round = 0; round < 6; ++round) {
+            for (float& x : s) x = static_cast<float>(x * gain);
+            SoftLimit(s, ceiling * 0.6, ceiling);
+            gain = gainFor();
+        }
+        gain = std::min(gain, ceiling / PeakOf(s));
+    }
+    const double peakDb = 20.0 * std::log10(PeakOf(s) * gain);
+    if (peakDb > r.peakDb + 0.01) {
+        std::ostringstream why;
+        why.precision(3);
+        why << r.source << ": at " << *r.loudness << " LUFS its peak would be " << peakDb
+            << " dBFS, over the " << r.peakDb << " allowed (make it less spiky, or quieter)";
+        throw RecipeError(why.str());
+    }
+    return gain;
+}
+
+double End(const std::vector<Voice>& voices) {
+    double end = 0;
+    for (const Voice& v : voices) end = std::max(end, v.start + v.Length());
+    return end;
+}
+
+// Each part once, as long as it rings, then into every section that plays it; one part is
+// held at a time.
+void RenderArrangement(const Recipe& r, std::vector<double>& line) {
+    const double fs = r.sampleRate;
+    std::vector<std::size_t> starts;
+    double beats = 0;
+    for (const auto& section : r.arrangement) {
+        starts.push_back(static_cast<std::size_t>(std::llround(beats * r.SecondsPerBeat() * fs)));
+        beats += r.parts[section.front()].beats;
+    }
+    std::vector<double> part;
+    for (std::size_t k = 0; k < r.parts.size(); ++k) {
+        const std::vector<Voice> voices = Voices(r.parts[k].layers, r, Mix(r.seed, 5000 + k));
+        const double length = std::max(End(voices), r.parts[k].beats * r.SecondsPerBeat());
+        part.assign(static_cast<std::size_t>(std::ceil(length * fs)) + 1, 0.0);
+        for (const Voice& v : voices) RenderVoice(v, r.sampleRate, part);
+        for (std::size_t s = 0; s < r.arrangement.size(); ++s) {
+            const auto& played = r.arrangement[s];
+            if (std::find(played.begin(), played.end(), k) == played.end()) continue;
+            if (line.size() < starts[s] + part.size()) line.resize(starts[s] + part.size(), 0.0);
+            for (std::size_t i = 0; i < part.size(); ++i) line[starts[s] + i] += part[i];
+        }
+    }
 }
 
 }  // namespace
 
 std::vector<float> Render(const Recipe& r) {
     const double fs = r.sampleRate;
-    const std::vector<Voice> voices = Voices(r);
-    double end = 0;
-    for (const Voice& v : voices) end = std::max(end, v.start + v.Length());
+    const std::vector<Voice> voices = Voices(r.layers, r, r.seed);
+    const double end = End(voices);
     const double echoTail = r.echo ? EchoTail(*r.echo) : 0.0;
 
     std::vector<double> mix;
@@ -393,9 +477,14 @@ std::vector<float> Render(const Recipe& r) {
         std::vector<double> line(
             static_cast<std::size_t>(std::ceil(std::max(end, *r.duration) * fs)) + 1);
         for (const Voice& v : voices) RenderVoice(v, r.sampleRate, line);
+        RenderArrangement(r, line);
         // Whatever rings past the end of the loop is heard again at its start.
-        mix.assign(n, 0.0);
-        for (std::size_t i = 0; i < line.size(); ++i) mix[i % n] += line[i];
+        for (std::size_t from = n; from < line.size(); from += n) {
+            const std::size_t count = std::min(n, line.size() - from);
+            for (std::size_t i = 0; i < count; ++i) line[i] += line[from + i];
+        }
+        line.resize(n);
+        mix = std::move(line);
         for (std::size_t li = 0; li < r.layers.size(); ++li) {
             if (r.layers[li].drone)
                 RenderLoopDrone(r.layers[li], Mix(r.seed, li), r.sampleRate, mix);
@@ -411,8 +500,12 @@ std::vector<float> Render(const Recipe& r) {
         for (double& s : mix) s -= mean;
     } else {
         const double length = r.duration ? *r.duration : end + echoTail;
-        mix.assign(static_cast<std::size_t>(std::ceil(length * fs)), 0.0);
+        const auto n = static_cast<std::size_t>(std::ceil(length * fs));
+        mix.assign(n, 0.0);
         for (const Voice& v : voices) RenderVoice(v, r.sampleRate, mix);
+        // What rings past an arranged clip's end is cut by its fade.
+        RenderArrangement(r, mix);
+        mix.resize(n);
         if (r.echo) ApplyEcho(*r.echo, r.sampleRate, 1, mix);
         // A gentle DC blocker: keeps silence silent, unlike subtracting the mean.
         const double pole = std::exp(-kTwoPi * 5.0 / fs);
@@ -435,9 +528,10 @@ std::vector<float> Render(const Recipe& r) {
     double peak = 0;
     for (const double s : mix) peak = std::max(peak, std::abs(s));
     if (!(peak > 1e-9)) throw RecipeError(r.source + ": renders silence (check gains and lengths)");
-    const double scale = std::pow(10.0, r.peakDb / 20.0) / peak;
     std::vector<float> out(mix.size());
-    for (std::size_t i = 0; i < mix.size(); ++i) out[i] = static_cast<float>(mix[i] * scale);
+    for (std::size_t i = 0; i < mix.size(); ++i) out[i] = static_cast<float>(mix[i] / peak);
+    const double scale = r.loudness ? ToLoudness(r, out) : std::pow(10.0, r.peakDb / 20.0);
+    for (float& x : out) x = static_cast<float>(x * scale);
     return out;
 }
 

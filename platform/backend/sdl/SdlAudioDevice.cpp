@@ -76,26 +76,39 @@ void SdlAudioDevice::Callback(void* self, Uint8* stream, int bytes) {
 
 void SdlAudioDevice::Mix(int16_t* out, int count) {
     Locked hold(device_);
-    std::array<int32_t, 256> sum;
+    std::array<int64_t, 256> sum;
+    constexpr uint64_t kOne = uint64_t{1} << kFractionBits;
     for (int from = 0; from < count; from += static_cast<int>(sum.size())) {
         const int n = std::min(count - from, static_cast<int>(sum.size()));
         std::fill_n(sum.begin(), n, 0);
         for (Channel& c : channels_) {
             if (!c.clip) continue;
             const Clip& clip = *c.clip;
+            const uint64_t end = uint64_t{clip.size()} << kFractionBits;
             for (int i = 0; i < n; ++i) {
-                sum[static_cast<size_t>(i)] += int32_t{clip[c.at]} * c.volume;
-                if (++c.at < clip.size()) continue;
-                c.at = 0;
+                // Between two samples when the play runs higher or lower than made.
+                const size_t k = static_cast<size_t>(c.at >> kFractionBits);
+                const int64_t frac = static_cast<int64_t>((c.at & (kOne - 1)) >> 16);
+                const int64_t a = clip[k];
+                const int64_t b = k + 1 < clip.size() ? clip[k + 1] : (c.loop ? clip[0] : 0);
+                sum[static_cast<size_t>(i)] += (a * 65536 + (b - a) * frac) * c.volume;
+                c.at += c.step;
+                if (c.at < end) continue;
                 if (!c.loop) {
                     c.clip.reset();
+                    c.at = 0;
                     break;
                 }
+                c.at -= end;
             }
         }
+        constexpr double kFullScale = 32768.0 * 65536.0 * kMaxVolume;
         for (int i = 0; i < n; ++i) {
-            out[from + i] = static_cast<int16_t>(
-                std::clamp(sum[static_cast<size_t>(i)] / kMaxVolume, -32768, 32767));
+            const float x =
+                static_cast<float>(static_cast<double>(sum[static_cast<size_t>(i)]) / kFullScale);
+            const float y = limiter_.Process(x);
+            out[from + i] =
+                static_cast<int16_t>(std::clamp(std::lround(y * 32768.0f), -32768L, 32767L));
         }
     }
 }
@@ -107,7 +120,8 @@ uint64_t SdlAudioDevice::KeyOf(const AudioSource& source) {
 
 int SdlAudioDevice::MixerVolume(const AudioSource& source) {
     if (source.mute) return 0;
-    return static_cast<int>(std::lround(std::clamp(source.volume, 0.0f, 1.0f) * kMaxVolume));
+    const float level = std::clamp(source.volume, 0.0f, 1.0f) * source.PlayGain();
+    return static_cast<int>(std::lround(level * kMaxVolume));
 }
 
 int SdlAudioDevice::ChannelOf(const AudioSource& source) const {
@@ -224,7 +238,9 @@ void SdlAudioDevice::Play(AudioSource& source) {
     int channel = it != sources_.end() ? it->second : TakeChannel();
     sources_[key] = channel;
     Locked hold(device_);
-    channels_[static_cast<size_t>(channel)] = {std::move(clip), 0, MixerVolume(source),
+    const auto step = static_cast<uint64_t>(std::llround(
+        static_cast<double>(source.Pitch()) * static_cast<double>(uint64_t{1} << kFractionBits)));
+    channels_[static_cast<size_t>(channel)] = {std::move(clip), 0, step, MixerVolume(source),
                                                source.loop};
 }
 

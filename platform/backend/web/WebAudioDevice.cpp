@@ -20,7 +20,7 @@ WebAudioDevice::~WebAudioDevice() {
 }
 
 float WebAudioDevice::Gain(const AudioSource& source) {
-    return source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
+    return source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f) * source.PlayGain();
 }
 
 void WebAudioDevice::Play(AudioSource& source) {
@@ -31,7 +31,8 @@ void WebAudioDevice::Play(AudioSource& source) {
     // out.
     if (!source.loop && !(clip.Ready() && owie_web_audio_running())) return;
     if (clip.Ready() && clip.Duration() <= 0) return;
-    owie_web_audio_play(VoiceOf(source), clip.Name().c_str(), source.loop ? 1 : 0, Gain(source));
+    owie_web_audio_play(VoiceOf(source), clip.Name().c_str(), source.loop ? 1 : 0, Gain(source),
+                        source.Pitch());
 }
 
 void WebAudioDevice::Stop(AudioSource& source) {

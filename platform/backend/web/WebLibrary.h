@@ -18,7 +18,7 @@ int owie_web_text_texture(const char* text, int length, int bold, int italic, in
                           int ascent, int height, int* width);
 void owie_web_make_clip(int index, const char* name, const char* recipe, int length);
 int owie_web_audio_running();
-void owie_web_audio_play(double voice, const char* clip, int loop, float gain);
+void owie_web_audio_play(double voice, const char* clip, int loop, float gain, float rate);
 void owie_web_audio_stop(double voice);
 void owie_web_audio_gain(double voice, float gain);
 void owie_web_storage_mount(const char* folder);

@@ -67,6 +67,16 @@ mergeInto(LibraryManager.library, {
         var Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return;
         OWIE.audio = new Context();
+        // Where every voice goes: a limiter (a compressor at its hardest, looking 3 ms ahead)
+        // instead of letting sounds that add up clip.
+        var limiter = OWIE.audio.createDynamicsCompressor();
+        limiter.threshold.value = -1.5;
+        limiter.knee.value = 0;
+        limiter.ratio.value = 20;
+        limiter.attack.value = 0.002;
+        limiter.release.value = 0.1;
+        limiter.connect(OWIE.audio.destination);
+        OWIE.mix = limiter;
         OWIE.startWaiting();
       }
       if (OWIE.audio.state === 'suspended' && !document.hidden) OWIE.audio.resume();
@@ -75,12 +85,12 @@ mergeInto(LibraryManager.library, {
     startWaiting: function() {
       var waiting = OWIE.waiting;
       OWIE.waiting = new Map();
-      waiting.forEach(function(v, voice) { OWIE.start(voice, v.name, v.loop, v.gain); });
+      waiting.forEach(function(v, voice) { OWIE.start(voice, v.name, v.loop, v.gain, v.rate); });
     },
-    start: function(voice, name, loop, gain) {
+    start: function(voice, name, loop, gain, rate) {
       var ctx = OWIE.audio, buffer = OWIE.clips.get(name);
       if (!ctx || !buffer) {
-        OWIE.waiting.set(voice, {name: name, loop: loop, gain: gain});
+        OWIE.waiting.set(voice, {name: name, loop: loop, gain: gain, rate: rate});
         return;
       }
       var old = OWIE.voices.get(voice);
@@ -88,10 +98,11 @@ mergeInto(LibraryManager.library, {
       var source = ctx.createBufferSource();
       source.buffer = buffer;
       source.loop = !!loop;
+      source.playbackRate.value = rate || 1;
       var g = ctx.createGain();
       g.gain.value = gain;
       source.connect(g);
-      g.connect(ctx.destination);
+      g.connect(OWIE.mix);
       var entry = {source: source, gain: g};
       source.onended = function() {
         if (OWIE.voices.get(voice) === entry) OWIE.voices.delete(voice);
@@ -396,8 +407,8 @@ mergeInto(LibraryManager.library, {
   },
 
   owie_web_audio_play__deps: ['$OWIE'],
-  owie_web_audio_play: function(voice, name, loop, gain) {
-    OWIE.start(voice, UTF8ToString(name), loop, gain);
+  owie_web_audio_play: function(voice, name, loop, gain, rate) {
+    OWIE.start(voice, UTF8ToString(name), loop, gain, rate);
   },
 
   owie_web_audio_stop__deps: ['$OWIE'],

@@ -293,6 +293,10 @@ TEST_F(AdsFlowTest, ACardLeadsToTheStoreOnlyThroughTheGate) {
         Frames(2);
         EXPECT_FALSE(owie::ParentalGate::IsOpen());
         EXPECT_EQ(log.Contains("Interstitial ad was clicked."), rightly);
+        // A wrong answer is heard as well as seen.
+        if (!rightly) {
+            EXPECT_TRUE(log.Contains("sound: GateWrong"));
+        }
         EXPECT_EQ(opened.size(), rightly ? 1u : 0u);
         EXPECT_TRUE(CardUp());
     }

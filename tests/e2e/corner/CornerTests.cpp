@@ -262,7 +262,8 @@ TEST_F(CornerTest, ThePrivacyPageOnTheWebIsOfferedWhenItHasAnAddress) {
 }
 
 // A wrong answer's rest is not ended by closing the game: the next start's shield finds the
-// gate still resting, and the corner opens once the rest is over.
+// gate still resting (its clock up in place of the question), and the corner opens once the
+// rest is over.
 TEST_F(CornerTest, AGateRestGoesOnAfterARestart) {
     StartGame();
     Tap("Canvas/PrivacyButton");
@@ -270,7 +271,9 @@ TEST_F(CornerTest, AGateRestGoesOnAfterARestart) {
     StartGame();
     owie::LogCapture log;
     Tap("Canvas/PrivacyButton");
-    EXPECT_FALSE(owie::ParentalGate::IsOpen());
+    // It shows its emptying clock, and no pad to answer on.
+    EXPECT_TRUE(Showing("ParentalGate/Card/Rest"));
+    EXPECT_FALSE(Showing("ParentalGate/Card/Keys"));
     EXPECT_TRUE(log.Contains("The parents' gate rests after a wrong answer"));
     EXPECT_GT(owie::ParentalGate::RestLeft(), 20) << "the start's few seconds are off it";
     Frames(31 * 60);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,9 +11,11 @@
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Application.h"
 #include "platform/core/Camera.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/ui/ParentalGate.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ParentalGate.h"
 #include "platform/ui/Text.h"
 #include "tests/game/ui/GameSceneFixture.h"
 
@@ -112,11 +116,67 @@ TEST_F(GateTest, WrongAnswerCloseButtonAndShadeOpenNothing) {
             TapObject(how);
         }
         Frames(1);
-        EXPECT_FALSE(Gate());
+        EXPECT_FALSE(ParentalGate::IsOpen());
         EXPECT_EQ(outcomes, std::vector<bool>{false});
+        // A wrong answer's card shakes its head a moment before it goes.
+        Seconds(ParentalGate::kShakeSeconds + 0.05);
+        EXPECT_FALSE(Gate());
         EXPECT_EQ(Open(), !c.rests);
     }
     EXPECT_TRUE(opened.empty());
+}
+
+// The grown-up sees a wrong answer: the card shakes from side to side, then goes (the game's
+// journey hears its sound).
+TEST_F(GateTest, AWrongAnswerShakesTheCardBeforeItCloses) {
+    ASSERT_TRUE(Open());
+    owie::SceneObject* card = world.Find("ParentalGate/Card");
+    const float home = card->LocalPosition().x;
+    int framesUp = 0;
+    owie::LogCapture log;
+    Answer(false);
+    EXPECT_TRUE(log.Contains("Wrong answer at the parents' gate"));
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    float widest = 0;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        if (!Gate()) break;
+        widest = std::max(widest, std::abs(card->LocalPosition().x - home));
+        ++framesUp;
+    }
+    EXPECT_GT(widest, 10.0f) << "a shake that can be seen";
+    EXPECT_GE(framesUp, 10) << "lasting a moment";
+    Seconds(ParentalGate::kShakeSeconds);
+    EXPECT_FALSE(Gate());
+}
+
+// Asked again while it rests, the gate shows why nothing can be typed: a clock that empties
+// as the rest runs out, with no pad; it goes when the rest is over, and the next ask is the
+// question again.
+TEST_F(GateTest, WhileItRestsTheGateShowsAClockThatEmpties) {
+    ASSERT_TRUE(Open());
+    Answer(false);
+    Seconds(1);
+    outcomes.clear();
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(outcomes, std::vector<bool>{false}) << "nothing opens while it rests";
+    ASSERT_TRUE(Gate());
+    EXPECT_TRUE(Gate()->Resting());
+    EXPECT_TRUE(world.Find("ParentalGate/Card/Rest"));
+    EXPECT_FALSE(world.Find("ParentalGate/Card/Keys"));
+    auto fill = [this] {
+        return world.Find("ParentalGate/Card/Rest/Clock/Fill")
+            ->GetComponent<owie::Image>()
+            ->FillAmount();
+    };
+    EXPECT_NEAR(fill(), 29.0f / 30, 0.02);
+    Seconds(14);
+    EXPECT_NEAR(fill(), 15.0f / 30, 0.02);
+    Seconds(15.2);
+    EXPECT_FALSE(Gate()) << "the rest is over";
+    EXPECT_TRUE(Open());
+    EXPECT_FALSE(Gate()->Resting());
+    EXPECT_TRUE(world.Find("ParentalGate/Card/Keys"));
 }
 
 // A random answer passes one time in a thousand only if every digit counts: wrong in just one
@@ -132,7 +192,7 @@ TEST_F(GateTest, AnAnswerWrongInOneDigitOnlyOpensNothing) {
         answer[place] = (answer[place] + 1) % 10;
         for (int d : answer) TapObject("ParentalGate/Card/Keys/Key" + std::to_string(d));
         Frames(1);
-        EXPECT_FALSE(Gate());
+        EXPECT_FALSE(ParentalGate::IsOpen());
         EXPECT_EQ(outcomes, std::vector<bool>{false});
     }
     EXPECT_TRUE(opened.empty());

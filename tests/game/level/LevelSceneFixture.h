@@ -66,7 +66,7 @@ inline std::string TrayChild(int k, const LevelSceneDef& def) {
            shape + R"(,
         {"type": "Animator", "states": )" +
            States({name + "Idle", "Work", "Grabbed", "JustDragIsTrueAnimation", "ItemBlinking",
-                   "ItemLocked"}) +
+                   "ItemLocked", "Wiggle"}) +
            R"(}],
        "children": [{"name": "ParticleHolder", "components": [{"type": "ParticleEffect", "rate": 0, "burst": 1}]},
                     {"name": "AnimationHolder", "components": [{"type": "UiGroup"}]}]})";
@@ -104,11 +104,23 @@ inline std::string LevelScene(const LevelSceneDef& def) {
     return std::string(R"({"include": ["Popups"], "objects": [
       {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
       {"name": "Sounds", "components": [{"type": "SoundManager", "bigParticle": "Sounds/Big", "smallParticle": "Sounds/Small",
-                                         "spraySound": "Sounds/Spray", "smallClockSound": "Sounds/Clock"}],
+                                         "spraySound": "Sounds/Spray", "smallClockSound": "Sounds/Clock",
+                                         "grickalicaSound": "Sounds/Clipper", "toolPickUp": "Sounds/PickUp",
+                                         "toolDropBack": "Sounds/DropBack", "toolWrongSpot": "Sounds/WrongSpot",
+                                         "patientOuch": "Sounds/Ouch", "taskDone": "Sounds/TaskDone",
+                                         "phaseDone": "Sounds/PhaseDone", "patientGiggle": "Sounds/Giggle"}],
        "children": [{"name": "Big", "components": [{"type": "AudioSource", "clip": "BigParticle"}]},
                     {"name": "Small", "components": [{"type": "AudioSource", "clip": "SmallParticle"}]},
                     {"name": "Spray", "components": [{"type": "AudioSource", "clip": "SpraySound"}]},
-                    {"name": "Clock", "components": [{"type": "AudioSource", "clip": "SmallClockSound"}]}]},
+                    {"name": "Clock", "components": [{"type": "AudioSource", "clip": "SmallClockSound"}]},
+                    {"name": "Clipper", "components": [{"type": "AudioSource", "clip": "GrickalicaSound"}]},
+                    {"name": "PickUp", "components": [{"type": "AudioSource", "clip": "ToolPickUp"}]},
+                    {"name": "DropBack", "components": [{"type": "AudioSource", "clip": "ToolDropBack"}]},
+                    {"name": "WrongSpot", "components": [{"type": "AudioSource", "clip": "ToolWrongSpot"}]},
+                    {"name": "Ouch", "components": [{"type": "AudioSource", "clip": "PatientOuch"}]},
+                    {"name": "TaskDone", "components": [{"type": "AudioSource", "clip": "TaskDone"}]},
+                    {"name": "PhaseDone", "components": [{"type": "AudioSource", "clip": "PhaseDone"}]},
+                    {"name": "Giggle", "components": [{"type": "AudioSource", "clip": "PatientGiggle"}]}]},
       {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "MenuManager"}], "children": [
         {"name": "Level", "components": [{"type": "LevelManager", "phaseQuests": [1, 1, 1], "phaseQuestsCompleted": [0, 0, 0],
           "innerItemsHolder": "Canvas/Tray", "characterHolder": "Canvas/CharacterHolder", "characters": )" +

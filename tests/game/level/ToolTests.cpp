@@ -257,6 +257,56 @@ TEST_F(ToolTest, OnTargetSoundStartsOnlyWithTheSoundSwitchOn) {
     EXPECT_TRUE(SoundManager::IsSoundPlaying("SpraySound"));
 }
 
+// A snip of 0.09 s restarted the moment it ends buzzes at 11 a second; the tool rests a
+// quarter of a second between two starts.
+TEST_F(ToolTest, AShortToolSoundRestsBetweenStarts) {
+    LevelSceneDef def;
+    def.tools[0] = Candidates(3, false) +
+                   R"(, "targetItemsCountMin": 1, "targetItemsCountMax": 1, "progressTime": 10,
+                       "soundNeedsToPlayWhenOnTarget": true, "soundName": "GrickalicaSound")";
+    Load(def);
+    GrabOnto(0);
+    Seconds(2);
+    int starts = PlayCount("Sounds/Clipper");
+    EXPECT_GE(starts, 6);
+    EXPECT_LE(starts, 9) << "at most one start each 0.25 s";
+}
+
+// Picking a tool up, letting it go, dropping it where it cannot help and a tool that hurts:
+// each is heard.
+TEST_F(ToolTest, EveryTouchOfAToolIsHeard) {
+    LevelSceneDef def;
+    def.spots = 3;
+    def.tools[0] = R"(, "allTargetItems": ["Canvas/Hand/Spot0"], "targetItemsCountMin": 1,
+                       "targetItemsCountMax": 1, "progressTime": 10, "thisItemMakesCharacterSad": true)";
+    def.tools[2] = R"(, "allTargetItems": ["Canvas/Hand/Spot1"], "targetItemsCountMin": 1,
+                       "targetItemsCountMax": 1, "progressTime": 10)";
+    Load(def);
+    owie::Vec2 empty = ScreenOf("Canvas/Hand/Spot2");
+    owie::Vec2 others = ScreenOf("Canvas/Hand/Spot1");
+    Press(ScreenOf("Canvas/Tray/Tool0"));
+    EXPECT_EQ(PlayCount("Sounds/PickUp"), 1);
+    EXPECT_EQ(PlayCount("Sounds/Ouch"), 1) << "a tool that hurts makes the patient say ow";
+    Move(empty);
+    Seconds(0.2);
+    Release(empty);
+    EXPECT_EQ(PlayCount("Sounds/DropBack"), 1);
+    EXPECT_EQ(PlayCount("Sounds/WrongSpot"), 0);
+    Seconds(1);
+    Press(ScreenOf("Canvas/Tray/Tool0"));
+    Move(others);
+    Seconds(0.2);
+    Release(others);
+    EXPECT_EQ(PlayCount("Sounds/WrongSpot"), 1) << "on another tool's spot: a soft boing";
+    EXPECT_EQ(PlayCount("Sounds/DropBack"), 1);
+    Seconds(1);
+    Press(ScreenOf("Canvas/Tray/Tool0"));
+    Move(ScreenOf("Canvas/Hand/Spot0"));
+    Seconds(0.2);
+    Release(ScreenOf("Canvas/Hand/Spot0"));
+    EXPECT_EQ(PlayCount("Sounds/DropBack"), 2) << "its own spot is not a wrong one";
+}
+
 // ---- Prerequisites ----
 
 TEST_F(ToolTest, PrerequisiteBlinksOnceAndStopsWhenTheToolLeaves) {

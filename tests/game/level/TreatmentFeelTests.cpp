@@ -1,5 +1,6 @@
 #include "game/Scripts/Level/IdleHint.h"
 #include "game/Scripts/Menu/MenuManager.h"
+#include "platform/animation/ParticleEffect.h"
 #include "platform/ui/UiGroup.h"
 #include "tests/game/level/LevelSceneFixture.h"
 
@@ -141,13 +142,38 @@ TEST_F(TreatmentFeelTest, IdleHintShowsTheDragAfterSixQuietSecondsAndHidesOnATou
     EXPECT_FALSE(Hint()->Showing());
     Seconds(0.7);
     EXPECT_TRUE(Hint()->Showing());
-    // After one showing (1.6 s), the next waits for the longer pause of 15 s.
+    // After one showing (1.6 s), the next waits for the longer pause of 12 s.
     Seconds(2);
     EXPECT_FALSE(Hint()->Showing());
-    Seconds(13.5);
+    Seconds(10.5);
     EXPECT_FALSE(Hint()->Showing());
     Seconds(1);
     EXPECT_TRUE(Hint()->Showing());
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(hand->GetComponent<owie::UiGroup>()->alpha, 1.0f) << "clearly seen, not pale";
+}
+
+// Before the hand, the tool to use next wiggles in the tray after 3 quiet seconds, and again
+// every 3 s between the hand's showings; a touch starts the count again.
+TEST_F(TreatmentFeelTest, TheNextToolWigglesAfterThreeQuietSecondsAndBetweenHints) {
+    Load(GuidedScene());
+    Seconds(2.8);
+    EXPECT_EQ(Hint()->Wiggles(), 0);
+    Seconds(0.4);
+    EXPECT_EQ(Hint()->Wiggles(), 1);
+    EXPECT_EQ(State("Canvas/Tray/Tool0"), "Wiggle");
+    Press({20, 20});
+    Release({20, 20});
+    Seconds(2.8);
+    EXPECT_EQ(Hint()->Wiggles(), 1);
+    Seconds(0.4);
+    EXPECT_EQ(Hint()->Wiggles(), 2);
+    // The hand shows at 6 s and no wiggle runs while it moves; they go on after it.
+    Seconds(3);
+    EXPECT_TRUE(Hint()->Showing());
+    EXPECT_EQ(Hint()->Wiggles(), 2);
+    Seconds(5);
+    EXPECT_EQ(Hint()->Wiggles(), 3);
 }
 
 // Never over a popup or while a tool works.
@@ -169,6 +195,78 @@ TEST_F(TreatmentFeelTest, IdleHintStaysAwayWhileAPopupIsUpOrAToolWorks) {
         EXPECT_FALSE(Hint()->Showing());
         EXPECT_FALSE(Obj("Canvas/IdleHint/Hand")->ActiveSelf());
     }
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The celebrations with their real clips: a pop where a tool finished and a burst for the
+// phase, each starting its own sound and particles.
+LevelSceneDef CelebrationScene() {
+    LevelSceneDef def;
+    def.tools[0] = R"(, "allTargetItems": ["Canvas/Hand/Spot1"], "targetItemsCountMin": 1,
+        "targetItemsCountMax": 1, "justDragToAppropriatePlace": true)";
+    def.levelFields =
+        R"(, "taskCelebration": "Canvas/TaskPop", "phaseCelebration": "Canvas/PhaseBurst")";
+    auto particles = [](const char* name) {
+        return std::string(R"({"name": ")") + name +
+               R"(", "components": [{"type": "ParticleEffect", "rate": 0, "burst": 5, "life": 1}]})";
+    };
+    auto burst =
+        R"({"name": "Burst", "components": [{"type": "RectTransform"}, {"type": "Image"}]})";
+    def.canvasExtra = std::string(R"(, {"name": "TaskPop", "components": [{"type": "RectTransform"},
+          {"type": "AnimEvents"}, {"type": "Animator", "entry": "Rest", "states": [
+            {"name": "Rest", "clip": "CelebrationRest"}, {"name": "Pop", "clip": "TaskPop"}]}],
+         "children": [)") +
+                      burst + ", " + particles("Stars") + R"(]},
+        {"name": "PhaseBurst", "components": [{"type": "RectTransform"}, {"type": "AnimEvents"},
+          {"type": "Animator", "entry": "Rest", "states": [
+            {"name": "Rest", "clip": "CelebrationRest"}, {"name": "Burst", "clip": "PhaseBurst"}]}],
+         "children": [)" +
+                      burst + ", " + particles("Confetti") + ", " + particles("Hearts") + "]}";
+    return def;
+}
+
+class CelebrationTest : public LevelSceneTest {
+protected:
+    size_t Particles(const std::string& path) {
+        return Obj(path)->GetComponent<owie::ParticleEffect>()->Particles().size();
+    }
+};
+
+TEST_F(CelebrationTest, AFinishedToolPopsStarsWhereItWorkedAndAFinishedPhaseBursts) {
+    Load(CelebrationScene());
+    GrabOnto(0);
+    Frames(2);
+    ASSERT_TRUE(Tool(0)->CheckIfAllItemsAreFinished());
+    EXPECT_EQ(State("Canvas/TaskPop"), "Pop");
+    EXPECT_LT(
+        owie::Distance(Obj("Canvas/TaskPop")->Position(), Obj("Canvas/Hand/Spot1")->Position()),
+        1e-3f)
+        << "the pop is where the tool worked";
+    EXPECT_GT(Particles("Canvas/TaskPop/Stars"), 0u);
+    EXPECT_EQ(PlayCount("Sounds/TaskDone"), 1);
+    EXPECT_EQ(State("Canvas/PhaseBurst"), "Burst");
+    EXPECT_GT(Particles("Canvas/PhaseBurst/Confetti"), 0u);
+    EXPECT_EQ(PlayCount("Sounds/PhaseDone"), 0) << "the fanfare starts as the confetti peaks";
+    Seconds(0.4);
+    EXPECT_EQ(PlayCount("Sounds/PhaseDone"), 1);
+    EXPECT_GT(Particles("Canvas/PhaseBurst/Hearts"), 0u);
+}
+
+// A task finished inside a popup is celebrated once the popup has closed, where it can be seen.
+TEST_F(CelebrationTest, ACelebrationWaitsForThePopupOverIt) {
+    Load(CelebrationScene());
+    level->menuManager->popupOpened = true;
+    level->CelebrateTask(Obj("Canvas/Hand/Spot1"));
+    Frames(3);
+    EXPECT_EQ(State("Canvas/TaskPop"), "Rest");
+    level->menuManager->popupOpened = false;
+    Frames(1);
+    EXPECT_EQ(State("Canvas/TaskPop"), "Pop");
 }
 
 }  // namespace

@@ -245,3 +245,44 @@ TEST_F(BonePuzzleTest, ShowingThePanelAgainKeepsThePieces) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The celebration in the panel: a 1 s state that throws particles from its clip.
+const char* kCelebration = R"(, {"name": "Celebration", "components": [{"type": "RectTransform"},
+    {"type": "AnimEvents"}, {"type": "Animator", "entry": "Rest", "states": [{"name": "Rest"},
+      {"name": "Celebrate", "clip": {"duration": 1.0, "events": [{"time": 0, "call": {
+        "component": "AnimEvents", "operation": "PlayParticles", "argument": "./Confetti"}}]}}]}],
+  "children": [{"name": "Confetti", "components": [{"type": "ParticleEffect", "rate": 0, "burst": 9, "life": 2}]}]})";
+
+// A won puzzle celebrates in its panel to the clip's end, then closes; the win counts once.
+TEST_F(BonePuzzleTest, AWonPuzzleCelebratesInItsPanelBeforeItCloses) {
+    LevelSceneDef def = PuzzleScene(1, 1);
+    ReplaceOnce(
+        def.canvasExtra, R"("rendgenItem": "Canvas/Tray/Tool0"})",
+        R"("rendgenItem": "Canvas/Tray/Tool0", "celebration": "Canvas/BonesPuzzleGame/Celebration"})");
+    ReplaceOnce(def.canvasExtra, R"({"name": "Bar", )",
+                std::string(kCelebration).substr(2) + R"(, {"name": "Bar", )");
+    LoadGame(def);
+    OpenGameOn(0);
+    Match(0);
+    // The bar fills and the game is won a little over a second later.
+    Seconds(1.2);
+    EXPECT_EQ(State(kPanel + "/Celebration"), "Celebrate");
+    EXPECT_EQ(Obj(kPanel + "/Celebration/Confetti")
+                  ->GetComponent<owie::ParticleEffect>()
+                  ->Particles()
+                  .size(),
+              9u);
+    EXPECT_EQ(level->phaseQuestsCompleted[0], 1);
+    EXPECT_TRUE(TrayLocked()) << "the tray waits for the celebration";
+    Seconds(1.0);
+    EXPECT_TRUE(TrayUnlocked());
+    Seconds(1.3);
+    EXPECT_FALSE(Obj(kPanel)->ActiveSelf());
+    EXPECT_EQ(level->phaseQuestsCompleted[0], 1);
+}
+
+}  // namespace
+}  // namespace game::test

@@ -245,3 +245,42 @@ TEST_F(SewingWoundTest, TwoWoundToolCountsItsTaskOnceAfterTheLastWound) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The stitched wound celebrates in its panel at the last stitch, and its clip is over before
+// the panel closes.
+TEST_F(SewingWoundTest, TheStitchedWoundCelebratesInItsPanelBeforeItCloses) {
+    LevelSceneDef def = SewingScene();
+    ReplaceOnce(
+        def.canvasExtra, R"("needleItem": "Canvas/Tray/Tool0"})",
+        R"("needleItem": "Canvas/Tray/Tool0", "celebration": "Canvas/SewingWound/Celebration"})");
+    ReplaceOnce(
+        def.canvasExtra, R"({"name": "Needle", )",
+        R"({"name": "Celebration", "components": [{"type": "RectTransform"}, {"type": "AnimEvents"},
+                    {"type": "Animator", "entry": "Rest", "states": [{"name": "Rest"},
+                      {"name": "Celebrate", "clip": {"duration": 1.2, "events": [{"time": 0, "call": {
+                        "component": "AnimEvents", "operation": "PlayParticles", "argument": "./Hearts"}}]}}]}],
+                  "children": [{"name": "Hearts", "components": [{"type": "ParticleEffect", "rate": 0, "burst": 7, "life": 2}]}]},
+                  {"name": "Needle", )");
+    LoadGame(def);
+    Open(0);
+    StitchAll();
+    Frames(1);
+    EXPECT_EQ(State(kPanel + "/Celebration"), "Celebrate");
+    EXPECT_EQ(Obj(kPanel + "/Celebration/Hearts")
+                  ->GetComponent<owie::ParticleEffect>()
+                  ->Particles()
+                  .size(),
+              7u);
+    Seconds(1.2);
+    EXPECT_TRUE(Obj(kPanel)->ActiveSelf()) << "the panel stays while it plays";
+    EXPECT_GE(Obj(kPanel + "/Celebration")->GetComponent<owie::Animator>()->NormalizedTime(0),
+              1.0f);
+    Seconds(2.6);
+    EXPECT_FALSE(Obj(kPanel)->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace game::test

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <set>
 
 #include "game/GameTypes.h"
 #include "game/Scripts/TemplateScripts/SoundManager.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/runtime/Runtime.h"
@@ -158,6 +161,29 @@ TEST_F(SoundManagerTest, MusicRuleStartsMusicOnlyAtPositionsOneToThree) {
     manager->OnSceneLoaded({"CharacterSelect", 2});
     EXPECT_EQ(music->PlaybackTime(), at);  // playing already: not restarted
     EXPECT_EQ(music->PlayCount(), 1);
+}
+
+// Every play of an effect is a little higher or lower, softer or louder, within small bounds, and
+// the log says each one as it starts; the music is always the same.
+TEST_F(SoundManagerTest, EachPlayOfAnEffectVariesALittleAndIsLogged) {
+    Frames(1);
+    owie::LogCapture log;
+    std::set<float> pitches;
+    for (int i = 0; i < 20; ++i) {
+        SoundManager::PlaySound("ButtonClick");
+        const double semitones = 12 * std::log2(click->Pitch());
+        EXPECT_LE(std::abs(semitones), SoundManager::kPitchVariation + 1e-4);
+        const double db = 20 * std::log10(click->PlayGain());
+        EXPECT_LE(std::abs(db), SoundManager::kGainVariation + 1e-4);
+        pitches.insert(click->Pitch());
+    }
+    EXPECT_GT(pitches.size(), 15u);
+    EXPECT_TRUE(log.Contains("sound: ButtonClick at ")) << log.Dump();
+    SoundManager::PlaySound("Music");
+    EXPECT_EQ(music->Pitch(), 1.0f);
+    EXPECT_EQ(music->PlayGain(), 1.0f);
+    EXPECT_LT(SoundManager::SinceLastStart("Music"), 1e-9);
+    EXPECT_GT(SoundManager::SinceLastStart("SpraySound"), 1e6) << "never played";
 }
 
 TEST_F(SoundManagerTest, MutedSourceStillPlaysUntilItsClipEnds) {

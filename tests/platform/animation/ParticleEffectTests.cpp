@@ -213,3 +213,42 @@ TEST_F(ParticleEffectTest, WorldSpaceParticlesAreSizedInTheirObjectsUnits) {
 
 }  // namespace
 }  // namespace owie::test
+
+namespace owie::test {
+namespace {
+
+// A confetti effect: each particle is one of the listed colours and keeps it while it fades;
+// with an area they start spread over it, turned with the effect in world space.
+TEST_F(ParticleEffectTest, ParticlesTakeTheirColourFromTheListAndStartOverTheArea) {
+    ParticleEffect* fx = Load(R"("burst": 60, "rate": 0, "speed": 0, "life": 1, "area": [200, 20],
+                                 "colors": [[1, 0, 0, 1], [0, 0, 1, 1]], "endColor": [1, 1, 1, 0],
+                                 "worldSpace": true)",
+                              R"("position": [10, 0], "rotation": 90, )");
+    ASSERT_NE(fx, nullptr);
+    fx->Play();
+    ASSERT_EQ(fx->Particles().size(), 60u);
+    int red = 0, blue = 0;
+    float lowest = 1e9f, highest = -1e9f;
+    for (const Particle& p : fx->Particles()) {
+        bool isRed = p.color.r == 1 && p.color.b == 0;
+        bool isBlue = p.color.r == 0 && p.color.b == 1;
+        EXPECT_TRUE(isRed || isBlue);
+        red += isRed;
+        blue += isBlue;
+        // Turned a quarter, the box's 200 runs up and down, its 20 across.
+        EXPECT_LE(std::abs(p.position.x - 10), 10.001f);
+        lowest = std::min(lowest, p.position.y);
+        highest = std::max(highest, p.position.y);
+    }
+    EXPECT_GT(red, 10);
+    EXPECT_GT(blue, 10);
+    EXPECT_GT(highest - lowest, 150);
+    fx->Advance(0.5f);
+    for (const Particle& p : fx->Particles()) {
+        EXPECT_TRUE(p.color.g == 0 && (p.color.r == 1 || p.color.b == 1)) << "the hue stays";
+        EXPECT_NEAR(p.color.a, 0.5f, 1e-4);
+    }
+}
+
+}  // namespace
+}  // namespace owie::test

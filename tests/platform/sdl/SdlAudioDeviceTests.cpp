@@ -44,10 +44,12 @@ protected:
         s->loop = loop;
         return s;
     }
-    // The next samples of the mix, with the device's own thread held off.
+    // The next samples of the mix, with the device's own thread held off, from the first one
+    // that went in now (the limiter holds a few back to see peaks coming).
     std::vector<int16_t> Mixed(int count) {
-        std::vector<int16_t> out(static_cast<size_t>(count));
-        device->Mix(out.data(), count);
+        std::vector<int16_t> out(static_cast<size_t>(count + device->Latency()));
+        device->Mix(out.data(), static_cast<int>(out.size()));
+        out.erase(out.begin(), out.begin() + device->Latency());
         return out;
     }
 
@@ -127,26 +129,43 @@ TEST_F(SdlAudioDeviceTest, AClipIsHeldAtItsOwnSize) {
     EXPECT_EQ(device->ClipSamples(channel), 22050u) << "half a second, one sample at a time";
 }
 
-TEST_F(SdlAudioDeviceTest, TheMixSumsPlayingChannelsAtTheirVolumesAndClipsTheSum) {
+// Sounds that add up past full scale are held at the limiter's ceiling, not clipped.
+TEST_F(SdlAudioDeviceTest, TheMixSumsPlayingChannelsAtTheirVolumesAndLimitsTheSum) {
     device->SetPaused(true);
     ASSERT_EQ(Mixed(1)[0], 0) << "silence before anything plays";
     struct Case {
         std::vector<std::pair<std::string, float>> playing;  // clip, volume
         int expected;
     };
+    const int ceiling = static_cast<int>(SdlAudioDevice::kCeiling * 32768);
     for (const Case& c : {Case{{{"Half", 1.0f}}, 16384}, Case{{{"Half", 0.5f}}, 8192},
                           Case{{{"Half", 0.0f}}, 0}, Case{{{"Half", 1.0f}, {"Half", 0.5f}}, 24576},
-                          Case{{{"Loud", 1.0f}, {"Loud", 1.0f}}, 32767}}) {
+                          Case{{{"Loud", 1.0f}, {"Loud", 1.0f}}, ceiling}}) {
         std::vector<AudioSource*> sources;
         for (const auto& [clip, volume] : c.playing) {
             sources.push_back(Source(false, clip));
             sources.back()->volume = volume;
             sources.back()->Play();
         }
-        std::vector<int16_t> out = Mixed(10);
-        for (int16_t v : out) EXPECT_NEAR(v, c.expected, 2) << c.playing.size() << " playing";
+        // Ten samples from the middle of the clips, once the limiter has settled on them.
+        std::vector<int16_t> out = Mixed(60);
+        for (size_t i = 50; i < 60; ++i)
+            EXPECT_NEAR(out[i], c.expected, 2) << c.playing.size() << " playing";
         for (AudioSource* s : sources) s->Stop();
+        Mixed(200);
     }
+}
+
+// A play pitched up runs through its clip faster and is heard at its play's gain.
+TEST_F(SdlAudioDeviceTest, APlaysPitchAndGainAreHeard) {
+    device->SetPaused(true);
+    AudioSource* s = Source(false, "Half");
+    s->SetPlayVariation(2.0f, 0.5f);
+    s->Play();
+    EXPECT_EQ(device->Volume(device->ChannelOf(*s)), 64);
+    std::vector<int16_t> out = Mixed(60);
+    EXPECT_NEAR(out[40], 8192, 2);
+    EXPECT_EQ(out[55], 0) << "100 samples played at twice the pace last 50";
 }
 
 TEST_F(SdlAudioDeviceTest, AClipThatEndsFreesItsChannelAndALoopGoesRound) {

@@ -109,7 +109,24 @@ INSTANTIATE_TEST_SUITE_P(
             "layers[0]", "drone"},
         BadRecipe{R"({"loop": true, "duration": 1,
                       "layers": [{"wave": "sine", "drone": true, "glide": {"to": 200}}]})",
-                  "layers[0]", "seam"}));
+                  "layers[0]", "seam"},
+        BadRecipe{R"({"parts": {"a": {"beats": 4, "layers": [{"wave": "sine"}]}}})", "(top level)",
+                  "go together"},
+        BadRecipe{R"({"parts": {"a": {"beats": 4, "layers": [{"wave": "sine"}]}},
+                      "arrangement": [["a"], ["b"]]})",
+                  "arrangement[1]", "no part \"b\""},
+        BadRecipe{R"({"parts": {"a": {"beats": 4, "layers": [{"wave": "sine"}]},
+                                "b": {"beats": 2, "layers": [{"wave": "sine"}]}},
+                      "arrangement": [["a", "b"]]})",
+                  "arrangement[0]", "equally long"},
+        BadRecipe{R"({"beats": 8, "parts": {"a": {"beats": 4, "layers": [{"wave": "sine"}]}},
+                      "arrangement": [["a"]]})",
+                  "(top level)", "as long as its sections"},
+        BadRecipe{R"({"parts": {"a": {"beats": 4, "layers": [{"wave": "sine", "drone": true}]}},
+                      "arrangement": [["a"]]})",
+                  "parts.a.layers[0]", "not one part"},
+        BadRecipe{R"({"loudness": 0, "layers": [{"wave": "sine"}]})", "loudness", "between"},
+        BadRecipe{R"({"limit": true, "layers": [{"wave": "sine"}]})", "limit", "loudness"}));
 
 }  // namespace
 }  // namespace owie

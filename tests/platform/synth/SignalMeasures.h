@@ -85,3 +85,47 @@ inline Seam MeasureSeam(const std::vector<float>& s, int rate) {
 }
 
 }  // namespace owie::test
+
+namespace owie::test {
+
+// The signal through a fourth-order Butterworth low- or high-pass at `hz` (two biquads).
+inline std::vector<double> Pass(std::span<const float> s, int rate, bool high, double hz) {
+    const double w = 2 * 3.14159265358979323846 * hz / rate;
+    const double alpha = std::sin(w) / (2 * 0.7071067811865476), c = std::cos(w);
+    const double a0 = 1 + alpha;
+    const double b0 = (high ? (1 + c) : (1 - c)) / 2 / a0, b1 = (high ? -(1 + c) : (1 - c)) / a0;
+    const double a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+    std::vector<double> out(s.begin(), s.end());
+    for (int stage = 0; stage < 2; ++stage) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : out) {
+            const double y = b0 * v + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = v, y2 = y1, y1 = y;
+            v = y;
+        }
+    }
+    return out;
+}
+
+inline double Energy(const std::vector<double>& s) {
+    double e = 0;
+    for (const double v : s) e += v * v;
+    return e;
+}
+
+// The share of the signal's energy between `low` and `high` Hz, and under `under` Hz.
+struct Bands {
+    double inside, under;
+};
+
+inline Bands EnergyIn(std::span<const float> s, int rate, double low, double high, double under) {
+    const std::vector<double> all(s.begin(), s.end());
+    const double total = Energy(all);
+    const std::vector<double> lowPassed = Pass(s, rate, false, high);
+    const std::vector<float> below(lowPassed.begin(), lowPassed.end());
+    const double inside = Energy(Pass(below, rate, true, low));
+    const double deep = Energy(Pass(s, rate, false, under));
+    return {total > 0 ? inside / total : 0, total > 0 ? deep / total : 0};
+}
+
+}  // namespace owie::test

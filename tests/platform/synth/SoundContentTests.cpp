@@ -1,7 +1,8 @@
-#include "platform/audio/wav/WavFile.h"
-#include "tests/platform/synth/SignalMeasures.h"
+#include "platform/audio/synth/Loudness.h"
 #include "platform/audio/synth/Recipe.h"
 #include "platform/audio/synth/Synth.h"
+#include "platform/audio/wav/WavFile.h"
+#include "tests/platform/synth/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +55,29 @@ const Clip kClips[] = {
     {"CremeSound", Kind::OneShot, 0.2, 0.8},
     {"BlueDirtSound", Kind::OneShot, 0.5, 1.5},
     {"GlassSound", Kind::OneShot, 0.1, 0.5},
+    {"ToolPickUp", Kind::OneShot, 0.08, 0.3},
+    {"ToolDropBack", Kind::OneShot, 0.1, 0.35},
+    {"ToolWrongSpot", Kind::OneShot, 0.25, 0.6},
+    {"TaskDone", Kind::OneShot, 0.4, 1.0},
+    {"PhaseDone", Kind::OneShot, 1.2, 2.8},
+    {"PatientGiggle", Kind::OneShot, 0.4, 1.0},
+    {"PatientOuch", Kind::OneShot, 0.3, 0.7},
+    {"StickerEarned", Kind::OneShot, 0.5, 1.0},
+    {"GateWrong", Kind::OneShot, 0.4, 0.9},
     {"Unlock", Kind::OneShot, 0.4, 1.5},
-    {"Music", Kind::MusicLoop, 20.0, 40.0},
+    {"AllBetter", Kind::OneShot, 2.0, 5.0},
+    // Long enough that a session does not hear the same music over and over.
+    {"Music", Kind::MusicLoop, 120.0, 180.0},
     {"GameplayMusic", Kind::MusicLoop, 20.0, 40.0},
     {"Lullaby", Kind::MusicLoop, 20.0, 45.0},
     {"Yawn", Kind::OneShot, 0.6, 1.6},
 };
+// Effects are made to stand about 5 dB over the music.
+constexpr double kEffectLufs = -14;
+constexpr double kMusicLufs = -19;
+// The tool sounds a phone's small speaker lost most of, below its 400 Hz cut.
+const char* const kPhoneBandClips[] = {"LaserSound", "RendgenSound", "LiquidSuck", "CameraSound",
+                                       "PowderSound"};
 // clang-format on
 
 constexpr int kRate = 44100;
@@ -67,6 +85,11 @@ const std::string kRecipes = std::string(OWIE_CONTENT_DIR) + "/sounds/";
 
 void PrintTo(const Clip& c, std::ostream* os) {
     *os << c.name;
+}
+
+// The music is made at half the effects' rate (it has nothing above 11 kHz).
+int RateOf(const Clip& clip) {
+    return clip.kind == Kind::MusicLoop && std::string(clip.name) == "Music" ? kRate / 2 : kRate;
 }
 
 // The clips as the build made them; each is loaded once for all the checks below.
@@ -80,7 +103,7 @@ const std::vector<float>& Built(const Clip& clip) {
         EXPECT_TRUE(wav) << error;
         std::vector<float> samples;
         if (wav) {
-            EXPECT_EQ(wav->SampleRate(), kRate);
+            EXPECT_EQ(wav->SampleRate(), RateOf(clip));
             EXPECT_EQ(wav->Channels(), 1);
             samples = wav->Samples();
         }
@@ -102,17 +125,20 @@ class ShippedSound : public ::testing::TestWithParam<Clip> {};
 
 TEST_P(ShippedSound, LastsAsLongAsItsUse) {
     const Clip& c = GetParam();
-    const double seconds = static_cast<double>(Built(c).size()) / kRate;
+    const double seconds = static_cast<double>(Built(c).size()) / RateOf(c);
     EXPECT_GE(seconds, c.minSeconds);
     EXPECT_LE(seconds, c.maxSeconds);
 }
 
-TEST_P(ShippedSound, IsSoftAndClean) {
-    const std::vector<float>& s = Built(GetParam());
+TEST_P(ShippedSound, IsAsLoudAsItsKindAndClean) {
+    const Clip& c = GetParam();
+    const std::vector<float>& s = Built(c);
     ASSERT_FALSE(s.empty());
-    const double peakDb = Db(test::Peak(s));
-    EXPECT_LE(peakDb, -3.0 + 0.05);  // headroom: several sounds may play at once
-    EXPECT_GE(peakDb, -12.0);        // and none is too faint to hear next to the others
+    // Headroom: the mixer's limiter rounds off what several sounds together add up to.
+    EXPECT_LE(Db(test::Peak(s)), -1.0 + 0.05);
+    // Every effect as loud as the others, none lost under the music or over it by far.
+    const double lufs = IntegratedLoudness(s, RateOf(c));
+    EXPECT_NEAR(lufs, c.kind == Kind::MusicLoop ? kMusicLufs : kEffectLufs, 0.5);
     const double rmsDb = Db(test::Rms(s));
     EXPECT_LE(rmsDb, -9.0) << "too loud for long";
     EXPECT_GE(rmsDb, -35.0) << "mostly silence";
@@ -130,14 +156,15 @@ TEST_P(ShippedSound, HasNoClickAtItsEdges) {
         EXPECT_LT(std::abs(s.back()), 0.001);
         return;
     }
-    const test::Seam seam = test::MeasureSeam(s, kRate);
+    const test::Seam seam = test::MeasureSeam(s, RateOf(c));
     EXPECT_LE(seam.jump, seam.localJump) << "the loop jumps where it wraps";
     EXPECT_LE(seam.bend, seam.localBend) << "the loop kinks where it wraps";
     if (c.kind == Kind::MusicLoop) {
         // Music must play straight through the seam, not fade out and back in.
-        const double total = static_cast<double>(s.size()) / kRate;
-        const double around = std::max(test::Rms(Window(s, kRate, total - 0.25, total)),
-                                       test::Rms(Window(s, kRate, 0.0, 0.25)));
+        const int rate = RateOf(c);
+        const double total = static_cast<double>(s.size()) / rate;
+        const double around = std::max(test::Rms(Window(s, rate, total - 0.25, total)),
+                                       test::Rms(Window(s, rate, 0.0, 0.25)));
         EXPECT_GT(around, 0.3 * test::Rms(s));
     }
 }
@@ -154,20 +181,43 @@ TEST_P(ShippedSound, RecipeRendersTheBuiltClip) {
     }
 }
 
-// A dropped or extra beat in one layer would put it out of time with the others at the seam.
+// A dropped or extra beat in one layer would put it out of time with the others at the seam
+// (of the loop, or of the part's section).
 TEST(SoundContent, MusicLayersFillTheWholeLoop) {
-    for (const Clip& c : kClips) {
-        if (c.kind != Kind::MusicLoop) continue;
-        const Recipe recipe = LoadRecipe(kRecipes + c.name + ".json");
-        for (std::size_t i = 0; i < recipe.layers.size(); ++i) {
-            const Layer& layer = recipe.layers[i];
+    const auto check = [](const std::vector<Layer>& layers, double seconds, double secondsPerBeat,
+                          const std::string& where) {
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            const Layer& layer = layers[i];
             if (layer.notes.empty()) continue;
             double beats = 0;
             for (const Note& note : layer.notes) beats += note.beats;
-            const double seconds =
-                layer.start + beats * recipe.SecondsPerBeat() * layer.repeat.count;
-            EXPECT_NEAR(seconds, *recipe.duration, 1e-9) << c.name << " layers[" << i << "]";
+            EXPECT_NEAR(layer.start + beats * secondsPerBeat * layer.repeat.count, seconds, 1e-9)
+                << where << " layers[" << i << "]";
         }
+    };
+    for (const Clip& c : kClips) {
+        if (c.kind != Kind::MusicLoop) continue;
+        const Recipe recipe = LoadRecipe(kRecipes + c.name + ".json");
+        check(recipe.layers, *recipe.duration, recipe.SecondsPerBeat(), c.name);
+        for (const Part& part : recipe.parts) {
+            check(part.layers, part.beats * recipe.SecondsPerBeat(), recipe.SecondsPerBeat(),
+                  std::string(c.name) + " " + part.name);
+        }
+    }
+}
+
+// Played through a phone's small speaker, which drops what lies under about 400 Hz, the tool
+// sounds keep most of what they have: it lies where such a speaker plays best.
+TEST(SoundContent, ToolSoundsLieWhereAPhoneSpeakerPlays) {
+    for (const char* name : kPhoneBandClips) {
+        const Clip* clip = nullptr;
+        for (const Clip& c : kClips) {
+            if (std::string(c.name) == name) clip = &c;
+        }
+        ASSERT_TRUE(clip) << name;
+        const test::Bands b = test::EnergyIn(Built(*clip), kRate, 500, 3000, 400);
+        EXPECT_GE(b.inside, 0.6) << name << ": share of its energy in 0.5-3 kHz";
+        EXPECT_LE(b.under, 0.05) << name << ": share of its energy under 400 Hz";
     }
 }
 

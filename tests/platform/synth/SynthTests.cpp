@@ -1,6 +1,7 @@
-#include "tests/platform/synth/SignalMeasures.h"
+#include "platform/audio/synth/Loudness.h"
 #include "platform/audio/synth/Recipe.h"
 #include "platform/audio/synth/Synth.h"
+#include "tests/platform/synth/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,52 @@ TEST(Synth, SameRecipeSameSamplesAndTheSeedMatters) {
     EXPECT_EQ(first, Render(recipe));
     recipe.seed = 4;
     EXPECT_NE(first, Render(recipe));
+}
+
+// A clip made to a loudness reads that loudness, whatever its gain; one too spiky to reach
+// it under its peak ceiling is refused rather than clipped.
+TEST(Synth, MakesAClipToTheRequestedLoudnessUnderItsCeiling) {
+    for (const char* gain : {"0.05", "1"}) {
+        const auto s = RenderText(std::string(R"({"loudness": -18, "layers": [{"wave": "triangle",
+            "freq": 660, "length": 0.6, "gain": )") +
+                                  gain + "}]}");
+        EXPECT_NEAR(IntegratedLoudness(s, kRate), -18, 0.05) << gain;
+        EXPECT_LE(test::Db(test::Peak(s)), -1.0 + 0.01);
+    }
+    try {
+        RenderText(R"({"loudness": -6, "layers": [{"wave": "sine", "freq": 440, "length": 0.01},
+                                                  {"wave": "sine", "freq": 440, "start": 1, "length": 0.01}]})");
+        FAIL() << "a click a second cannot be made that loud under -1 dBFS";
+    } catch (const RecipeError& e) {
+        EXPECT_NE(std::string(e.what()).find("its peak would be"), std::string::npos) << e.what();
+    }
+}
+
+// Noise stands far over its own body at its peaks; with "limit" those few peaks are rounded
+// off under the ceiling so the clip still reaches its loudness.
+TEST(Synth, LimitRoundsOffTheFewPeaksOverTheCeiling) {
+    const std::string noise = R"("layers": [{"wave": "noise", "length": 0.4,
+        "filter": {"type": "bandpass", "cutoff": 1500, "q": 1}}]})";
+    EXPECT_THROW(RenderText(R"({"loudness": -7, )" + noise), RecipeError);
+    const auto s = RenderText(R"({"loudness": -7, "limit": true, )" + noise);
+    EXPECT_NEAR(IntegratedLoudness(s, kRate), -7, 0.3);
+    EXPECT_LE(test::Db(test::Peak(s)), -1.0 + 0.01);
+}
+
+// Sections made of parts sound exactly as the same notes written out along the clip, and a
+// part heard twice is the same samples both times.
+TEST(Synth, AnArrangementPlaysItsPartsInTheirSections) {
+    const auto arranged = RenderText(R"({"tempo": 120, "loop": true,
+        "parts": {"tune": {"beats": 2, "layers": [{"wave": "triangle", "notes": "C5:1 E5:1"}]},
+                  "bass": {"beats": 2, "layers": [{"wave": "sine", "notes": "C3:2"}]}},
+        "arrangement": [["tune"], ["tune", "bass"], ["bass"]]})");
+    const auto written = RenderText(R"({"tempo": 120, "beats": 6, "loop": true, "layers": [
+        {"wave": "triangle", "notes": "C5:1 E5:1", "repeat": {"count": 2, "everyBeats": 2}},
+        {"wave": "sine", "notes": "C3:2", "startBeats": 2, "repeat": {"count": 2, "everyBeats": 2}}]})");
+    ASSERT_EQ(arranged.size(), written.size());
+    ASSERT_EQ(arranged.size(), 3u * kRate);
+    for (std::size_t i = 0; i < arranged.size(); ++i)
+        ASSERT_NEAR(arranged[i], written[i], 1e-5) << i;
 }
 
 TEST(Synth, NormalisesToTheRequestedPeak) {

@@ -230,5 +230,41 @@ TEST_F(ContentSceneTest, EveryTappableControlIsWholeOnScreenSafeAndAtLeast120Acr
     std::cout << problems.size() << " controls off screen, outside the safe area or too small\n";
 }
 
+// The menu's controls on the wall and the chair (the sticker board, the coin jar, the sound
+// button, the corner's shield) sit apart on every shape of screen, so a tap on one never lands
+// on another. The popups' controls are over the menu, not beside it, and left out.
+TEST_F(ContentSceneTest, TheMenusControlsNeverOverlapOnAnyScreen) {
+    std::vector<Shape> shapes(std::begin(kShapes), std::end(kShapes));
+    shapes.push_back({"reference 720x1280", 720, 1280});
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        owie::Screen::SetSize(shape.width, shape.height, 320);
+        owie::Screen::SetInsets(shape.left, shape.top, shape.right, shape.bottom);
+        ResetGameState();
+        owie::Prefs().Open("", nullptr);
+        Load("MainScene");
+        Frames(1);
+        std::vector<std::pair<std::string, Rect>> controls;
+        SceneObject* canvas = world.Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        for (int i = 0; i < canvas->ChildCount(); ++i) {
+            SceneObject& o = *canvas->Child(i);
+            if (o.ActiveInHierarchy() && Tappable(o))
+                controls.emplace_back(o.Path(), ScreenRect(o));
+        }
+        ASSERT_TRUE(std::any_of(controls.begin(), controls.end(),
+                                [](const auto& c) { return c.first == "Canvas/StickerBoard"; }));
+        for (size_t a = 0; a < controls.size(); ++a) {
+            for (size_t b = a + 1; b < controls.size(); ++b) {
+                EXPECT_FALSE(Meet(controls[a].second, controls[b].second))
+                    << controls[a].first << " " << Describe(controls[a].second) << " and "
+                    << controls[b].first << " " << Describe(controls[b].second);
+            }
+        }
+    }
+    owie::Screen::SetSize(720, 1280, 320);
+    owie::Screen::SetInsets(0, 0, 0, 0);
+}
+
 }  // namespace
 }  // namespace game::test
