@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Rewrites the speed table of bench/README.md (between its figures markers) from the files
-bench/table.sh wrote: bench/figures/before.txt and after.txt. Each cell is as measured, with
+bench/table.sh wrote: bench/figures/before.txt and after.txt. Each cell is as measured (the latest run of its kind), with
 the runs' dates, loads and commands listed under the table. Usage: bench/compose-figures.py"""
 import os, re
 
@@ -20,7 +20,8 @@ def runs(name):
 
 
 def find(rs, tool, cores, pattern):
-    for _, command, lines, c in rs:
+    """The latest run's figure."""
+    for _, command, lines, c in reversed(rs):
         if tool in command and c == cores:
             for line in lines:
                 m = re.search(pattern, line)

@@ -4,8 +4,8 @@
 # Lighthouse on the served page, the first drawn frame in Chromium, and the window's figures of
 # bench/desktop.sh (all 8 patients on all cores, patients 0 and 3 on two).
 # Usage: bench/table.sh NAME BUILD_DIR WEB_DIR   writes bench/figures/NAME.txt
-# AGAIN=1 runs only the two-core window figures once more, added to the file (a treatment
-# that failed).
+# AGAIN=1 runs only the two-core window figures once more, WEB=1 only the page's figures,
+# added to the file (a treatment that failed, a quieter moment); the table takes the latest.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 name="$1" build="$2" web="$3"
@@ -23,16 +23,22 @@ step() {
   echo "(load at the end $(cut -d' ' -f1-3 /proc/loadavg))" >> "$out"
   echo >> "$out"
 }
+pair="${PAIR:-0,1}"
+page() {
+  step all python3 "$here/web-payload.py" "$web"
+  for cores in all "$pair"; do
+    step "$cores" node "$here/../tests/web/audit/audit.mjs" --page "$web" --out "/tmp/table-audit-$name"
+    step "$cores" node "$here/web-bench.mjs" "$web" --first-frame
+  done
+}
 if [ -n "${AGAIN:-}" ]; then
-  step "${PAIR:-0,1}" "$here/desktop.sh" "$build" "0 3"
+  step "$pair" "$here/desktop.sh" "$build" "0 3"
+  exit
+elif [ -n "${WEB:-}" ]; then
+  page
   exit
 fi
 : > "$out"
-step all python3 "$here/web-payload.py" "$web"
-pair="${PAIR:-0,1}"
-for cores in all "$pair"; do
-  step "$cores" node "$here/../tests/web/audit/audit.mjs" --page "$web" --out "/tmp/table-audit-$name"
-  step "$cores" node "$here/web-bench.mjs" "$web" --first-frame
-done
+page
 step all "$here/desktop.sh" "$build" "0 1 2 3 4 5 6 7"
 step "$pair" "$here/desktop.sh" "$build" "0 3"
