@@ -12,7 +12,7 @@ namespace {
 // a particle leaves its place in the list to the next one.
 constexpr size_t kLookAhead = 24;
 // Two rectangles become one when that adds no more than this many pixels.
-constexpr int64_t kJoinSlack = 64 * 64;
+constexpr int64_t kJoinSlack = int64_t{64} * 64;
 
 int64_t Pixels(const SDL_Rect& r) {
     return r.w > 0 && r.h > 0 ? int64_t{r.w} * r.h : 0;

@@ -155,8 +155,8 @@ bool SdlBackend::Open(const SdlConfig& config, std::string* error) {
 
     Uint32 vsync = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     SDL_Renderer*& renderer = s.output.renderer;
-    renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    renderer = SDL_CreateRenderer(window, -1,
+                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer) {
         renderer = SDL_CreateRenderer(window, -1,
                                       SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | vsync);

@@ -145,11 +145,25 @@ void SdlDrawer::Draw(const RenderList& list) {
     bool layersStill = held_ == Held::Layers && heldLayers_ <= damage.same;
     if (damage.Empty() && !showAgain_) {
         ++framesUnchanged_;
-    } else if (!exactClip_) {
+    } else if (!exactClip_ || !DrawThroughFrame(damage, large, layersStill)) {
         pixelsDrawn_ += Render(next_, all, 0, end, nullptr, true);
         SDL_RenderPresent(renderer_);
         held_ = Held::Nothing;
-    } else if (damage.Empty() && held_ != Held::Nothing) {
+    }
+    if (!damage.Empty() || showAgain_) ++framesDrawn_;
+    showAgain_ = false;
+    std::swap(last_, next_);
+    if (frameCount_ % kSweepEvery == 0) {
+        sprites_->Sweep(frameCount_);
+        text_->Sweep(frameCount_);
+    }
+}
+
+bool SdlDrawer::DrawThroughFrame(const Damage& damage, bool large, bool layersStill) {
+    const size_t end = next_.ops.size();
+    const std::vector<SDL_Rect> all{next_.area};
+    const double area = static_cast<double>(areaPixels_);
+    if (damage.Empty() && held_ != Held::Nothing) {
         Show(next_, held_ == Held::Layers ? heldLayers_ : end);
     } else if (!large && EnsureFrame()) {
         // The picture in the frame texture, the damage drawn again.
@@ -188,17 +202,9 @@ void SdlDrawer::Draw(const RenderList& list) {
         held_ = Held::Picture;
         Show(next_, end);
     } else {
-        pixelsDrawn_ += Render(next_, all, 0, end, nullptr, true);
-        SDL_RenderPresent(renderer_);
-        held_ = Held::Nothing;
+        return false;
     }
-    if (!damage.Empty() || showAgain_) ++framesDrawn_;
-    showAgain_ = false;
-    std::swap(last_, next_);
-    if (frameCount_ % kSweepEvery == 0) {
-        sprites_->Sweep(frameCount_);
-        text_->Sweep(frameCount_);
-    }
+    return true;
 }
 
 void SdlDrawer::Show(const DrawFrame& frame, size_t from) {

@@ -59,6 +59,9 @@ private:
     bool EnsureFrame();
     std::optional<SDL_Rect> ClipOf(const std::optional<Rect>& wanted) const;
     void Resolve(const RenderList& list, DrawFrame& frame);
+    // Draws a changed frame by way of the frame texture when that saves pixels, or when a
+    // screenshot wants it there; false when it is best drawn whole straight to the window.
+    bool DrawThroughFrame(const Damage& damage, bool large, bool layersStill);
     void ResolveQuad(const RenderQuad& quad, DrawFrame& frame);
     void ResolveText(const RenderText& text, DrawFrame& frame);
     // Draws ops [from, to) of the frame inside the rectangles into the target (null: the
