@@ -12,13 +12,6 @@
 #include "platform/ui/Sprite.h"
 #include "tests/platform/sdl/SdlTestSupport.h"
 
-// Mesa's OpenGL driver is unloaded at exit with allocations of its own still held; the leak
-// checker sees them from an unknown module and cannot be told them apart, so this executable
-// leaves leak checking out (address and undefined-behaviour checks stay).
-extern "C" const char* __lsan_default_options() {
-    return "detect_leaks=0";
-}
-
 namespace owie {
 namespace {
 
