@@ -193,8 +193,16 @@ async function checkFilled(page, shot, what) {
   check(box.x === 0 && box.y === 0 && box.width === box.vw && box.height === box.vh,
         `${what}: the canvas covers the ${box.vw} x ${box.vh} screen ` +
         `(${box.x}, ${box.y}, ${box.width} x ${box.height})`);
-  const e = await edges(page, shot);
-  const bars = ['top', 'bottom', 'left', 'right'].filter((k) => e[k].dark > 0.5);
+  // A scene's art comes in as the browser decodes it, on a slow machine a few seconds after
+  // the scene starts: the picture is judged once no edge is a bar, or after 15 s.
+  let e, bars;
+  for (const end = Date.now() + 15000; ;) {
+    e = await edges(page, shot);
+    bars = ['top', 'bottom', 'left', 'right'].filter((k) => e[k].dark > 0.5);
+    if (bars.length === 0 || Date.now() > end) break;
+    await page.waitForTimeout(250);
+    await page.screenshot({path: shot});
+  }
   check(bars.length === 0,
         `${what}: no edge of the screen is a flat bar colour (${['top', 'bottom', 'left', 'right']
           .map((k) => `${k} ${e[k].colours} colours, ${Math.round(e[k].dark * 100)}% bar`).join('; ')})`);
