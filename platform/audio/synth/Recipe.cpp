@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <initializer_list>
-#include <sstream>
+#include <iterator>
 
 namespace owie {
 namespace {
@@ -49,9 +50,9 @@ public:
         if (!field.value_.is_number()) field.Fail("expected a number");
         const double v = field.value_.get<double>();
         if (!std::isfinite(v) || v < min || v > max) {
-            std::ostringstream range;
-            range << "must be between " << min << " and " << max << ", got " << v;
-            field.Fail(range.str());
+            char range[96];
+            std::snprintf(range, sizeof range, "must be between %g and %g, got %g", min, max, v);
+            field.Fail(range);
         }
         return v;
     }
@@ -102,6 +103,33 @@ private:
 };
 
 constexpr double kMaxSeconds = 300.0;
+
+// The pieces of `text` between `separator`s as std::getline reads them: an empty piece between
+// two separators, none after the last. Plain loops, not string streams: the page's sound module
+// carries no iostreams.
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t to = std::min(text.find(separator, from), text.size());
+        pieces.push_back(text.substr(from, to - from));
+        from = to + 1;
+    }
+    return pieces;
+}
+
+// The words of `text`, split at white space as a stream reads them.
+std::vector<std::string> Words(const std::string& text) {
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    std::vector<std::string> words;
+    for (auto at = text.begin(); at != text.end();) {
+        at = std::find_if_not(at, text.end(), space);
+        const auto end = std::find_if(at, text.end(), space);
+        if (at != end) words.emplace_back(at, end);
+        at = end;
+    }
+    return words;
+}
 
 Envelope ParseEnvelope(const Node& n) {
     n.RequireObject();
@@ -168,22 +196,17 @@ std::vector<Note> ParseNotes(const Node& n, double unpitched, double nyquist) {
         n.Fail("expected a string or a list of strings");
     }
     std::vector<Note> notes;
-    std::istringstream in(text);
-    std::string token;
-    while (in >> token) {
+    for (const std::string& token : Words(text)) {
         if (token == "|") continue;
         const auto bad = [&](const std::string& why) { n.Fail("\"" + token + "\": " + why); };
-        std::vector<std::string> fields;
-        std::stringstream split(token);
-        for (std::string p; std::getline(split, p, ':');) fields.push_back(p);
+        const std::vector<std::string> fields = Split(token, ':');
         if (fields.size() < 2 || fields.size() > 3)
             bad("expected pitch:beats or pitch:beats:velocity");
         Note note;
         if (fields[0] == "x") {
             note.frequencies.push_back(unpitched);
         } else if (fields[0] != "r" && fields[0] != "-") {
-            std::stringstream chord(fields[0]);
-            for (std::string name; std::getline(chord, name, '+');) {
+            for (const std::string& name : Split(fields[0], '+')) {
                 const auto f = NoteFrequency(name);
                 if (!f) bad("\"" + name + "\" is not a note name");
                 if (*f >= nyquist) bad("note is above the sample rate's limit");
@@ -435,9 +458,8 @@ Recipe ParseRecipe(std::string_view text, const std::string& source) {
 Recipe LoadRecipe(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw RecipeError(path + ": cannot open");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseRecipe(text.str(), path);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ParseRecipe(text, path);
 }
 
 }  // namespace owie

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <numbers>
-#include <sstream>
+#include <string>
 
 #include "platform/audio/synth/Loudness.h"
 
@@ -423,11 +424,13 @@ double ToLoudness(const Recipe& r, std::vector<float>& s) {
     }
     const double peakDb = 20.0 * std::log10(PeakOf(s) * gain);
     if (peakDb > r.peakDb + 0.01) {
-        std::ostringstream why;
-        why.precision(3);
-        why << r.source << ": at " << *r.loudness << " LUFS its peak would be " << peakDb
-            << " dBFS, over the " << r.peakDb << " allowed (make it less spiky, or quieter)";
-        throw RecipeError(why.str());
+        // snprintf, not a string stream: the page's sound module carries no iostreams.
+        char why[160];
+        std::snprintf(why, sizeof why,
+                      ": at %.3g LUFS its peak would be %.3g dBFS, over the %.3g allowed (make it "
+                      "less spiky, or quieter)",
+                      *r.loudness, peakDb, r.peakDb);
+        throw RecipeError(r.source + why);
     }
     return gain;
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace owie {
 namespace {
@@ -57,6 +58,20 @@ TEST(ParseRecipe, ReadsCommentsNotesAndBeatTimes) {
     EXPECT_DOUBLE_EQ(l.notes[2].velocity, 0.3);
 }
 
+// Notes split at any white space; a separator at the end of a step or a chord adds nothing.
+TEST(ParseRecipe, NotesSplitAtAnyWhiteSpaceAndIgnoreATrailingSeparator) {
+    const Recipe r = ParseRecipe(
+        "{\"layers\": [{\"wave\": \"sine\", \"notes\": \"C4:1\\tE4:0.5\\n G4+C5+:2:0.5 D4:1:\"}]}",
+        "ok.json");
+    const std::vector<Note>& notes = r.layers.at(0).notes;
+    ASSERT_EQ(notes.size(), 4u);
+    EXPECT_DOUBLE_EQ(notes[1].beats, 0.5);
+    EXPECT_EQ(notes[2].frequencies.size(), 2u);
+    EXPECT_DOUBLE_EQ(notes[2].velocity, 0.5);
+    EXPECT_DOUBLE_EQ(notes[3].beats, 1.0);
+    EXPECT_DOUBLE_EQ(notes[3].velocity, Note{}.velocity);
+}
+
 struct BadRecipe {
     const char* text;
     const char* field;
@@ -99,6 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"D5\""},
         BadRecipe{R"({"layers": [{"wave": "sine", "notes": "C5:0"}]})", "layers[0].notes",
                   "bad beats"},
+        BadRecipe{R"({"layers": [{"wave": "sine", "notes": "C5::1"}]})", "layers[0].notes",
+                  "must be numbers"},
+        BadRecipe{R"({"layers": [{"wave": "sine", "notes": "C4++E4:1"}]})", "layers[0].notes",
+                  "\"\" is not a note name"},
         BadRecipe{R"({"layers": [{"wave": "sine", "glide": {"to": 300, "semitones": 2}}]})",
                   "layers[0].glide", "exactly one"},
         BadRecipe{R"({"layers": [{"wave": "noise", "filter": {"cutoff": 300}}]})",
