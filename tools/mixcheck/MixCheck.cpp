@@ -52,25 +52,9 @@ std::string ReadFile(const std::string& path) {
 // The share of a clip's energy between 500 Hz and 3 kHz: the two edges as fourth-order
 // Butterworth filters.
 double PhoneBandShare(const std::vector<float>& s, int rate) {
-    const auto pass = [rate](std::vector<double> x, bool high, double hz) {
-        const double w = 2 * 3.14159265358979323846 * hz / rate;
-        const double alpha = std::sin(w) / (2 * 0.7071067811865476), c = std::cos(w);
-        const double a0 = 1 + alpha;
-        const double b0 = (high ? (1 + c) : (1 - c)) / 2 / a0;
-        const double b1 = (high ? -(1 + c) : (1 - c)) / a0;
-        const double a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
-        for (int stage = 0; stage < 2; ++stage) {
-            double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-            for (double& v : x) {
-                const double y = b0 * v + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
-                x2 = x1, x1 = v, y2 = y1, y1 = y;
-                v = y;
-            }
-        }
-        return x;
-    };
     const std::vector<double> all(s.begin(), s.end());
-    const std::vector<double> band = pass(pass(all, false, 3000), true, 500);
+    const std::vector<double> band =
+        owie::ButterworthPass(owie::ButterworthPass(all, rate, false, 3000), rate, true, 500);
     double total = 0, inside = 0;
     for (double v : all) total += v * v;
     for (double v : band) inside += v * v;

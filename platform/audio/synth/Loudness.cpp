@@ -133,4 +133,24 @@ double TruePeak(std::span<const float> samples, int sampleRate) {
     return peak;
 }
 
+std::vector<double> ButterworthPass(std::vector<double> signal, int sampleRate, bool high,
+                                    double hz) {
+    const double w = 2 * std::numbers::pi * hz / sampleRate;
+    // A quality of 1/sqrt(2) for each of the two biquads.
+    const double alpha = std::sin(w) / std::numbers::sqrt2, c = std::cos(w);
+    const double a0 = 1 + alpha;
+    const double b0 = (high ? (1 + c) : (1 - c)) / 2 / a0;
+    const double b1 = (high ? -(1 + c) : (1 - c)) / a0;
+    const double a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+    for (int stage = 0; stage < 2; ++stage) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : signal) {
+            const double y = b0 * v + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = v, y2 = y1, y1 = y;
+            v = y;
+        }
+    }
+    return signal;
+}
+
 }  // namespace owie

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 namespace owie {
 
@@ -13,5 +14,10 @@ constexpr double kSilentLufs = -70.0;
 // The highest level the signal reaches between its samples too, found by 4x oversampling;
 // linear (1.0 is full scale).
 double TruePeak(std::span<const float> samples, int sampleRate);
+
+// The signal through a fourth-order Butterworth low- or high-pass at `hz` (two biquads): for
+// measuring how much of a sound lies in a band.
+std::vector<double> ButterworthPass(std::vector<double> signal, int sampleRate, bool high,
+                                    double hz);
 
 }  // namespace owie

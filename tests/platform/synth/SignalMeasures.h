@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/audio/synth/Loudness.h"
+
 namespace owie::test {
 
 inline std::span<const float> Window(const std::vector<float>& s, int rate, double from,
@@ -90,21 +92,7 @@ namespace owie::test {
 
 // The signal through a fourth-order Butterworth low- or high-pass at `hz` (two biquads).
 inline std::vector<double> Pass(std::span<const float> s, int rate, bool high, double hz) {
-    const double w = 2 * 3.14159265358979323846 * hz / rate;
-    const double alpha = std::sin(w) / (2 * 0.7071067811865476), c = std::cos(w);
-    const double a0 = 1 + alpha;
-    const double b0 = (high ? (1 + c) : (1 - c)) / 2 / a0, b1 = (high ? -(1 + c) : (1 - c)) / a0;
-    const double a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
-    std::vector<double> out(s.begin(), s.end());
-    for (int stage = 0; stage < 2; ++stage) {
-        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-        for (double& v : out) {
-            const double y = b0 * v + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
-            x2 = x1, x1 = v, y2 = y1, y1 = y;
-            v = y;
-        }
-    }
-    return out;
+    return ButterworthPass(std::vector<double>(s.begin(), s.end()), rate, high, hz);
 }
 
 inline double Energy(const std::vector<double>& s) {
