@@ -547,14 +547,19 @@ Bot::Plan Bot::PlanCycle(Ref<HoldItemOverItem> tool, bool subTool) {
     } else {
         p.push_back(WaitFor(done, "the tool to reach " + target->Name(), 5));
     }
+    p.push_back(CycleAgain(tool, subTool));
+    return p;
+}
+
+// The tool's next turn, planned when it comes from what the scene shows then.
+Bot::Action Bot::CycleAgain(Ref<HoldItemOverItem> tool, bool subTool) {
     Action next{[this, tool, subTool] {
                     PushFront(PlanCycle(tool, subTool));
                     return true;
                 },
                 false};
     next.replans = true;
-    p.push_back(next);
-    return p;
+    return next;
 }
 
 Bot::Plan Bot::PlanPopup(Ref<HoldItemOverItem> tool) {
@@ -718,13 +723,7 @@ Bot::Plan Bot::PlanEasyCycle(Ref<HoldItemOverItem> tool, bool subTool) {
     } else {
         p.push_back(WaitFor(done, "the tool to work on " + target->Name()));
     }
-    Action next{[this, tool, subTool] {
-                    PushFront(PlanCycle(tool, subTool));
-                    return true;
-                },
-                false};
-    next.replans = true;
-    p.push_back(next);
+    p.push_back(CycleAgain(tool, subTool));
     return p;
 }
 

@@ -81,6 +81,7 @@ private:
     Plan PlanPhase();
     Plan PlanTool(Ref<game::HoldItemOverItem> tool, bool subTool);
     Plan PlanCycle(Ref<game::HoldItemOverItem> tool, bool subTool);
+    Action CycleAgain(Ref<game::HoldItemOverItem> tool, bool subTool);
     Plan PlanPopup(Ref<game::HoldItemOverItem> tool);
     Plan PlanBones(Ref<SceneObject> popup);
     Plan PlanStitches(Ref<SceneObject> popup);
